@@ -1,0 +1,259 @@
+#include "economy/GameProcess.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "economy/Rounding.h"
+
+namespace economy {
+
+namespace {
+
+constexpr int32_t kNoNextBonus = std::numeric_limits<int32_t>::max();
+
+// A percent factor f as the ratio (f + 100) / 100, in single precision.
+float PercentRatio(float factor) {
+    return (factor + 100.0f) / 100.0f;
+}
+
+// Exponent level - 1 (or level + step) in double, so extreme levels cannot overflow an int.
+double Exponent(int32_t a, int32_t b) {
+    return static_cast<double>(a) + static_cast<double>(b);
+}
+
+int32_t CountReached(const std::vector<int32_t>& levels, int32_t level) {
+    const auto reached =
+        std::count_if(levels.begin(), levels.end(), [level](int32_t at) { return at <= level; });
+    return static_cast<int32_t>(reached);
+}
+
+}  // namespace
+
+int32_t GameProcess::GetMaxLevel(Location location) const {
+    switch (location) {
+        case Location::Elevator:
+            return configuration.elevator.maxLevel;
+        case Location::Restaurant:
+            return configuration.restaurant.maxLevel;
+        case Location::Kitchen:
+            break;
+    }
+    return configuration.kitchen.maxLevel;
+}
+
+double GameProcess::GetFloorPrice(int32_t floor) const {
+    const Configuration::Kitchen& kitchen = configuration.kitchen;
+    const double perFloor = std::pow(static_cast<double>(kitchen.unlockPriceFactor), floor);
+    // The loader refuses a step below 1; the guard only keeps a bad value from dividing by 0.
+    const int32_t barriersPassed = floor / std::max(kitchen.barrierStep, 1);
+    const double perBarrier =
+        std::pow(static_cast<double>(kitchen.unlockBarrierFactor), barriersPassed);
+    return Rounding::RoundEven((perFloor * kitchen.baseUnlockPrice) * perBarrier);
+}
+
+int32_t GameProcess::GetFloorPrice(int32_t floor, double idleCash) const {
+    const Configuration::Kitchen& kitchen = configuration.kitchen;
+    // No idle income makes the quotient infinite, which lands on the upper bound.
+    const int32_t minutes = Rounding::Trunc((GetFloorPrice(floor) / idleCash) / 60.0);
+    if (minutes < kitchen.minSuperCashUnlock) {
+        return kitchen.minSuperCashUnlock;
+    }
+    if (minutes > kitchen.maxSuperCashUnlock) {
+        return kitchen.maxSuperCashUnlock;
+    }
+    return minutes;
+}
+
+float GameProcess::UpgradeRatio(Location location) const {
+    switch (location) {
+        case Location::Elevator:
+            return PercentRatio(configuration.elevator.upgradePriceFactor);
+        case Location::Restaurant:
+            return PercentRatio(configuration.restaurant.upgradePriceFactor);
+        case Location::Kitchen:
+            break;
+    }
+    return PercentRatio(configuration.kitchen.upgradePriceFactor);
+}
+
+double GameProcess::GetUpgradePrice(int32_t level, int32_t step, int32_t reduce, Location location,
+                                    int32_t floor) const {
+    double base = 0.0;
+    switch (location) {
+        case Location::Elevator:
+            base = configuration.elevator.baseUpgradePrice;
+            break;
+        case Location::Restaurant:
+            base = configuration.restaurant.baseUpgradePrice;
+            break;
+        case Location::Kitchen:
+            base = GetFloorPrice(floor);
+            break;
+    }
+    const float r = UpgradeRatio(location);
+    const float growth = r - 1.0f;
+    // Sum of base * r^k for k = level .. level + step - 1.
+    const double series = (std::pow(static_cast<double>(r), Exponent(level, step)) -
+                           std::pow(static_cast<double>(r), level)) /
+                          static_cast<double>(growth);
+    const double price = Rounding::RoundEven(base * series);
+    return price + (price / -100.0) * reduce;
+}
+
+int32_t GameProcess::GetMaxUpgradeLevel(double cash, int32_t reduce, int32_t level,
+                                        Location location, int32_t floor) const {
+    const int32_t maxLevel = GetMaxLevel(location);
+    if (location != Location::Kitchen) {
+        floor = 0;
+    }
+    const double nextPrice = GetUpgradePrice(level, 1, reduce, location, floor);
+    const float r = UpgradeRatio(location);
+    const float growth = r - 1.0f;
+    // Levels whose geometric price series nextPrice * (1 + r + ... + r^(n-1)) fits into cash.
+    const int32_t levels =
+        Rounding::Trunc(std::log((cash / nextPrice) * static_cast<double>(growth) + 1.0) /
+                        std::log(static_cast<double>(r)));
+    if (static_cast<int64_t>(levels) + level > maxLevel) {
+        return static_cast<int32_t>(static_cast<int64_t>(maxLevel) - level);
+    }
+    return levels;
+}
+
+const std::vector<Configuration::NextBonusLevel>& GameProcess::Bonus(Location location) const {
+    switch (location) {
+        case Location::Elevator:
+            return configuration.elevator.bonus;
+        case Location::Restaurant:
+            return configuration.restaurant.bonus;
+        case Location::Kitchen:
+            break;
+    }
+    return configuration.kitchen.bonus;
+}
+
+// The loader refuses an empty bonus array; should one slip through, it reads as "no bonus".
+int32_t GameProcess::GetNextBonusAtLevel(int32_t level, Location location) const {
+    const auto& bonus = Bonus(location);
+    if (bonus.empty() || bonus.back().level <= level) {
+        return kNoNextBonus;
+    }
+    for (const auto& entry : bonus) {
+        if (entry.level > level) {
+            return entry.level;
+        }
+    }
+    return kNoNextBonus;
+}
+
+int32_t GameProcess::GetLastBonusAtLevel(int32_t level, Location location) const {
+    const auto& bonus = Bonus(location);
+    if (bonus.empty() || bonus.front().level > level) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < bonus.size(); ++i) {
+        if (bonus[i].level > level) {
+            return bonus[i - 1].level;
+        }
+    }
+    return 0;
+}
+
+int32_t GameProcess::GetDiamondBonus(int32_t nextLevel, int32_t currentLevel,
+                                     Location location) const {
+    const auto& bonus = Bonus(location);
+    if (bonus.empty() || bonus.back().level < currentLevel) {
+        return 0;
+    }
+    int64_t diamonds = 0;
+    for (const auto& entry : bonus) {
+        if (entry.level > currentLevel && entry.level <= nextLevel) {
+            diamonds += entry.superCash;
+        }
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(diamonds, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+double GameProcess::GetTotalPerformance(int32_t loop, float distance, float movementSpeed,
+                                        double workingSpeed, double capacity) const {
+    const float walking = (distance + distance) / movementSpeed;
+    const double cycle = (capacity / workingSpeed) * loop + static_cast<double>(walking);
+    return Rounding::RoundEven(capacity / cycle);
+}
+
+KitchenProperties GameProcess::GetKitchenProperties(float distance, int32_t floor, int32_t level,
+                                                    float multiplier) const {
+    const Configuration::Kitchen& kitchen = configuration.kitchen;
+    const double price = GetFloorPrice(floor);
+    const double c = kitchen.transporterCapacityFactor;
+    const double perFloor = c / std::pow(c, floor);  // c^(1 - floor)
+    const float g = PercentRatio(kitchen.upgradeBonusFactor);
+
+    KitchenProperties properties;
+    properties.transporter = 1 + CountReached(kitchen.bonusTransporterLevel, level);
+    properties.walkingSpeed = kitchen.baseWalkingSpeed;
+    properties.transporterCapacity = Rounding::RoundEven(
+        ((price * perFloor) * std::pow(static_cast<double>(g), Exponent(level, -1))) *
+        static_cast<double>(multiplier));
+    properties.workingSpeed = Rounding::RoundEven(properties.transporterCapacity /
+                                                  static_cast<double>(kitchen.baseCookingTime));
+    properties.totalExtraction =
+        GetTotalPerformance(1, distance, kitchen.baseWalkingSpeed, properties.workingSpeed,
+                            properties.transporterCapacity);
+    return properties;
+}
+
+ElevatorProperties GameProcess::GetElevatorProperties(float distance, int32_t level) const {
+    const Configuration::Elevator& elevator = configuration.elevator;
+    const float lf = PercentRatio(elevator.loadFactor);
+    const float u = PercentRatio(elevator.upgradeLoadBonusFactor);
+    const float firstLoad = lf * static_cast<float>(elevator.baseUpgradePrice);
+    // Speed gained per level is a plain percentage of the base speed.
+    const float speed = elevator.baseMovementSpeed +
+                        (elevator.baseMovementSpeed * (elevator.movementSpeedFactor / 100.0f)) *
+                            static_cast<float>(level);
+
+    ElevatorProperties properties;
+    properties.load = Rounding::RoundEven(std::pow(static_cast<double>(u), Exponent(level, -1)) *
+                                          static_cast<double>(firstLoad));
+    properties.loadingSpeed =
+        Rounding::RoundEven(properties.load / static_cast<double>(elevator.baseLoadingTime));
+    properties.movementSpeed = static_cast<float>(Rounding::RoundEven2(speed));
+    properties.transportation = GetTotalPerformance(1, distance, properties.movementSpeed,
+                                                    properties.loadingSpeed, properties.load);
+    return properties;
+}
+
+RestaurantProperties GameProcess::GetRestaurantProperties(float distance, int32_t level) const {
+    const Configuration::Restaurant& restaurant = configuration.restaurant;
+    // Unlike the elevator's, the waiter's load factor is a plain percentage.
+    const float lf = restaurant.loadFactor / 100.0f;
+    const float u = PercentRatio(restaurant.upgradeLoadBonusFactor);
+    const float firstLoad = lf * static_cast<float>(restaurant.baseUpgradePrice);
+
+    RestaurantProperties properties;
+    properties.waiter = 1 + CountReached(restaurant.bonusWaiterLevel, level);
+    properties.walkingSpeed = restaurant.baseWalkingSpeed;
+    properties.loadPerWaiter = Rounding::RoundEven(
+        std::pow(static_cast<double>(u), Exponent(level, -1)) * static_cast<double>(firstLoad));
+    properties.loadingSpeed = Rounding::RoundEven(properties.loadPerWaiter /
+                                                  static_cast<double>(restaurant.baseLoadingTime));
+    // A waiter loads twice per cycle: takes at the elevator, hands over at the counter.
+    properties.transportation =
+        GetTotalPerformance(2, distance, restaurant.baseWalkingSpeed, properties.loadingSpeed,
+                            properties.loadPerWaiter);
+    return properties;
+}
+
+double GameProcess::GetInstantCash(double idleCash) const {
+    const double amount =
+        Rounding::RoundEven(static_cast<double>(configuration.general.instantCoinTime) * idleCash);
+    // Also catches a NaN idle income.
+    if (amount > 0.0) {
+        return amount;
+    }
+    return configuration.general.baseInstantCoin;
+}
+
+}  // namespace economy

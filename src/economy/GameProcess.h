@@ -1,0 +1,64 @@
+#pragma once
+// The formula service: every price, station property, floor price, bonus level and the
+// instant-cash amount, computed afresh from the balancing configuration and the arguments.
+// The rounding, the order of the operations and the single-precision steps are deliberate:
+// prices are shown to the player and compared with the saved cash, so they must not drift.
+
+#include <cstdint>
+#include <vector>
+
+#include "economy/Configuration.h"
+#include "economy/Enumerations.h"
+#include "economy/StationProperties.h"
+
+namespace economy {
+
+class GameProcess {
+public:
+    explicit GameProcess(const Configuration& configuration) : configuration(configuration) {}
+
+    int32_t GetMaxLevel(Location location) const;
+
+    // Cash price of unlocking kitchen floor `floor` (floors count from 0).
+    double GetFloorPrice(int32_t floor) const;
+    // Diamond price of that floor: the whole minutes of idle income its cash price stands for,
+    // held within the configured bounds.
+    int32_t GetFloorPrice(int32_t floor, double idleCash) const;
+
+    // Price of `step` levels from `level`, less `reduce` percent; not rounded after the reduction.
+    double GetUpgradePrice(int32_t level, int32_t step, int32_t reduce, Location location,
+                           int32_t floor) const;
+    // How many levels `cash` buys from `level`, estimated from the next level's price and capped
+    // at the maximum level. Callers that charge check the exact price of that many levels again.
+    int32_t GetMaxUpgradeLevel(double cash, int32_t reduce, int32_t level, Location location,
+                               int32_t floor) const;
+
+    // The next bonus level above `level`, or the int32 maximum when none is left.
+    int32_t GetNextBonusAtLevel(int32_t level, Location location) const;
+    // The bonus level before the next one, or 0 (before the first bonus and after the last).
+    int32_t GetLastBonusAtLevel(int32_t level, Location location) const;
+    // Diamonds for every bonus level in (currentLevel, nextLevel]; saturates at the int32 limit.
+    int32_t GetDiamondBonus(int32_t nextLevel, int32_t currentLevel, Location location) const;
+
+    // Amount one worker moves per second over a whole cycle of `loop` loading actions and a
+    // walk there and back.
+    double GetTotalPerformance(int32_t loop, float distance, float movementSpeed,
+                               double workingSpeed, double capacity) const;
+
+    KitchenProperties GetKitchenProperties(float distance, int32_t floor, int32_t level,
+                                           float multiplier) const;
+    ElevatorProperties GetElevatorProperties(float distance, int32_t level) const;
+    RestaurantProperties GetRestaurantProperties(float distance, int32_t level) const;
+
+    // The instant-cash amount the shop sells: a stretch of idle income, never less than the base.
+    double GetInstantCash(double idleCash) const;
+
+    const Configuration& configuration;
+
+private:
+    // Growth ratio of the upgrade price per level, in single precision like the factor itself.
+    float UpgradeRatio(Location location) const;
+    const std::vector<Configuration::NextBonusLevel>& Bonus(Location location) const;
+};
+
+}  // namespace economy
