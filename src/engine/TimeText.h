@@ -1,6 +1,7 @@
 #pragma once
 // The one stored form of a time of day: local "YYYY-MM-DD HH:MM:SS". Written and read back
-// exactly (whole seconds), whatever the user's regional settings are.
+// exactly (whole seconds), whatever the user's regional settings are. The time zone in force
+// at each call applies (TZ, else the system's).
 
 #include <optional>
 #include <string>
@@ -12,11 +13,15 @@ namespace engine {
 
 class TimeText {
 public:
-    // Local time, truncated to the whole second.
+    // Local time, rounded down to the whole second. Empty (with an error line) for a time whose
+    // local year does not fit four digits.
     static std::string Format(WallTime time);
-    // Nothing when the text is not exactly a valid local date and time of that pattern.
+    // Nothing when the text is not exactly a valid local date and time of that pattern. A
+    // local time skipped by a clock change does not exist and is refused; one that occurs
+    // twice (the repeated hour in autumn) reads as its first occurrence.
     static std::optional<WallTime> Parse(std::string_view text);
-    // Signed seconds from `from` to `to` (negative when `to` lies before `from`).
+    // Signed seconds from `from` to `to` (negative when `to` lies before `from`), with the
+    // fraction kept: a parsed time is whole, now is not, and callers round as they need.
     static double SecondsBetween(WallTime from, WallTime to);
 };
 

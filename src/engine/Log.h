@@ -1,0 +1,80 @@
+#pragma once
+// The engine log: error, warning and ordinary lines, to stderr and, once the data folder is
+// known, to a file there. Every log also remembers its last lines, so a test can check that a
+// failure was reported.
+//
+// Code reaches the log through Log::Current(), never through a global of its own. Out of the
+// box that is a stderr log; main() installs the real one and a test its own quiet log, each
+// with a Log::Scope that puts the previous log back when it ends. Scopes must nest.
+
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace spdlog {
+class logger;
+}
+
+namespace engine {
+
+class Log {
+public:
+    enum class Level { Info, Warning, Error };
+
+    struct Line {
+        Level level;
+        std::string text;
+        bool operator==(const Line&) const = default;
+    };
+
+    // Echo decides whether lines also go to stderr; a test log usually stays quiet.
+    enum class Echo { Stderr, Quiet };
+
+    explicit Log(Echo echo = Echo::Stderr, std::size_t keepLines = 200);
+    ~Log();
+    Log(const Log&) = delete;
+    Log& operator=(const Log&) = delete;
+
+    // Appends every later line to `file` as well. False (with an error line) when the file
+    // cannot be opened; the log keeps its other outputs.
+    bool AddFile(const std::filesystem::path& file);
+
+    void Error(std::string_view text) { Write(Level::Error, text); }
+    void Warning(std::string_view text) { Write(Level::Warning, text); }
+    void Info(std::string_view text) { Write(Level::Info, text); }
+    void Write(Level level, std::string_view text);
+
+    // The remembered lines, oldest first.
+    std::vector<Line> Recent() const;
+    void ClearRecent();
+
+    // The log engine code writes to right now.
+    static Log& Current();
+
+    // Makes `log` the current log for the lifetime of the scope.
+    class Scope {
+    public:
+        explicit Scope(Log& log);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Log* previous_;
+    };
+
+private:
+    void Remember(Level level, std::string_view text);
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<spdlog::logger> logger_;
+    std::deque<Line> recent_;
+    std::size_t keepLines_;
+};
+
+}  // namespace engine
