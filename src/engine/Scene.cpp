@@ -1,6 +1,8 @@
 #include "engine/Scene.h"
 
-#include <spdlog/spdlog.h>
+#include <fmt/format.h>
+
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -18,7 +20,7 @@ Node* Scene::Find(std::string_view path) {
 
 void Scene::Update(double dt) {
     if (inUpdate_) {
-        spdlog::warn("Scene: Update called from inside an update; ignored");
+        Log::Current().Warning("Scene: Update called from inside an update; ignored");
         return;
     }
     // Walk a snapshot: updates may add, hide or destroy nodes. Destroyed nodes are hidden at
@@ -39,11 +41,12 @@ bool Scene::Destroy(Node& node) {
         return false;
     }
     if (&node == root_.get()) {
-        spdlog::warn("Scene: the root node cannot be destroyed");
+        Log::Current().Warning("Scene: the root node cannot be destroyed");
         return false;
     }
     if (node.GetScene() != this || &node.Top() != root_.get()) {
-        spdlog::warn("Scene: '{}' is not a live node of this scene", node.Name());
+        Log::Current().Warning(
+            fmt::format("Scene: '{}' is not a live node of this scene", node.Name()));
         return false;
     }
     node.Hide();

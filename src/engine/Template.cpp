@@ -1,7 +1,8 @@
 #include "engine/Template.h"
 
-#include <spdlog/spdlog.h>
+#include <fmt/format.h>
 
+#include "engine/Log.h"
 #include "engine/Node.h"
 
 namespace engine {
@@ -9,8 +10,8 @@ namespace engine {
 Node& Template::Instantiate(Node& parent, int index) const {
     Node& root = parent.AddChild(name_, index);
     if (!build_) {
-        spdlog::warn("Template '{}' has no builder; its node under {} stays empty", name_,
-                     parent.Path());
+        Log::Current().Warning(fmt::format(
+            "Template '{}' has no builder; its node under {} stays empty", name_, parent.Path()));
         return root;
     }
     build_(root);
