@@ -1,8 +1,14 @@
 #include "engine/Component.h"
 
+#include "engine/Node.h"
+#include "engine/Scene.h"
+
 namespace engine {
 
-// Defined here so the class's vtable is emitted once, in the engine library.
-Component::~Component() = default;
+Component::~Component() {
+    if (node_ && node_->GetScene()) {
+        node_->GetScene()->ForgetShared(this);
+    }
+}
 
 }  // namespace engine

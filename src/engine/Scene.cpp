@@ -1,10 +1,53 @@
 #include "engine/Scene.h"
 
+#include <cxxabi.h>
 #include <fmt/format.h>
+
+#include <cstdlib>
 
 #include "engine/Log.h"
 
 namespace engine {
+
+namespace {
+Scene* runningScene = nullptr;
+}
+
+Scene* Scene::Running() {
+    return runningScene;
+}
+
+Scene::RunningScope::RunningScope(Scene& scene) : previous_(runningScene) {
+    runningScene = &scene;
+}
+
+Scene::RunningScope::~RunningScope() {
+    runningScene = previous_;
+}
+
+void Scene::ForgetShared(const Component* component) {
+    std::lock_guard lock(sharedLock_);
+    std::erase_if(shared_, [component](const auto& entry) { return entry.second == component; });
+}
+
+std::string Scene::ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // "state::GameManager" is named "GameManager", as a scene editor would name it.
+    if (auto colon = name.rfind("::"); colon != std::string::npos) {
+        name.erase(0, colon + 2);
+    }
+    return name;
+}
+
+void Scene::MissingShared(const std::type_info& type) {
+    // A shared instance that needs wiring must be built with the scene; this is a build fault.
+    Log::Current().Error(fmt::format("Scene: no {} in the scene and it cannot be made on its own",
+                                     ShortTypeName(type)));
+    std::abort();
+}
 
 Scene::Scene() : root_(new Node("Scene", nullptr, this)) {}
 

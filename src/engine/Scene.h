@@ -4,7 +4,12 @@
 // its own popup from its click action. Every test builds its own scene.
 
 #include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Node.h"
@@ -45,7 +50,55 @@ public:
     // Nodes destroyed but not deleted yet.
     std::size_t PendingDestroyCount() const { return pending_.size(); }
 
+    // The one T of this scene: the cached one, else the first in the tree, else a new node
+    // named after T carrying a new T. The cache forgets a component when it is destroyed.
+    template <class T>
+    T& Shared() {
+        std::lock_guard lock(sharedLock_);
+        if (auto it = shared_.find(typeid(T)); it != shared_.end()) {
+            return *static_cast<T*>(it->second);
+        }
+        T* found = FindComponent<T>();
+        if (!found) {
+            found = &CreateShared<T>();
+        }
+        shared_[typeid(T)] = found;
+        return *found;
+    }
+
+    // Called by a component as it goes, so that no cached pointer outlives it.
+    void ForgetShared(const Component* component);
+
+    // The scene the game runs in right now, for lookups of shared instances. Null when none.
+    static Scene* Running();
+
+    // Makes `scene` the running scene for the lifetime of the scope. Scopes must nest.
+    class RunningScope {
+    public:
+        explicit RunningScope(Scene& scene);
+        ~RunningScope();
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+
+    private:
+        Scene* previous_;
+    };
+
 private:
+    template <class T>
+    T& CreateShared() {
+        if constexpr (std::is_default_constructible_v<T>) {
+            return root_->AddChild(ShortTypeName(typeid(T))).template AddComponent<T>();
+        } else {
+            MissingShared(typeid(T));  // does not return
+        }
+    }
+    static std::string ShortTypeName(const std::type_info& type);
+    [[noreturn]] static void MissingShared(const std::type_info& type);
+
+    std::mutex sharedLock_;
+    std::unordered_map<std::type_index, Component*> shared_;
+
     std::unique_ptr<Node> root_;
     std::vector<std::unique_ptr<Node>> pending_;
     std::vector<Component*> updating_;  // reused every frame

@@ -1,0 +1,18 @@
+#pragma once
+// The base of every component that exists once per game (DataManager, GameManager, ...).
+// Instance() resolves through the running scene, so each test's scene has its own instances
+// and nothing outlives it.
+
+#include "engine/Component.h"
+#include "engine/Scene.h"
+
+namespace state {
+
+template <class T>
+class Singleton : public engine::Component {
+public:
+    // The running scene's T; a default-constructible T is created when the scene has none.
+    static T& Instance() { return engine::Scene::Running()->template Shared<T>(); }
+};
+
+}  // namespace state
