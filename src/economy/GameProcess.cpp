@@ -22,6 +22,26 @@ double Exponent(int32_t a, int32_t b) {
     return static_cast<double>(a) + static_cast<double>(b);
 }
 
+// Keeps a nonsensical maximum level or floor count from building a huge table; anything past
+// the table is computed on the spot.
+constexpr int64_t kMaxTableSize = 1 << 14;
+
+std::size_t TableSize(int64_t wanted) {
+    return static_cast<std::size_t>(std::clamp<int64_t>(wanted, 0, kMaxTableSize));
+}
+
+std::size_t LocationIndex(Location location) {
+    switch (location) {
+        case Location::Elevator:
+            return 1;
+        case Location::Restaurant:
+            return 2;
+        case Location::Kitchen:
+            break;
+    }
+    return 0;
+}
+
 int32_t CountReached(const std::vector<int32_t>& levels, int32_t level) {
     const auto reached =
         std::count_if(levels.begin(), levels.end(), [level](int32_t at) { return at <= level; });
@@ -29,6 +49,46 @@ int32_t CountReached(const std::vector<int32_t>& levels, int32_t level) {
 }
 
 }  // namespace
+
+GameProcess::GameProcess(const Configuration& configuration) : configuration(configuration) {
+    priceGrowth_[LocationIndex(Location::Kitchen)] =
+        MakePriceGrowth(configuration.kitchen.upgradePriceFactor, configuration.kitchen.maxLevel);
+    priceGrowth_[LocationIndex(Location::Elevator)] =
+        MakePriceGrowth(configuration.elevator.upgradePriceFactor, configuration.elevator.maxLevel);
+    priceGrowth_[LocationIndex(Location::Restaurant)] = MakePriceGrowth(
+        configuration.restaurant.upgradePriceFactor, configuration.restaurant.maxLevel);
+    floorPrices_.resize(TableSize(static_cast<int64_t>(configuration.kitchen.maxFloor) + 1));
+    for (std::size_t floor = 0; floor < floorPrices_.size(); ++floor) {
+        floorPrices_[floor] = ComputeFloorPrice(static_cast<int32_t>(floor));
+    }
+}
+
+GameProcess::PriceGrowth GameProcess::MakePriceGrowth(float upgradePriceFactor, int32_t maxLevel) {
+    PriceGrowth price;
+    price.ratio = PercentRatio(upgradePriceFactor);
+    price.growth = price.ratio - 1.0f;
+    price.logRatio = std::log(static_cast<double>(price.ratio));
+    // One level from the top still prices exponent maxLevel + 1.
+    price.powers.resize(TableSize(static_cast<int64_t>(maxLevel) + 2));
+    for (std::size_t k = 0; k < price.powers.size(); ++k) {
+        price.powers[k] = std::pow(static_cast<double>(price.ratio), static_cast<double>(k));
+    }
+    return price;
+}
+
+double GameProcess::PriceGrowth::Power(double exponent) const {
+    if (exponent >= 0.0 && exponent < static_cast<double>(powers.size())) {
+        const auto k = static_cast<std::size_t>(exponent);
+        if (static_cast<double>(k) == exponent) {
+            return powers[k];
+        }
+    }
+    return std::pow(static_cast<double>(ratio), exponent);
+}
+
+const GameProcess::PriceGrowth& GameProcess::Growth(Location location) const {
+    return priceGrowth_[LocationIndex(location)];
+}
 
 int32_t GameProcess::GetMaxLevel(Location location) const {
     switch (location) {
@@ -43,6 +103,13 @@ int32_t GameProcess::GetMaxLevel(Location location) const {
 }
 
 double GameProcess::GetFloorPrice(int32_t floor) const {
+    if (floor >= 0 && static_cast<std::size_t>(floor) < floorPrices_.size()) {
+        return floorPrices_[static_cast<std::size_t>(floor)];
+    }
+    return ComputeFloorPrice(floor);
+}
+
+double GameProcess::ComputeFloorPrice(int32_t floor) const {
     const Configuration::Kitchen& kitchen = configuration.kitchen;
     const double perFloor = std::pow(static_cast<double>(kitchen.unlockPriceFactor), floor);
     // The loader refuses a step below 1; the guard only keeps a bad value from dividing by 0.
@@ -65,18 +132,6 @@ int32_t GameProcess::GetFloorPrice(int32_t floor, double idleCash) const {
     return minutes;
 }
 
-float GameProcess::UpgradeRatio(Location location) const {
-    switch (location) {
-        case Location::Elevator:
-            return PercentRatio(configuration.elevator.upgradePriceFactor);
-        case Location::Restaurant:
-            return PercentRatio(configuration.restaurant.upgradePriceFactor);
-        case Location::Kitchen:
-            break;
-    }
-    return PercentRatio(configuration.kitchen.upgradePriceFactor);
-}
-
 double GameProcess::GetUpgradePrice(int32_t level, int32_t step, int32_t reduce, Location location,
                                     int32_t floor) const {
     double base = 0.0;
@@ -91,12 +146,10 @@ double GameProcess::GetUpgradePrice(int32_t level, int32_t step, int32_t reduce,
             base = GetFloorPrice(floor);
             break;
     }
-    const float r = UpgradeRatio(location);
-    const float growth = r - 1.0f;
+    const PriceGrowth& growth = Growth(location);
     // Sum of base * r^k for k = level .. level + step - 1.
-    const double series = (std::pow(static_cast<double>(r), Exponent(level, step)) -
-                           std::pow(static_cast<double>(r), level)) /
-                          static_cast<double>(growth);
+    const double series = (growth.Power(Exponent(level, step)) - growth.Power(level)) /
+                          static_cast<double>(growth.growth);
     const double price = Rounding::RoundEven(base * series);
     return price + (price / -100.0) * reduce;
 }
@@ -108,12 +161,10 @@ int32_t GameProcess::GetMaxUpgradeLevel(double cash, int32_t reduce, int32_t lev
         floor = 0;
     }
     const double nextPrice = GetUpgradePrice(level, 1, reduce, location, floor);
-    const float r = UpgradeRatio(location);
-    const float growth = r - 1.0f;
+    const PriceGrowth& growth = Growth(location);
     // Levels whose geometric price series nextPrice * (1 + r + ... + r^(n-1)) fits into cash.
-    const int32_t levels =
-        Rounding::Trunc(std::log((cash / nextPrice) * static_cast<double>(growth) + 1.0) /
-                        std::log(static_cast<double>(r)));
+    const int32_t levels = Rounding::Trunc(
+        std::log((cash / nextPrice) * static_cast<double>(growth.growth) + 1.0) / growth.logRatio);
     if (static_cast<int64_t>(levels) + level > maxLevel) {
         return static_cast<int32_t>(static_cast<int64_t>(maxLevel) - level);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The formula service: every price, station property, floor price, bonus level and the
-// instant-cash amount, computed afresh from the balancing configuration and the arguments.
-// The rounding, the order of the operations and the single-precision steps are deliberate:
-// prices are shown to the player and compared with the saved cash, so they must not drift.
+// instant-cash amount, from the balancing configuration and the arguments. The rounding, the
+// order of the operations and the single-precision steps are deliberate: prices are shown to
+// the player and compared with the saved cash, so they must not drift.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace economy {
 
 class GameProcess {
 public:
-    explicit GameProcess(const Configuration& configuration) : configuration(configuration) {}
+    // The configuration must not change afterwards (it never does while the game runs): the
+    // powers the price formulas use on every cash change are worked out here, once.
+    explicit GameProcess(const Configuration& configuration);
 
     int32_t GetMaxLevel(Location location) const;
 
@@ -56,9 +59,24 @@ public:
     const Configuration& configuration;
 
 private:
-    // Growth ratio of the upgrade price per level, in single precision like the factor itself.
-    float UpgradeRatio(Location location) const;
+    // How a station kind's upgrade price grows per level. The powers are the very doubles pow
+    // gives, looked up instead of recomputed, so prices keep their bits.
+    struct PriceGrowth {
+        float ratio = 1.0f;          // r = (upgradePriceFactor + 100) / 100, single precision
+        float growth = 0.0f;         // r - 1, single precision
+        double logRatio = 0.0;       // log(r)
+        std::vector<double> powers;  // powers[k] = pow(r, k) for every k a station level needs
+
+        double Power(double exponent) const;
+    };
+
+    static PriceGrowth MakePriceGrowth(float upgradePriceFactor, int32_t maxLevel);
+    double ComputeFloorPrice(int32_t floor) const;
+    const PriceGrowth& Growth(Location location) const;
     const std::vector<Configuration::NextBonusLevel>& Bonus(Location location) const;
+
+    std::array<PriceGrowth, 3> priceGrowth_;  // by Location
+    std::vector<double> floorPrices_;         // cash price of every floor that can exist
 };
 
 }  // namespace economy

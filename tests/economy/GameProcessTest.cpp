@@ -61,10 +61,10 @@ Configuration MakeConfiguration() {
     return c;
 }
 
+// Each test adjusts the configuration first and builds its GameProcess after, as the game does.
 class GameProcessTest : public ::testing::Test {
 protected:
     Configuration configuration = MakeConfiguration();
-    GameProcess process{configuration};
 };
 
 TEST(RoundingTest, RoundEvenSendsHalvesToTheEvenNeighbour) {
@@ -106,6 +106,7 @@ TEST_F(GameProcessTest, MaxLevelComesFromTheStationKind) {
     configuration.kitchen.maxLevel = 11;
     configuration.elevator.maxLevel = 22;
     configuration.restaurant.maxLevel = 33;
+    const GameProcess process(configuration);
     EXPECT_EQ(process.GetMaxLevel(Location::Kitchen), 11);
     EXPECT_EQ(process.GetMaxLevel(Location::Elevator), 22);
     EXPECT_EQ(process.GetMaxLevel(Location::Restaurant), 33);
@@ -123,12 +124,14 @@ TEST_F(GameProcessTest, FloorPriceGrowsPerFloorAndJumpsAtEveryBarrier) {
         {5, 759.0},                            // 379.6875 x 2 at the first barrier
         {10, 11533.0},                         // 2883.251953125 x 4
     };
+    const GameProcess process(configuration);
     for (const Case& c : cases) {
         EXPECT_EQ(process.GetFloorPrice(c.floor), c.expected) << "floor " << c.floor;
     }
 }
 
 TEST_F(GameProcessTest, DiamondFloorPriceIsWholeMinutesOfIdleIncomeWithinBounds) {
+    const GameProcess process(configuration);
     // Floor 5 costs 759: 12.65 minutes of 1 per second.
     EXPECT_EQ(process.GetFloorPrice(5, 1.0), 12);
     EXPECT_EQ(process.GetFloorPrice(5, 0.0), 500);   // infinite minutes
@@ -136,7 +139,8 @@ TEST_F(GameProcessTest, DiamondFloorPriceIsWholeMinutesOfIdleIncomeWithinBounds)
     EXPECT_EQ(process.GetFloorPrice(5, 1e12), 2);    // less than a minute
     EXPECT_EQ(process.GetFloorPrice(5, 759.0 / 180.0), 3);
     configuration.kitchen.baseUnlockPrice = 0;
-    EXPECT_EQ(process.GetFloorPrice(5, 0.0), 2);  // 0 / 0 is no minutes at all
+    const GameProcess freeFloors(configuration);
+    EXPECT_EQ(freeFloors.GetFloorPrice(5, 0.0), 2);  // 0 / 0 is no minutes at all
 }
 
 TEST_F(GameProcessTest, UpgradePriceSumsTheLevelsAndTakesTheReductionOff) {
@@ -156,6 +160,7 @@ TEST_F(GameProcessTest, UpgradePriceSumsTheLevelsAndTakesTheReductionOff) {
         // 115 / -100 x 100 is a hair short of -115: the order of operations leaves 2^-46.
         {1, 1, 100, std::ldexp(1.0, -46)},
     };
+    const GameProcess process(configuration);
     for (const Case& c : cases) {
         EXPECT_EQ(process.GetUpgradePrice(c.level, c.step, c.reduce, Location::Elevator, 0),
                   c.expected)
@@ -164,6 +169,7 @@ TEST_F(GameProcessTest, UpgradePriceSumsTheLevelsAndTakesTheReductionOff) {
 }
 
 TEST_F(GameProcessTest, UpgradePriceBaseDependsOnTheStationKind) {
+    const GameProcess process(configuration);
     // A kitchen floor's base is its unlock price: floor 2 costs 112, so one level is 128.8.
     EXPECT_EQ(process.GetUpgradePrice(1, 1, 0, Location::Kitchen, 2), 129.0);
     EXPECT_EQ(process.GetUpgradePrice(1, 1, 0, Location::Kitchen, 0), 57.0);  // 50 x 1.15f
@@ -172,11 +178,12 @@ TEST_F(GameProcessTest, UpgradePriceBaseDependsOnTheStationKind) {
 }
 
 TEST_F(GameProcessTest, UpgradePriceUsesTheSinglePrecisionGrowthRatio) {
+    const GameProcess process(configuration);
+    EXPECT_EQ(process.GetUpgradePrice(29, 10, 0, Location::Elevator, 0), 116899.0);  // not 116900
     // 1.15f is a little below 1.15: 250 x 1.15f = 287.49999 gives 287, in double it would be 288.
     configuration.elevator.baseUpgradePrice = 250;
-    EXPECT_EQ(process.GetUpgradePrice(1, 1, 0, Location::Elevator, 0), 287.0);
-    configuration.elevator.baseUpgradePrice = 100;
-    EXPECT_EQ(process.GetUpgradePrice(29, 10, 0, Location::Elevator, 0), 116899.0);  // not 116900
+    const GameProcess dearer(configuration);
+    EXPECT_EQ(dearer.GetUpgradePrice(1, 1, 0, Location::Elevator, 0), 287.0);
 }
 
 TEST_F(GameProcessTest, MaxUpgradeLevelCountsAffordableLevelsUpToTheMaximum) {
@@ -193,12 +200,14 @@ TEST_F(GameProcessTest, MaxUpgradeLevelCountsAffordableLevelsUpToTheMaximum) {
     };
     for (const Case& c : cases) {
         configuration.elevator.maxLevel = c.maxLevel;
+        const GameProcess process(configuration);
         EXPECT_EQ(process.GetMaxUpgradeLevel(c.cash, 0, c.level, Location::Elevator, 0), c.expected)
             << c.cash << " at level " << c.level << " of " << c.maxLevel;
     }
 }
 
 TEST_F(GameProcessTest, MaxUpgradeLevelAgreesWithTheExactPriceOfThatManyLevels) {
+    const GameProcess process(configuration);
     const int levels = process.GetMaxUpgradeLevel(1000.0, 0, 1, Location::Elevator, 0);
     EXPECT_LE(process.GetUpgradePrice(1, levels, 0, Location::Elevator, 0), 1000.0);
     EXPECT_GT(process.GetUpgradePrice(1, levels + 1, 0, Location::Elevator, 0), 1000.0);
@@ -206,6 +215,7 @@ TEST_F(GameProcessTest, MaxUpgradeLevelAgreesWithTheExactPriceOfThatManyLevels) 
 
 TEST_F(GameProcessTest, MaxUpgradeLevelAppliesReductionAndIgnoresFloorOutsideTheKitchen) {
     // 20% off makes the first level 92: 1000 / 92 x 0.15 + 1 = 2.63 gives 6 levels.
+    const GameProcess process(configuration);
     EXPECT_EQ(process.GetMaxUpgradeLevel(1000.0, 20, 1, Location::Elevator, 0), 6);
     EXPECT_EQ(process.GetMaxUpgradeLevel(1000.0, 0, 1, Location::Elevator, 9),
               process.GetMaxUpgradeLevel(1000.0, 0, 1, Location::Elevator, 0));
@@ -213,6 +223,30 @@ TEST_F(GameProcessTest, MaxUpgradeLevelAppliesReductionAndIgnoresFloorOutsideThe
     // log(1000 / 57 x 0.15 + 1) / log(1.15) = 9.2.
     EXPECT_EQ(process.GetMaxUpgradeLevel(1000.0, 0, 1, Location::Kitchen, 10), 0);
     EXPECT_EQ(process.GetMaxUpgradeLevel(1000.0, 0, 1, Location::Kitchen, 0), 9);
+}
+
+TEST_F(GameProcessTest, LookedUpPowersGiveTheSameBitsAsComputedOnes) {
+    // With no levels or floors to prepare for, every power is computed on the spot.
+    Configuration bare = configuration;
+    bare.kitchen.maxLevel = bare.elevator.maxLevel = bare.restaurant.maxLevel = -2;
+    bare.kitchen.maxFloor = -1;
+    const GameProcess computed(bare);
+    configuration.kitchen.maxFloor = 12;
+    const GameProcess prepared(configuration);
+    for (const Location location : {Location::Kitchen, Location::Elevator, Location::Restaurant}) {
+        // Past the prepared levels (100) and floors (12) as well.
+        for (int level = 0; level <= 120; ++level) {
+            for (const int step : {0, 1, 7}) {
+                const int floor = level % 15;
+                EXPECT_EQ(prepared.GetUpgradePrice(level, step, 5, location, floor),
+                          computed.GetUpgradePrice(level, step, 5, location, floor))
+                    << static_cast<int>(location) << " " << level << " +" << step;
+            }
+        }
+    }
+    for (int floor = -2; floor <= 15; ++floor) {
+        EXPECT_EQ(prepared.GetFloorPrice(floor), computed.GetFloorPrice(floor)) << floor;
+    }
 }
 
 TEST_F(GameProcessTest, BonusLookupsFollowTheSortedBonusLevels) {
@@ -226,6 +260,7 @@ TEST_F(GameProcessTest, BonusLookupsFollowTheSortedBonusLevels) {
         {0, 10, 0},   {9, 10, 0},   {10, 25, 10},     {24, 25, 10},
         {30, 50, 25}, {49, 50, 25}, {50, kIntMax, 0}, {80, kIntMax, 0},
     };
+    const GameProcess process(configuration);
     for (const Case& c : cases) {
         EXPECT_EQ(process.GetNextBonusAtLevel(c.level, Location::Kitchen), c.next) << c.level;
         EXPECT_EQ(process.GetLastBonusAtLevel(c.level, Location::Kitchen), c.last) << c.level;
@@ -246,6 +281,7 @@ TEST_F(GameProcessTest, DiamondBonusPaysEveryBonusLevelReachedOrPassedOnce) {
         {25, 9, 3},  {24, 10, 0}, {10, 9, 1},  {11, 10, 0},
         {100, 0, 7}, {60, 50, 0}, {60, 51, 0}, {50, 49, 4},
     };
+    const GameProcess process(configuration);
     for (const Case& c : cases) {
         EXPECT_EQ(process.GetDiamondBonus(c.next, c.current, Location::Kitchen), c.expected)
             << c.current << " -> " << c.next;
@@ -256,17 +292,20 @@ TEST_F(GameProcessTest, DiamondBonusPaysEveryBonusLevelReachedOrPassedOnce) {
 
 TEST_F(GameProcessTest, DiamondBonusSaturatesInsteadOfOverflowing) {
     configuration.kitchen.bonus = {{10, kIntMax}, {20, kIntMax}};
+    const GameProcess process(configuration);
     EXPECT_EQ(process.GetDiamondBonus(20, 0, Location::Kitchen), kIntMax);
 }
 
 TEST_F(GameProcessTest, EmptyBonusArrayReadsAsNoBonus) {
     configuration.elevator.bonus.clear();
+    const GameProcess process(configuration);
     EXPECT_EQ(process.GetNextBonusAtLevel(1, Location::Elevator), kIntMax);
     EXPECT_EQ(process.GetLastBonusAtLevel(1, Location::Elevator), 0);
     EXPECT_EQ(process.GetDiamondBonus(10, 1, Location::Elevator), 0);
 }
 
 TEST_F(GameProcessTest, TotalPerformanceIsCapacityOverTheWholeCycle) {
+    const GameProcess process(configuration);
     // 10 / (10 / 5 x 1 + 4 / 2) = 2.5, to even.
     EXPECT_EQ(process.GetTotalPerformance(1, 2.0f, 2.0f, 5.0, 10.0), 2.0);
     // Two loading actions: 10 / (2 x 2 + 2) = 1.67.
@@ -282,6 +321,7 @@ TEST_F(GameProcessTest, KitchenGainsACookAtEveryBonusTransporterLevel) {
         int cooks;
     };
     const std::vector<Case> cases = {{1, 1}, {9, 1}, {10, 2}, {24, 2}, {25, 3}, {100, 3}};
+    const GameProcess process(configuration);
     for (const Case& c : cases) {
         EXPECT_EQ(process.GetKitchenProperties(2.0f, 0, c.level, 1.0f).transporter, c.cooks)
             << "level " << c.level;
@@ -290,6 +330,7 @@ TEST_F(GameProcessTest, KitchenGainsACookAtEveryBonusTransporterLevel) {
 
 TEST_F(GameProcessTest, KitchenPropertiesFollowTheFloorPrice) {
     // Floor 0: 50 x 2 (capacity factor) = 100 a load, 50 a second, cycle 2 + 4 / 2 = 4 s.
+    const GameProcess process(configuration);
     const auto first = process.GetKitchenProperties(2.0f, 0, 1, 1.0f);
     EXPECT_EQ(first.transporterCapacity, 100.0);
     EXPECT_EQ(first.workingSpeed, 50.0);
@@ -308,6 +349,7 @@ TEST_F(GameProcessTest, KitchenPropertiesFollowTheFloorPrice) {
 TEST_F(GameProcessTest, KitchenLoadGrowthIsSinglePrecision) {
     // 50 x 1.03f = 51.4999995 gives 51; in double 51.5 would give 52.
     configuration.kitchen.baseUnlockPrice = 25;
+    const GameProcess process(configuration);
     const auto properties = process.GetKitchenProperties(2.0f, 0, 2, 1.0f);
     EXPECT_EQ(properties.transporterCapacity, 51.0);
     EXPECT_EQ(properties.workingSpeed, 26.0);  // 25.5 to even
@@ -317,6 +359,7 @@ TEST_F(GameProcessTest, KitchenLoadGrowthIsSinglePrecision) {
 
 TEST_F(GameProcessTest, ElevatorCabinLoadIsTheLoadFactorAsAPercentFactor) {
     // loadFactor 150 gives 2.5 x the base price at level 1.
+    const GameProcess process(configuration);
     const auto properties = process.GetElevatorProperties(4.0f, 1);
     EXPECT_EQ(properties.load, 250.0);
     EXPECT_EQ(properties.loadingSpeed, 125.0);
@@ -330,15 +373,18 @@ TEST_F(GameProcessTest, ElevatorCabinLoadIsTheLoadFactorAsAPercentFactor) {
 TEST_F(GameProcessTest, ElevatorStepsAreSinglePrecision) {
     // 0.7f + 0.7f x 0.125f x 2 is exactly 0.875 in single precision and goes to 0.88; the same
     // sum in double stays below the half and would give 0.87.
+    const GameProcess process(configuration);
     EXPECT_EQ(process.GetElevatorProperties(4.0f, 2).movementSpeed, 0.88f);
     // 1.07f x 150 = 160.5000079 gives 161; in double the exact half would give 160.
     configuration.elevator.loadFactor = 50.0f;
     configuration.elevator.upgradeLoadBonusFactor = 7.0f;
-    EXPECT_EQ(process.GetElevatorProperties(4.0f, 2).load, 161.0);
+    const GameProcess slower(configuration);
+    EXPECT_EQ(slower.GetElevatorProperties(4.0f, 2).load, 161.0);
 }
 
 TEST_F(GameProcessTest, RestaurantWaiterLoadIsThePlainLoadFactorPercentage) {
     // loadFactor 150 gives 1.5 x the base price; 50 a second; cycle 150 / 50 x 2 + 4 / 2 = 8 s.
+    const GameProcess process(configuration);
     const auto properties = process.GetRestaurantProperties(2.0f, 1);
     EXPECT_EQ(properties.loadPerWaiter, 150.0);
     EXPECT_EQ(properties.loadingSpeed, 50.0);
@@ -351,6 +397,7 @@ TEST_F(GameProcessTest, RestaurantWaiterLoadIsThePlainLoadFactorPercentage) {
 }
 
 TEST_F(GameProcessTest, InstantCashIsIdleIncomeOverTheConfiguredTimeOrTheBase) {
+    const GameProcess process(configuration);
     EXPECT_EQ(process.GetInstantCash(2.5), 9000.0);
     EXPECT_EQ(process.GetInstantCash(0.0), 500.0);
     EXPECT_EQ(process.GetInstantCash(-1.0), 500.0);
