@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct InsertCase {
     int index;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const InsertCase& c, std::ostream* out) { *out << "index " << c.index; }
 
 class InsertAtIndexTest : public ::testing::TestWithParam<InsertCase> {};
 
@@ -254,6 +257,8 @@ struct PlacementCase {
     Vec3 world;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.what; }
+
 class PlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(PlacementTest, WorldPositionComposesParentsAndMapsBack) {
@@ -340,6 +345,8 @@ struct ClickCase {
     bool hasAction;
     bool runs;
 };
+
+void PrintTo(const ClickCase& c, std::ostream* out) { *out << c.what; }
 
 class ButtonClickTest : public SceneTest, public ::testing::WithParamInterface<ClickCase> {};
 
