@@ -1,0 +1,12 @@
+#include "localization/BarrierString.h"
+
+namespace localization {
+
+Nolt::NOLTUtil::LabelIds BarrierString::LabelIdsInOrder() const {
+    return {{m_unlockCoin, "unlock"},
+            {m_unlockDiamond, "unlock"},
+            {m_lockBarrier, "removebarrier"},
+            {m_unlockBarrier, "unlockcompleted"}};
+}
+
+}  // namespace localization

@@ -1,0 +1,9 @@
+#include "localization/ConfirmString.h"
+
+namespace localization {
+
+Nolt::NOLTUtil::LabelIds ConfirmString::LabelIdsInOrder() const {
+    return {{m_confirm, "confirm"}, {m_apply, "apply"}, {m_cancel, "cancel"}};
+}
+
+}  // namespace localization

@@ -1,0 +1,10 @@
+#include "localization/ElevatorString.h"
+
+namespace localization {
+
+Nolt::NOLTUtil::LabelIds ElevatorString::LabelIdsInOrder() const {
+    return {
+        {m_tTransport, "ttransport"}, {m_load, "load"}, {m_lSpeed, "lspeed"}, {m_mSpeed, "mspeed"}};
+}
+
+}  // namespace localization

@@ -1,0 +1,13 @@
+#include "localization/KitchenString.h"
+
+namespace localization {
+
+Nolt::NOLTUtil::LabelIds KitchenString::LabelIdsInOrder() const {
+    return {{m_tExtract, "textract"},
+            {m_waiter, "waiter"},
+            {m_kSpeed, "kspeed"},
+            {m_wSpeed, "wspeed"},
+            {m_tCapacity, "tcapacity"}};
+}
+
+}  // namespace localization

@@ -1,0 +1,41 @@
+#pragma once
+// The shared base of the label components: a screen's captions are not kept in the scene
+// but filled from the string table, once, when the screen first becomes active. Each
+// component lists its label fields and their ids; this class does the filling.
+//
+// The scene builder wires the fields and then calls Start() once. A screen shown at that
+// moment is filled right away; one built hidden (a popup) is filled when it is first shown.
+// Later shows, and later changes of the table, leave the texts alone.
+
+#include "engine/Component.h"
+#include "services/NOLTUtil.h"
+
+namespace engine {
+class Label;
+}
+
+namespace localization {
+
+class LabelStrings : public engine::Component {
+public:
+    void Start();
+    void OnShown() override;
+    bool Filled() const { return filled_; }
+
+protected:
+    // The label fields and their ids, in filling order. Unwired fields are null and skipped.
+    virtual Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const = 0;
+    // Runs once, right after the labels got their texts.
+    virtual void AfterFill() {}
+
+    // Puts the indent some layouts need in front of a filled caption.
+    static void Indent(engine::Label* label);
+
+private:
+    void Fill();
+
+    bool started_ = false;
+    bool filled_ = false;
+};
+
+}  // namespace localization

@@ -1,0 +1,20 @@
+#include "localization/MainScreenString.h"
+
+#include "engine/Node.h"
+
+namespace localization {
+
+void MainScreenString::OnBackKey() {
+    if (quit && GetNode().IsShownInHierarchy()) {
+        quit();
+    }
+}
+
+Nolt::NOLTUtil::LabelIds MainScreenString::LabelIdsInOrder() const {
+    return {{m_cashTitle, "cash"},
+            {m_diamondTitle, "diamond"},
+            {m_idlecashTitle, "idlecash"},
+            {m_boostTitle, "boost"}};
+}
+
+}  // namespace localization

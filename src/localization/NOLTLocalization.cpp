@@ -1,0 +1,213 @@
+#include "localization/NOLTLocalization.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "localization/SystemLanguage.h"
+#include "services/NOLTContext.h"
+#include "services/NOLTUtil.h"
+
+namespace Nolt {
+
+namespace {
+
+// UTF-8 forms of the Unicode white space beyond ASCII: next line, no-break space, ogham
+// space, the general-punctuation spaces, line and paragraph separators, narrow no-break,
+// medium mathematical and ideographic space.
+constexpr std::array<std::string_view, 19> kWideSpaces = {
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81",
+    "\xE2\x80\x82", "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86",
+    "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8",
+    "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80"};
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::size_t LeadingSpace(std::string_view text) {
+    if (!text.empty() && IsAsciiSpace(text.front())) {
+        return 1;
+    }
+    for (std::string_view space : kWideSpaces) {
+        if (text.starts_with(space)) {
+            return space.size();
+        }
+    }
+    return 0;
+}
+
+std::size_t TrailingSpace(std::string_view text) {
+    if (!text.empty() && IsAsciiSpace(text.back())) {
+        return 1;
+    }
+    for (std::string_view space : kWideSpaces) {
+        if (text.ends_with(space)) {
+            return space.size();
+        }
+    }
+    return 0;
+}
+
+std::string_view TrimWhiteSpace(std::string_view text) {
+    while (std::size_t size = LeadingSpace(text)) {
+        text.remove_prefix(size);
+    }
+    while (std::size_t size = TrailingSpace(text)) {
+        text.remove_suffix(size);
+    }
+    return text;
+}
+
+// Lines are trimmed of these three only: a tab at the start is part of the record.
+std::string_view TrimLine(std::string_view line) {
+    constexpr std::string_view kEnds = " \r\n";
+    const std::size_t first = line.find_first_not_of(kEnds);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return line.substr(first, line.find_last_not_of(kEnds) - first + 1);
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::string WithLineBreaks(std::string_view cell) {
+    std::string text;
+    text.reserve(cell.size());
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        if (cell[i] == '\\' && i + 1 < cell.size() && cell[i + 1] == 'n') {
+            text.push_back('\n');
+            ++i;
+        } else {
+            text.push_back(cell[i]);
+        }
+    }
+    return text;
+}
+
+void Report(int type, std::string_view message, std::string_view id = {}) {
+    std::string line(message);
+    line.append(id);
+    NOLTUtil::NOLTLog(type, NOLTLocalization::TAG, line);
+}
+
+}  // namespace
+
+std::string NOLTLocalization::getString(std::string_view id) {
+    return NOLTContext::Current().localization.lookup(id);
+}
+
+bool NOLTLocalization::setLanguage(std::string_view code) {
+    if (code == "en") {
+        return NOLTContext::Current().localization.chooseLanguage(STRING_ENGLISH);
+    }
+    if (code == "zh") {
+        return NOLTContext::Current().localization.chooseLanguage(STRING_CHINESE);
+    }
+    Report(NOLTUtil::LOG_TYPE_ERROR, "unknown language ", code);
+    return false;
+}
+
+bool NOLTLocalization::chooseLanguage(int languageIndex) {
+    if (isReady()) {
+        Report(NOLTUtil::LOG_TYPE_WARNING, "language already chosen, it changes after a restart");
+        return false;
+    }
+    if (languageIndex != STRING_ENGLISH && languageIndex != STRING_CHINESE) {
+        Report(NOLTUtil::LOG_TYPE_ERROR, "unknown language index ", std::to_string(languageIndex));
+        return false;
+    }
+    m_chosenLanguage = languageIndex;
+    return true;
+}
+
+std::string NOLTLocalization::lookup(std::string_view id) {
+    if (!m_stringData && !init()) {
+        Report(NOLTUtil::LOG_TYPE_ERROR, "init fail.");
+        return std::string(id);
+    }
+    const auto record = m_stringData->find(id);
+    if (record == m_stringData->end()) {
+        Report(NOLTUtil::LOG_TYPE_ERROR, "can not find this id ", id);
+        return std::string(id);
+    }
+    const Answer& answer = record->second.byLanguage[m_currentLanguageIndex - 1];
+    if (answer.gap == Gap::NoCell) {
+        Report(NOLTUtil::LOG_TYPE_DEBUG, "can not find this language ", id);
+    } else if (answer.gap == Gap::EmptyCell) {
+        Report(NOLTUtil::LOG_TYPE_DEBUG, "this language is empty ", id);
+    }
+    return answer.text;
+}
+
+bool NOLTLocalization::init() {
+    try {
+        m_stringData.emplace();
+        parseStringData(NOLTUtil::getStringFromAssets(FRAMEWORK_STRINGS));
+        parseStringData(NOLTUtil::getStringFromAssets(GAME_STRINGS));
+    } catch (const std::exception&) {
+        // Out of memory while reading: no table, and the next lookup tries again.
+        m_stringData.reset();
+        return false;
+    }
+    const bool chinese = m_chosenLanguage
+                             ? *m_chosenLanguage == STRING_CHINESE
+                             : SystemLanguage::IsChinese(NOLTContext::Current().environment);
+    m_currentLanguageIndex = chinese ? STRING_CHINESE : STRING_ENGLISH;
+    return true;
+}
+
+void NOLTLocalization::parseStringData(const std::optional<std::string>& text) {
+    if (NOLTUtil::isNullorEmptyString(text)) {
+        return;
+    }
+    for (std::string_view line : Split(*text, '\n')) {
+        addLine(line);
+    }
+}
+
+void NOLTLocalization::addLine(std::string_view line) {
+    line = TrimLine(line);
+    if (line.empty() || line.front() == '#') {
+        return;
+    }
+    const Cells cells = Split(line, '|');
+    const std::string_view id = TrimWhiteSpace(cells[0]);
+    Record record{{answerFor(id, cells, STRING_ENGLISH), answerFor(id, cells, STRING_CHINESE)}};
+    m_stringData->insert_or_assign(std::string(id), std::move(record));
+}
+
+NOLTLocalization::Answer NOLTLocalization::answerFor(std::string_view id, const Cells& cells,
+                                                     int languageIndex) {
+    Gap gap = Gap::NoCell;
+    if (static_cast<std::size_t>(languageIndex) < cells.size()) {
+        std::string text = WithLineBreaks(TrimWhiteSpace(cells[languageIndex]));
+        if (!text.empty()) {
+            return {std::move(text), Gap::None};
+        }
+        gap = Gap::EmptyCell;
+    }
+    return {getDefault(id, cells), gap};
+}
+
+std::string NOLTLocalization::getDefault(std::string_view id, const Cells& cells) {
+    if (cells.size() <= 1) {
+        return std::string(id);
+    }
+    // Unlike the language's own cell, the fallback keeps a written "\n" as it is.
+    std::string_view text = TrimWhiteSpace(cells[STRING_DEFAULT]);
+    return std::string(text.empty() ? id : text);
+}
+
+}  // namespace Nolt

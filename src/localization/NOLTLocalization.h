@@ -1,0 +1,85 @@
+#pragma once
+// The string table every user-visible text is looked up in: the framework's and the game's
+// shipped tables, read on the first lookup, one text per language for each id. A gap falls
+// back to the English text and finally to the id itself, so a label is never left blank.
+//
+// The statics work on the table of the installed NOLTContext; each context starts with no
+// table, so every test reads its own tables afresh.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Nolt {
+
+class NOLTLocalization {
+public:
+    static constexpr int STRING_ENGLISH = 1;
+    static constexpr int STRING_CHINESE = 2;
+    static constexpr int STRING_DEFAULT = 1;
+    static constexpr std::string_view TAG = "NOLTLocalization adver";
+    // Read in this order, so the game's texts override the framework's.
+    static constexpr std::string_view FRAMEWORK_STRINGS = "localizations/noltstring";
+    static constexpr std::string_view GAME_STRINGS = "localizations/string";
+
+    // The text for `id` in the current language, else the English text, else the id.
+    static std::string getString(std::string_view id);
+    // "en" or "zh" in place of the system language. The language is chosen when the table is
+    // read, so this only works before the first getString; false (with a log line) otherwise
+    // or for any other code.
+    static bool setLanguage(std::string_view code);
+
+    NOLTLocalization() = default;
+    NOLTLocalization(const NOLTLocalization&) = delete;
+    NOLTLocalization& operator=(const NOLTLocalization&) = delete;
+
+    // The instance side of getString; used through the current context, whose folders and
+    // environment it reads.
+    std::string lookup(std::string_view id);
+    bool chooseLanguage(int languageIndex);
+    bool isReady() const { return m_stringData.has_value(); }
+    int languageIndex() const { return m_currentLanguageIndex; }
+
+private:
+    // Why a language has no text of its own; each lookup of such a record logs it.
+    enum class Gap : std::uint8_t { None, NoCell, EmptyCell };
+
+    // What a lookup returns for one language, worked out while reading so a lookup only
+    // finds and copies.
+    struct Answer {
+        std::string text;
+        Gap gap = Gap::None;
+    };
+
+    struct Record {
+        std::array<Answer, 2> byLanguage;  // English, Chinese
+    };
+
+    struct IdHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view id) const {
+            return std::hash<std::string_view>{}(id);
+        }
+    };
+
+    using Table = std::unordered_map<std::string, Record, IdHash, std::equal_to<>>;
+    using Cells = std::vector<std::string_view>;
+
+    bool init();
+    void parseStringData(const std::optional<std::string>& text);
+    void addLine(std::string_view line);
+    static Answer answerFor(std::string_view id, const Cells& cells, int languageIndex);
+    static std::string getDefault(std::string_view id, const Cells& cells);
+
+    std::optional<Table> m_stringData;
+    int m_currentLanguageIndex = STRING_ENGLISH;
+    std::optional<int> m_chosenLanguage;
+};
+
+}  // namespace Nolt

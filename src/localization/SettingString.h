@@ -1,0 +1,16 @@
+#pragma once
+// Title of the settings popup. Filled once when the popup first shows (see LabelStrings).
+
+#include "localization/LabelStrings.h"
+
+namespace localization {
+
+class SettingString : public LabelStrings {
+public:
+    engine::Label* m_title = nullptr;
+
+protected:
+    Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const override;
+};
+
+}  // namespace localization

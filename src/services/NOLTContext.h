@@ -1,0 +1,68 @@
+#pragma once
+// What the framework's static services work on: the folders, the preference store, the
+// application id, the machine-id sources, the environment and the string table. main()
+// installs one for the whole run and every test its own, each with a NOLTContext::Scope,
+// so no framework state outlives a test and nothing global needs resetting.
+//
+// Without an installed context the framework falls back to one built from the process
+// environment with no preference store (preference calls then fail with a log line).
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Paths.h"
+#include "localization/NOLTLocalization.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace Nolt {
+
+class NOLTContext {
+public:
+    static constexpr std::string_view kDefaultApplicationId = "com.kitchentower.game";
+
+    // `preferences` is not owned and may be null; it must outlive the context.
+    NOLTContext(engine::Paths paths, engine::PreferenceStore* preferences,
+                std::string applicationId = std::string(kDefaultApplicationId));
+    NOLTContext(const NOLTContext&) = delete;
+    NOLTContext& operator=(const NOLTContext&) = delete;
+
+    // The content folder doubles as the streaming-assets folder.
+    engine::Paths paths;
+    engine::PreferenceStore* preferences;
+    // The package name sent to the configuration server and mixed into the device id.
+    std::string applicationId;
+    // Read in order for the machine id; the first readable, non-empty one wins.
+    std::vector<std::filesystem::path> machineIdFiles = {"/etc/machine-id",
+                                                         "/var/lib/dbus/machine-id"};
+    // Where the system language is read from.
+    engine::Paths::Environment environment = engine::Paths::ProcessEnvironment;
+
+    // This context's string table; empty until the first lookup.
+    NOLTLocalization localization;
+
+    // Worked out on first use and kept for the run.
+    std::optional<std::string> deviceId;
+
+    // The context the framework works on right now.
+    static NOLTContext& Current();
+
+    // Makes `context` the current one for the lifetime of the scope. Scopes must nest.
+    class Scope {
+    public:
+        explicit Scope(NOLTContext& context);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        NOLTContext* previous_;
+    };
+};
+
+}  // namespace Nolt
