@@ -1,0 +1,202 @@
+#include "state/GameManager.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string>
+
+#include "economy/GameUtilities.h"
+#include "economy/Rounding.h"
+#include "engine/Scene.h"
+#include "state/DataManager.h"
+
+namespace state {
+
+namespace {
+
+using economy::GameUtilities;
+
+void Show(engine::Label* label, const std::string& text) {
+    if (label) {
+        GameUtilities::String::ToText(*label, text);
+    }
+}
+
+}  // namespace
+
+void GameManager::Start() {
+    if (!database) {
+        database = &DataManager::Instance().database;
+    }
+    ShowDiamond();
+    ShowCash();
+    // The saved value: it is recomputed only when a station or a manager changes.
+    ShowIdleCash(CurrentRestaurant().idleCash);
+
+    InitKitchen();
+    InitElevator();
+    InitRestaurant();
+    InitManager();
+
+    barrier->Initialize();
+    boostManager->Initialize();
+
+    if (onCashChange.HasListeners()) {
+        onCashChange.Raise(database->cash);
+    }
+}
+
+void GameManager::SetCash(double cash) {
+    database->cash += cash;
+    ShowCash();
+    if (onCashChange.HasListeners()) {
+        onCashChange.Raise(database->cash);
+    }
+}
+
+void GameManager::SetDiamond(int32_t diamond) {
+    const int64_t sum = int64_t{database->diamond} + diamond;
+    database->diamond = static_cast<int32_t>(std::clamp<int64_t>(
+        sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    ShowDiamond();
+}
+
+void GameManager::IdleCashCompute() {
+    double idle = 0.0;
+    // A stage without a manager waits for a tap, and so does everything behind it.
+    if (elevator->Manager().HasManager() && restaurant->Manager().HasManager()) {
+        double bottleneck = std::min(ManagedKitchenExtraction(), elevator->Transportation());
+        bottleneck = std::min(bottleneck, restaurant->Transportation());
+        idle = economy::Rounding::RoundEven((bottleneck / 100.0) *
+                                            configuration->general.idleCashRate);
+    }
+    CurrentRestaurant().idleCash = idle;
+    onIdleCashChange.Raise(idle);
+    ShowIdleCash(idle);
+}
+
+void GameManager::UnlockKitchen() {
+    KitchenStation* station = CreateFloorView();
+    if (!station) {
+        return;
+    }
+    KitchenData data;
+    data.level = 1;
+    data.floor = static_cast<int32_t>(kitchenController.size());
+    data.cash = 0.0;
+    // Into the save record first: the floor keeps a reference to the saved entry.
+    Restaurant& current = CurrentRestaurant();
+    KitchenData& saved = current.kitchen.push_back(data);
+    station->Initialize(saved);
+    kitchenController.push_back(station);
+
+    barrier->Refresh();
+
+    // A managed elevator idles with nothing to serve until the first floor comes.
+    if (current.kitchen.size() == 1 && elevator->Manager().HasManager()) {
+        elevator->StartTransport();
+    }
+}
+
+bool GameManager::IsDoneTutorial(int32_t index) const {
+    const std::vector<int32_t>& done = database->tutorialCompleted;
+    return std::find(done.begin(), done.end(), index) != done.end();
+}
+
+void GameManager::TutorialDone(int32_t index) {
+    database->tutorialCompleted.push_back(index);
+}
+
+Restaurant& GameManager::CurrentRestaurant() {
+    return database->restaurant[static_cast<std::size_t>(database->targetRestaurant)];
+}
+
+const Restaurant& GameManager::CurrentRestaurant() const {
+    return database->restaurant[static_cast<std::size_t>(database->targetRestaurant)];
+}
+
+void GameManager::InitKitchen() {
+    kitchenController.clear();
+    for (KitchenData& data : CurrentRestaurant().kitchen) {
+        KitchenStation* station = CreateFloorView();
+        if (!station) {
+            continue;
+        }
+        station->Initialize(data);
+        kitchenController.push_back(station);
+    }
+}
+
+void GameManager::InitElevator() {
+    elevator->Initialize(CurrentRestaurant().elevator, kitchenController);
+}
+
+void GameManager::InitRestaurant() {
+    restaurant->Initialize(CurrentRestaurant().restaurant);
+}
+
+void GameManager::InitManager() {
+    for (ManagerProfile& profile : CurrentRestaurant().profile) {
+        if (!profile.assign) {
+            continue;
+        }
+        if (ManagerSlot* slot = SlotOf(profile)) {
+            slot->Assign(profile);
+        }
+    }
+}
+
+KitchenStation* GameManager::CreateFloorView() {
+    engine::Node& view = kitchenPrefab.Instantiate(*kitchenContent, 1);
+    KitchenStation* station = view.GetComponentInChildren<KitchenStation>();
+    if (!station) {
+        if (engine::Scene* scene = view.GetScene()) {
+            scene->Destroy(view);
+        }
+    }
+    return station;
+}
+
+ManagerSlot* GameManager::SlotOf(const ManagerProfile& profile) {
+    switch (profile.location) {
+        case economy::Location::Restaurant:
+            return &restaurant->Manager();
+        case economy::Location::Elevator:
+            return &elevator->Manager();
+        case economy::Location::Kitchen:
+            if (profile.kitchenFloor < 0 ||
+                static_cast<std::size_t>(profile.kitchenFloor) >= kitchenController.size()) {
+                return nullptr;
+            }
+            return &kitchenController[static_cast<std::size_t>(profile.kitchenFloor)]->Manager();
+    }
+    return nullptr;
+}
+
+double GameManager::ManagedKitchenExtraction() const {
+    double total = 0.0;
+    for (KitchenStation* station : kitchenController) {
+        if (station->Manager().HasManager()) {
+            total += station->TotalExtraction();
+        }
+    }
+    return total;
+}
+
+void GameManager::ShowCash() {
+    const std::string text = GameUtilities::Currencies::Convert(database->cash);
+    Show(mainScreenCash, text);
+    Show(shopScreenCash, text);
+}
+
+void GameManager::ShowDiamond() {
+    const std::string text = std::to_string(database->diamond);
+    Show(mainScreenDiamond, text);
+    Show(shopScreenDiamond, text);
+}
+
+void GameManager::ShowIdleCash(double idle) {
+    Show(idleCashText, GameUtilities::Currencies::Convert(idle) + "/s");
+}
+
+}  // namespace state

@@ -1,0 +1,106 @@
+#pragma once
+// The hub of a running game: owns the moves of cash and diamonds in the save record and shows
+// them, builds the production chain at start, unlocks new kitchen floors, works out the idle
+// income and keeps the tutorial progress. Every other part changes money only through
+// SetCash and SetDiamond and follows cash through onCashChange.
+
+#include <cstdint>
+#include <vector>
+
+#include "economy/Configuration.h"
+#include "economy/GameProcess.h"
+#include "engine/Event.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "state/Database.h"
+#include "state/ElevatorStation.h"
+#include "state/FloorBarrier.h"
+#include "state/IncomeBoosts.h"
+#include "state/KitchenStation.h"
+#include "state/RestaurantStation.h"
+#include "state/Singleton.h"
+
+namespace state {
+
+class GameManager : public Singleton<GameManager> {
+public:
+    // Spacing of two floors in world units.
+    static constexpr float floorDistance = 2.0f;
+
+    // Shows the currencies and the saved idle income, builds the floors, the elevator, the
+    // restaurant and the saved managers, then the barrier and the boosts, and announces the
+    // cash. Runs once, after the scene has wired every reference below.
+    void Start();
+
+    // Adds the signed amount; there is no lower bound, callers check what they can afford.
+    void SetCash(double cash);
+    // Adds the signed amount, held within the int32 limits.
+    void SetDiamond(int32_t diamond);
+
+    // The idle income per second: the slowest of the managed floors together, the elevator
+    // and the restaurant, times the configured percentage; 0 unless the elevator and the
+    // restaurant both have a manager. Stored in the save record for offline earnings.
+    void IdleCashCompute();
+
+    // Appends a new floor at level 1 to the save record and to the chain.
+    void UnlockKitchen();
+
+    // Instance operations (reach them through Instance()), so a test's game manager reads
+    // its own record. Neither saves by itself.
+    bool IsDoneTutorial(int32_t index) const;
+    // Appends without looking for the step first: every caller asks IsDoneTutorial before.
+    void TutorialDone(int32_t index);
+
+    // Labels may be left unwired; a missing one is skipped.
+    engine::Label* idleCashText = nullptr;
+    engine::Label* mainScreenCash = nullptr;
+    engine::Label* shopScreenCash = nullptr;
+    engine::Label* mainScreenDiamond = nullptr;
+    engine::Label* shopScreenDiamond = nullptr;
+
+    // Required before Start. The floor view template carries a KitchenStation; its views go
+    // into kitchenContent directly after the container's first child.
+    engine::Template kitchenPrefab;
+    engine::Node* kitchenContent = nullptr;
+    FloorBarrier* barrier = nullptr;
+    IncomeBoosts* boostManager = nullptr;
+    ElevatorStation* elevator = nullptr;
+    RestaurantStation* restaurant = nullptr;
+    const economy::Configuration* configuration = nullptr;
+    // Not used here: the stations and panels reach the formulas through the hub.
+    const economy::GameProcess* process = nullptr;
+    // The loaded save record. Start takes DataManager's when the scene has not wired one;
+    // tests wire their own.
+    Database* database = nullptr;
+
+    // One entry per floor, index = floor number. The elevator holds this very list.
+    std::vector<KitchenStation*> kitchenController;
+
+    // Raised with the new cash total; anyone may raise it with the current cash to make the
+    // listeners re-evaluate what is affordable.
+    engine::Event<double> onCashChange;
+    // Raised with the new idle income per second.
+    engine::Event<double> onIdleCashChange;
+
+private:
+    Restaurant& CurrentRestaurant();
+    const Restaurant& CurrentRestaurant() const;
+
+    void InitKitchen();
+    void InitElevator();
+    void InitRestaurant();
+    void InitManager();
+
+    // A new floor view at child position 1 of kitchenContent, or null (and no view) when the
+    // template carries no station.
+    KitchenStation* CreateFloorView();
+    ManagerSlot* SlotOf(const ManagerProfile& profile);
+    double ManagedKitchenExtraction() const;
+
+    void ShowCash();
+    void ShowDiamond();
+    void ShowIdleCash(double idle);
+};
+
+}  // namespace state

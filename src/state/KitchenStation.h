@@ -1,0 +1,24 @@
+#pragma once
+// One kitchen floor as the hub sees it: built from its saved record, asked for its output when
+// the idle income is worked out, and holding a manager slot. The floor controller implements
+// it on the floor view's template.
+
+#include "engine/Component.h"
+#include "state/Database.h"
+#include "state/ManagerSlot.h"
+
+namespace state {
+
+class KitchenStation : public engine::Component {
+public:
+    // Builds the floor from `data` and keeps the reference (its `kitchenData`): `data` is the
+    // entry in the save record's kitchen list, so what the floor earns is saved.
+    virtual void Initialize(KitchenData& data) = 0;
+
+    // The floor's output per second at its level (its kitchenProperties.totalExtraction).
+    virtual double TotalExtraction() const = 0;
+
+    virtual ManagerSlot& Manager() = 0;
+};
+
+}  // namespace state
