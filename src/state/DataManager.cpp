@@ -1,0 +1,230 @@
+#include "state/DataManager.h"
+
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "engine/Log.h"
+#include "engine/TimeText.h"
+#include "state/DatabaseJson.h"
+
+namespace state {
+
+namespace {
+
+// The record that reads back from a text this program wrote itself, or the record as it is
+// should that ever fail.
+Database ParsedCopy(const std::string& text, const Database& record) {
+    DatabaseJson::ReadResult read = DatabaseJson::FromText(text, record);
+    return read.database ? std::move(*read.database) : record;
+}
+
+}  // namespace
+
+std::string DataManager::SaveKey() const {
+    return configuration ? configuration->general.dataName : std::string();
+}
+
+std::string DataManager::PreviousKey() const {
+    return SaveKey() + ".previous";
+}
+
+DataManager::LoadReport DataManager::LoadDatabase() {
+    loaded_ = true;
+    writable_ = false;
+    storedText_.clear();
+    sinceSave_ = 0.0;
+    if (!configuration || !clock) {
+        engine::Log::Current().Error("DataManager: load without a configuration or a clock");
+        database = Database{};
+        database.restaurant.emplace_back();
+        return {LoadOutcome::StoreUnreadable, kUnreadableMessage, "not wired", {}};
+    }
+    const Database fresh = NewDatabase(*configuration, clock->Now());
+    if (!preferences) {
+        return RunUnsaved(fresh, "no preference store");
+    }
+
+    Stored stored = Read(SaveKey());
+    switch (stored.kind) {
+        case Stored::Kind::Failed:
+            return RunUnsaved(fresh, "the save could not be read from the store");
+        case Stored::Kind::Absent:
+            return StartNew(fresh);
+        case Stored::Kind::NotText:
+            return RecoverDamaged(stored, "the save key holds a number, not a text", fresh);
+        case Stored::Kind::Text:
+            break;
+    }
+    DatabaseJson::ReadResult read = DatabaseJson::FromText(stored.text, fresh);
+    if (!read.database) {
+        return RecoverDamaged(stored, std::move(read.error), fresh);
+    }
+    database = std::move(*read.database);
+    storedText_ = std::move(stored.text);
+    writable_ = true;
+    return {LoadOutcome::Loaded, {}, {}, {}};
+}
+
+// First start: store a new save and play on what reads back from the store.
+DataManager::LoadReport DataManager::StartNew(const Database& fresh) {
+    const std::string key = SaveKey();
+    const std::string text = DatabaseJson::ToText(fresh);
+    writable_ = true;
+    if (!preferences->SetText(key, text)) {
+        engine::Log::Current().Error("DataManager: the new save could not be stored");
+        database = ParsedCopy(text, fresh);
+        return {LoadOutcome::NewSave, {}, "the new save could not be stored", {}};
+    }
+    storedText_ = text;
+    Stored stored = Read(key);
+    database = ParsedCopy(stored.kind == Stored::Kind::Text ? stored.text : text, fresh);
+    return {LoadOutcome::NewSave, {}, {}, {}};
+}
+
+DataManager::LoadReport DataManager::RecoverDamaged(const Stored& damaged, std::string problem,
+                                                    const Database& fresh) {
+    engine::Log::Current().Warning(fmt::format("DataManager: the save is damaged: {}", problem));
+    const Stored previous = Read(PreviousKey());
+    std::optional<std::string> asideKey = FreeAsideKey();
+    if (previous.kind == Stored::Kind::Failed || !asideKey) {
+        return RunUnsaved(fresh, std::move(problem));
+    }
+
+    LoadReport report{LoadOutcome::StartedOverDamaged, kStartedOverMessage, std::move(problem),
+                      *asideKey};
+    std::string restoredText;
+    if (previous.kind == Stored::Kind::Text) {
+        DatabaseJson::ReadResult read = DatabaseJson::FromText(previous.text, fresh);
+        if (read.database) {
+            database = std::move(*read.database);
+            restoredText = previous.text;
+            report.outcome = LoadOutcome::RestoredPrevious;
+            report.messageId = kRestoredMessage;
+        } else {
+            engine::Log::Current().Warning(
+                fmt::format("DataManager: the previous save is damaged too: {}", read.error));
+        }
+    }
+    if (restoredText.empty()) {
+        restoredText = DatabaseJson::ToText(fresh);
+        database = ParsedCopy(restoredText, fresh);
+    }
+
+    const std::string key = SaveKey();
+    const bool replaced = preferences->Transaction(
+        [&] { return KeepAside(*asideKey, damaged) && preferences->SetText(key, restoredText); });
+    if (!replaced) {
+        // The damaged text is still the only copy of that save: leave it where it is.
+        engine::Log::Current().Error(
+            "DataManager: the damaged save could not be kept aside; nothing will be saved");
+        report.keptAsideKey.clear();
+        return report;
+    }
+    engine::Log::Current().Warning(
+        fmt::format("DataManager: the damaged save is kept under '{}'", *asideKey));
+    storedText_ = std::move(restoredText);
+    writable_ = true;
+    return report;
+}
+
+// Plays on a new save that is never written, so whatever the store holds stays as it is.
+DataManager::LoadReport DataManager::RunUnsaved(const Database& fresh, std::string problem) {
+    engine::Log::Current().Error(fmt::format("DataManager: {}; playing without saving", problem));
+    database = fresh;
+    writable_ = false;
+    return {LoadOutcome::StoreUnreadable, kUnreadableMessage, std::move(problem), {}};
+}
+
+DataManager::Stored DataManager::Read(const std::string& key) {
+    Stored stored;
+    std::optional<std::string> text = preferences->GetText(key);
+    if (preferences->LastCallFailed()) {
+        stored.kind = Stored::Kind::Failed;
+    } else if (text) {
+        stored.kind = Stored::Kind::Text;
+        stored.text = std::move(*text);
+    } else if (std::optional<int32_t> number = preferences->GetInt(key)) {
+        stored.kind = Stored::Kind::NotText;
+        stored.number = number;
+    } else if (preferences->LastCallFailed()) {
+        stored.kind = Stored::Kind::Failed;
+    }
+    return stored;
+}
+
+// dataName.damaged.<time>, with a counter when that second already has one.
+std::optional<std::string> DataManager::FreeAsideKey() {
+    const std::string base = SaveKey() + ".damaged." + engine::TimeText::Format(clock->Now());
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        std::string key = attempt == 1 ? base : fmt::format("{}.{}", base, attempt);
+        const bool taken = preferences->Has(key);
+        if (preferences->LastCallFailed()) {
+            return std::nullopt;
+        }
+        if (!taken) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+bool DataManager::KeepAside(const std::string& asideKey, const Stored& damaged) {
+    if (damaged.kind == Stored::Kind::NotText) {
+        return preferences->SetInt(asideKey, damaged.number.value_or(0));
+    }
+    return preferences->SetText(asideKey, damaged.text);
+}
+
+bool DataManager::SaveDatabase() {
+    if (!loaded_) {
+        engine::Log::Current().Error("DataManager: save before the save was loaded; skipped");
+        return false;
+    }
+    sinceSave_ = 0.0;
+    if (!writable_ || !preferences || !configuration || !clock) {
+        engine::Log::Current().Warning(
+            "DataManager: not saved, the stored save was never read or kept aside");
+        return false;
+    }
+    const auto target = static_cast<std::size_t>(database.targetRestaurant);
+    if (database.targetRestaurant >= 0 && target < database.restaurant.size()) {
+        database.restaurant[target].dateTime = engine::TimeText::Format(clock->Now());
+    }
+
+    const nlohmann::ordered_json tree = DatabaseJson::ToJson(database);
+    // What is stored must load again; a record that would not is kept out of the store, and
+    // the last good text stays.
+    if (DatabaseJson::ReadResult check = DatabaseJson::FromJson(tree, Database{});
+        !check.database) {
+        engine::Log::Current().Error(
+            fmt::format("DataManager: not saved, the record would not read back: {}", check.error));
+        return false;
+    }
+    std::string text = DatabaseJson::Dump(tree);
+    const std::string key = SaveKey();
+    const bool written = preferences->Transaction([&] {
+        if (!storedText_.empty() && !preferences->SetText(PreviousKey(), storedText_)) {
+            return false;
+        }
+        return preferences->SetText(key, text);
+    });
+    if (!written) {
+        engine::Log::Current().Error("DataManager: the save could not be written");
+        return false;
+    }
+    storedText_ = std::move(text);
+    return true;
+}
+
+void DataManager::Update(double dt) {
+    if (!loaded_ || autosaveInterval <= 0.0) {
+        return;
+    }
+    sinceSave_ += dt;
+    if (sinceSave_ >= autosaveInterval) {
+        SaveDatabase();
+    }
+}
+
+}  // namespace state

@@ -1,0 +1,93 @@
+#pragma once
+// Keeps the live save record and moves it to and from the preference store: loaded once at
+// start (a first start stores a new save and then reads it back), written when the game goes
+// to the background, when it quits and every autosave interval of game time.
+//
+// A stored text that does not read is never lost and never written over: it is kept aside
+// under its own key, the previous generation is restored, else a new save starts. When the
+// store itself cannot be read, the game runs on a new save in memory and writes nothing.
+
+#include <optional>
+#include <string>
+
+#include "economy/Configuration.h"
+#include "engine/Clock.h"
+#include "engine/PreferenceStore.h"
+#include "state/Database.h"
+#include "state/Singleton.h"
+
+namespace state {
+
+class DataManager : public Singleton<DataManager> {
+public:
+    enum class LoadOutcome {
+        Loaded,              // the stored save
+        NewSave,             // first start
+        RestoredPrevious,    // the stored save was damaged; the generation before it is back
+        StartedOverDamaged,  // the stored save was damaged and nothing older was sound
+        StoreUnreadable,     // nothing could be read; a new save runs in memory, unsaved
+    };
+
+    struct LoadReport {
+        LoadOutcome outcome = LoadOutcome::Loaded;
+        std::string messageId;     // string-table id of the toast to show; empty: say nothing
+        std::string problem;       // what was wrong, for the log
+        std::string keptAsideKey;  // where the damaged text was kept, when it was
+    };
+
+    // String-table ids of the toasts that tell the player about a damaged or unread save.
+    static constexpr const char* kRestoredMessage = "saverestored";
+    static constexpr const char* kStartedOverMessage = "savestartover";
+    static constexpr const char* kUnreadableMessage = "saveunread";
+
+    // The live record every part of the game reads and changes.
+    Database database;
+
+    // Wired by the scene before LoadDatabase.
+    const economy::Configuration* configuration = nullptr;
+    engine::PreferenceStore* preferences = nullptr;
+    const engine::Clock* clock = nullptr;
+    // Seconds of game time between autosaves; 0 or less turns autosave off.
+    double autosaveInterval = 30.0;
+
+    LoadReport LoadDatabase();
+    // Stamps the current restaurant with now and writes the record, the text it replaces
+    // becoming the previous generation in the same transaction. False when nothing was
+    // written: no load yet, unread data in the store, a record that would not read back, or
+    // a failed write (each with a log line).
+    bool SaveDatabase();
+
+    // The save moments. Coming back from the background saves nothing.
+    void OnPause() { SaveDatabase(); }
+    void OnQuit() { SaveDatabase(); }
+
+    // Counts game time towards the next autosave.
+    void Update(double dt) override;
+
+    // Whether SaveDatabase may write at all.
+    bool CanSave() const { return loaded_ && writable_; }
+
+    std::string SaveKey() const;
+    std::string PreviousKey() const;
+
+private:
+    struct Stored {
+        enum class Kind { Absent, Text, NotText, Failed } kind = Kind::Absent;
+        std::string text;
+        std::optional<int32_t> number;  // what a NotText key holds
+    };
+
+    Stored Read(const std::string& key);
+    LoadReport StartNew(const Database& fresh);
+    LoadReport RecoverDamaged(const Stored& damaged, std::string problem, const Database& fresh);
+    LoadReport RunUnsaved(const Database& fresh, std::string problem);
+    std::optional<std::string> FreeAsideKey();
+    bool KeepAside(const std::string& asideKey, const Stored& damaged);
+
+    std::string storedText_;  // the sound text the store holds under SaveKey, if known
+    double sinceSave_ = 0.0;
+    bool loaded_ = false;
+    bool writable_ = false;
+};
+
+}  // namespace state

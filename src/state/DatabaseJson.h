@@ -1,0 +1,43 @@
+#pragma once
+// The stored form of the save record: one JSON object per record, keys in field order,
+// enumerations as their numbers, doubles that read back bit for bit. Reading checks every
+// field (type, range, list shape) and refuses the whole text at the first fault, with a
+// message naming the field; fields an older save lacks take the new-save defaults.
+//
+// Writing never produces a text that reading would refuse for a number: a NaN is written as 0
+// and an infinity as the largest finite double of its sign, each with a warning line.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "state/Database.h"
+
+namespace state {
+
+class DatabaseJson {
+public:
+    // A save is a few tens of kilobytes; anything near these limits is not one.
+    static constexpr std::size_t kMaxTextBytes = 4u << 20;
+    static constexpr std::size_t kMaxDepth = 32;
+
+    struct ReadResult {
+        std::optional<Database> database;  // set exactly when the text is sound
+        std::string error;                 // "restaurant[0].kitchen[2].level: ..." otherwise
+    };
+
+    static nlohmann::ordered_json ToJson(const Database& database);
+    static std::string ToText(const Database& database);
+    // Compact text of a tree made by ToJson.
+    static std::string Dump(const nlohmann::ordered_json& tree);
+
+    // `defaults` is a new save: what a missing field reads as. Its first restaurant is the
+    // template of every stored restaurant.
+    static ReadResult FromText(std::string_view text, const Database& defaults);
+    static ReadResult FromJson(const nlohmann::ordered_json& tree, const Database& defaults);
+};
+
+}  // namespace state
