@@ -1,0 +1,52 @@
+#include "engine/AudioOutput.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+float ClampVolume(float volume) {
+    // NaN counts as silence.
+    return volume >= 0.0f ? std::min(volume, 1.0f) : 0.0f;
+}
+}  // namespace
+
+bool AudioOutput::Playable(const AudioClip* clip, std::string_view action) {
+    if (!clip) {
+        Log::Current().Warning(fmt::format("Audio: {} without a clip", action));
+        return false;
+    }
+    if (clip->samples.empty() || clip->sampleRate <= 0) {
+        Log::Current().Warning(
+            fmt::format("Audio: {} of clip '{}' that has no sound", action, clip->name));
+        return false;
+    }
+    return true;
+}
+
+bool AudioOutput::PlayEffect(std::shared_ptr<const AudioClip> clip, float volume) {
+    if (!Playable(clip.get(), "effect")) {
+        return false;
+    }
+    StartEffect(std::move(clip), ClampVolume(volume), effectsMuted_);
+    return true;
+}
+
+bool AudioOutput::PlayMusic(std::shared_ptr<const AudioClip> clip, float volume) {
+    if (!Playable(clip.get(), "music")) {
+        return false;
+    }
+    StartLoop(std::move(clip), ClampVolume(volume), musicMuted_);
+    return true;
+}
+
+void AudioOutput::SetMuted(AudioChannel channel, bool muted) {
+    (channel == AudioChannel::Music ? musicMuted_ : effectsMuted_) = muted;
+    ApplyMute(channel, muted);
+}
+
+}  // namespace engine

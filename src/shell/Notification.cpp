@@ -1,0 +1,73 @@
+#include "shell/Notification.h"
+
+#include "engine/Scene.h"
+#include "shell/SoundManager.h"
+
+namespace shell {
+
+namespace {
+// Frame times add up to a hair under the limit; don't keep the toast one frame too long.
+constexpr double kTimeSlack = 1e-9;
+}  // namespace
+
+bool Notification::Awake() {
+    engine::Scene* scene = GetNode().GetScene();
+    if (!scene || &scene->Shared<Notification>() == this) {
+        return true;
+    }
+    scene->Destroy(GetNode());
+    return false;
+}
+
+void Notification::Warning(std::string text) {
+    if (warningPopup) {
+        warningPopup->Hide();
+    }
+    if (warning) {
+        warning->SetText(std::move(text));
+    }
+    if (warningPopup) {
+        warningPopup->Show();
+        warningLeft_ = warningSeconds;
+    }
+}
+
+void Notification::Confirm(std::function<void()> action, std::string text) {
+    done = std::move(action);
+    if (confirm) {
+        confirm->SetText(std::move(text));
+    }
+    SoundManager::Instance().Play("Popup");
+    if (confirmPopup) {
+        confirmPopup->Show();
+    }
+}
+
+void Notification::Apply() {
+    // Close first: the action may open the next dialog, which must stay open.
+    std::function<void()> action = std::move(done);
+    Cancel();
+    if (action) {
+        action();
+    }
+}
+
+void Notification::Cancel() {
+    done = nullptr;
+    if (confirmPopup) {
+        confirmPopup->Hide();
+    }
+}
+
+void Notification::Update(double dt) {
+    if (warningLeft_ <= 0.0 || !warningPopup) {
+        return;
+    }
+    warningLeft_ -= dt;
+    if (warningLeft_ <= kTimeSlack) {
+        warningLeft_ = 0.0;
+        warningPopup->Hide();
+    }
+}
+
+}  // namespace shell

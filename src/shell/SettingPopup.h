@@ -1,0 +1,66 @@
+#pragma once
+// The settings screen: two switches, music and sound effects, each drawn as an icon, a button
+// face, and a status line ("Music: off") whose outline colour follows the switch. The buttons
+// call SoundManager, which owns the switches and asks this screen to redraw them.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Picture.h"
+#include "engine/Vec2.h"
+
+namespace shell {
+
+class SettingPopup : public engine::Component {
+public:
+    // A picture the switches can show, as the art folder names it.
+    struct Sprite {
+        std::string name;
+        engine::Vec2 size;
+    };
+    // Localized text by id; the scene passes the string table's lookup.
+    using TextLookup = std::function<std::string(std::string_view)>;
+
+    SettingPopup() = default;
+    explicit SettingPopup(TextLookup lookup) : text(std::move(lookup)) {}
+
+    // Opens the screen with the "Popup" sound, or closes it.
+    void Show(bool value);
+
+    // Redraw one switch for the given muted state.
+    void MusicChange(bool value);
+    void SoundChange(bool value);
+
+    TextLookup text;
+
+    engine::Node* popup = nullptr;
+    engine::Label* musicStatusLabel = nullptr;
+    engine::Label* soundStatusLabel = nullptr;
+    engine::Picture* musicIconImage = nullptr;
+    engine::Picture* soundIconImage = nullptr;
+    engine::Picture* musicButtonImage = nullptr;
+    engine::Picture* soundButtonImage = nullptr;
+
+    Sprite musicEnableSprite;
+    Sprite soundEnableSprite;
+    Sprite musicDisableSprite;
+    Sprite soundDisableSprite;
+    Sprite buttonEnableSprite;
+    Sprite buttonDisableSprite;
+
+    engine::Color enableOutlineColor;
+    engine::Color disableOutlinecolor;
+
+private:
+    void DrawSwitch(bool muted, std::string_view key, engine::Picture* icon, const Sprite& enabled,
+                    const Sprite& disabled, engine::Picture* button, engine::Label* status);
+    std::string Text(std::string_view id) const;
+};
+
+}  // namespace shell

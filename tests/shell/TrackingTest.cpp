@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/PreferenceStore.h"
+#include "engine/Scene.h"
+#include "shell/Tracking.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell::Tracking;
+
+class TrackingTest : public testing::Test {
+protected:
+    TrackingTest() {
+        std::string pattern = (fs::path(testing::TempDir()) / "kt-tracking-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+    }
+    ~TrackingTest() override { fs::remove_all(folder_); }
+
+    // A launch: a fresh scene and a fresh connection to the same store file.
+    bool LaunchIsFirst() {
+        auto store = engine::PreferenceStore::Open(folder_ / "prefs.sqlite");
+        EXPECT_NE(store, nullptr);
+        if (!store) {
+            return false;
+        }
+        engine::Scene scene;
+        engine::Scene::RunningScope running(scene);
+        auto& tracking = scene.Root().AddChild("Tracking").AddComponent<Tracking>();
+        EXPECT_TRUE(tracking.Awake());
+        tracking.Start(*store);
+        EXPECT_EQ(store->GetInt(Tracking::kFirstSessionKey), 1);
+        return Tracking::Instance().first;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(TrackingTest, OnlyTheFirstLaunchIsFirst) {
+    EXPECT_TRUE(LaunchIsFirst());
+    EXPECT_FALSE(LaunchIsFirst());
+    EXPECT_FALSE(LaunchIsFirst());
+}
+
+TEST_F(TrackingTest, SecondInstanceRemovesItself) {
+    engine::Scene scene;
+    engine::Scene::RunningScope running(scene);
+    auto& first = scene.Root().AddChild("Tracking").AddComponent<Tracking>();
+    auto& second = scene.Root().AddChild("Menu").AddChild("Tracking").AddComponent<Tracking>();
+    EXPECT_TRUE(first.Awake());
+    EXPECT_FALSE(second.Awake());
+    EXPECT_EQ(scene.Find("/Menu/Tracking"), nullptr);
+    scene.FlushDestroyed();
+    EXPECT_EQ(&Tracking::Instance(), &first);
+    EXPECT_EQ(scene.Root().GetComponentsInChildren<Tracking>().size(), 1u);
+}
+
+}  // namespace
