@@ -38,8 +38,12 @@ void GameManager::Start() {
     InitRestaurant();
     InitManager();
 
-    barrier->Initialize();
-    boostManager->Initialize();
+    if (barrier) {
+        barrier->Initialize();
+    }
+    if (boostManager) {
+        boostManager->Initialize();
+    }
 
     if (onCashChange.HasListeners()) {
         onCashChange.Raise(database->cash);
@@ -64,7 +68,7 @@ void GameManager::SetDiamond(int32_t diamond) {
 void GameManager::IdleCashCompute() {
     double idle = 0.0;
     // A stage without a manager waits for a tap, and so does everything behind it.
-    if (elevator->Manager().HasManager() && restaurant->Manager().HasManager()) {
+    if (HasManagedElevator() && restaurant && restaurant->Manager().HasManager()) {
         double bottleneck = std::min(ManagedKitchenExtraction(), elevator->Transportation());
         bottleneck = std::min(bottleneck, restaurant->Transportation());
         idle = economy::Rounding::RoundEven((bottleneck / 100.0) *
@@ -90,10 +94,12 @@ void GameManager::UnlockKitchen() {
     station->Initialize(saved);
     kitchenController.push_back(station);
 
-    barrier->Refresh();
+    if (barrier) {
+        barrier->Refresh();
+    }
 
     // A managed elevator idles with nothing to serve until the first floor comes.
-    if (current.kitchen.size() == 1 && elevator->Manager().HasManager()) {
+    if (current.kitchen.size() == 1 && HasManagedElevator()) {
         elevator->StartTransport();
     }
 }
@@ -128,11 +134,19 @@ void GameManager::InitKitchen() {
 }
 
 void GameManager::InitElevator() {
-    elevator->Initialize(CurrentRestaurant().elevator, kitchenController);
+    if (elevator) {
+        elevator->Initialize(CurrentRestaurant().elevator, kitchenController);
+    }
 }
 
 void GameManager::InitRestaurant() {
-    restaurant->Initialize(CurrentRestaurant().restaurant);
+    if (restaurant) {
+        restaurant->Initialize(CurrentRestaurant().restaurant);
+    }
+}
+
+bool GameManager::HasManagedElevator() const {
+    return elevator && elevator->Manager().HasManager();
 }
 
 void GameManager::InitManager() {
@@ -160,9 +174,9 @@ KitchenStation* GameManager::CreateFloorView() {
 ManagerSlot* GameManager::SlotOf(const ManagerProfile& profile) {
     switch (profile.location) {
         case economy::Location::Restaurant:
-            return &restaurant->Manager();
+            return restaurant ? &restaurant->Manager() : nullptr;
         case economy::Location::Elevator:
-            return &elevator->Manager();
+            return elevator ? &elevator->Manager() : nullptr;
         case economy::Location::Kitchen:
             if (profile.kitchenFloor < 0 ||
                 static_cast<std::size_t>(profile.kitchenFloor) >= kitchenController.size()) {

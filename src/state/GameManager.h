@@ -63,6 +63,8 @@ public:
     // into kitchenContent directly after the container's first child.
     engine::Template kitchenPrefab;
     engine::Node* kitchenContent = nullptr;
+    // A scene may leave these out (a tool's scene, or one built before the stations exist):
+    // a station that is not there has no manager and earns nothing idle.
     FloorBarrier* barrier = nullptr;
     IncomeBoosts* boostManager = nullptr;
     ElevatorStation* elevator = nullptr;
@@ -97,6 +99,7 @@ private:
     KitchenStation* CreateFloorView();
     ManagerSlot* SlotOf(const ManagerProfile& profile);
     double ManagedKitchenExtraction() const;
+    bool HasManagedElevator() const;
 
     void ShowCash();
     void ShowDiamond();

@@ -64,6 +64,8 @@ const std::vector<std::string> kGameIds = {
     "setting",                                                                  // setting
     "get", "free", "1hour", "12hour",                                           // shop
     "notenoughcoin",                                                            // warning
+    // toasts about a damaged or unread save
+    "saverestored", "savestartover", "saveunread",
 };
 
 constexpr int kEnglish = 1;

@@ -447,6 +447,23 @@ TEST_F(GameManagerTest, StartTakesTheLoadedRecordWhenNoneIsWired) {
     EXPECT_EQ(Text("MainDiamond"), "77");
 }
 
+TEST_F(GameManagerTest, ASceneWithoutStationsStartsAndEarnsNothingIdle) {
+    game->elevator = nullptr;
+    game->restaurant = nullptr;
+    game->barrier = nullptr;
+    game->boostManager = nullptr;
+    AddFloors(1);
+    Current().idleCash = 12.0;
+
+    game->Start();
+    game->IdleCashCompute();
+    game->UnlockKitchen();
+
+    EXPECT_EQ(Current().idleCash, 0.0);
+    EXPECT_EQ(Text("IdleCash"), "0/s");
+    EXPECT_EQ(game->kitchenController.size(), 2u);
+}
+
 TEST_F(GameManagerTest, IsTheSceneSharedInstance) {
     EXPECT_EQ(&GameManager::Instance(), game);
     EXPECT_EQ(GameManager::floorDistance, 2.0f);
