@@ -1,0 +1,350 @@
+#include "app/GameScene.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "app/Layout.h"
+#include "app/Widgets.h"
+#include "economy/ConfigurationLoader.h"
+#include "engine/Log.h"
+#include "localization/ConfirmString.h"
+#include "localization/MainScreenString.h"
+#include "localization/NOLTLocalization.h"
+#include "localization/SettingString.h"
+#include "shell/Notification.h"
+#include "shell/SettingPopup.h"
+#include "shell/SoundManager.h"
+#include "shell/SoundSynth.h"
+#include "shell/Tracking.h"
+#include "state/GameManager.h"
+
+namespace app {
+
+namespace {
+
+using engine::HorizontalAlign;
+using engine::Node;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr const char* kPreferencesFile = "preferences.db";
+constexpr float kEffectVolume = 0.8f;
+constexpr float kMusicVolume = 0.45f;
+
+std::string Text(std::string_view id) {
+    return Nolt::NOLTLocalization::getString(id);
+}
+
+// A round button: the wooden face with an icon on it.
+engine::Button& RoundButton(Node& parent, std::string name, std::string icon, Vec3 position,
+                            std::function<void()> onClick) {
+    engine::Button& button =
+        Widgets::ImageButton(parent, std::move(name), "ui/button_round", position,
+                             Layout::kRoundButton, std::move(onClick));
+    Widgets::Image(button.GetNode(), "Icon", std::move(icon), {0, 0, 0}, {44, 44});
+    return button;
+}
+
+// A wide button with a caption.
+engine::Label& CaptionButton(Node& parent, std::string name, std::string face, Vec3 position,
+                             std::function<void()> onClick) {
+    engine::Button& button =
+        Widgets::ImageButton(parent, std::move(name), std::move(face), position,
+                             Layout::kWideButton, std::move(onClick));
+    return Widgets::OutlinedText(button.GetNode(), "Caption", {0, -2, 0},
+                                 {Layout::kWideButton.x - 16, 40}, 26);
+}
+
+}  // namespace
+
+GameScene::GameScene(GameOptions options, const engine::Clock& clock, engine::AudioOutput& audio)
+    : options_(std::move(options)), clock_(clock), audio_(audio) {}
+
+GameScene::~GameScene() = default;
+
+bool GameScene::Start() {
+    if (started_) {
+        return true;
+    }
+    if (!LoadConfiguration() || !OpenPreferences()) {
+        return false;
+    }
+    nolt_.emplace(options_.paths, preferences_.get());
+    noltScope_.emplace(*nolt_);
+    if (!options_.language.empty()) {
+        Nolt::NOLTLocalization::setLanguage(options_.language);
+    }
+
+    BuildSystems();
+    BuildWorld();
+    BuildHud();
+    BuildSettings();
+    BuildConfirm();
+    BuildToast();
+    StartComponents();
+    started_ = true;
+    return true;
+}
+
+bool GameScene::LoadConfiguration() {
+    const auto file = options_.paths.ContentFile("balance.json");
+    auto loaded = economy::ConfigurationLoader::LoadFile(file.value_or("balance.json"));
+    if (!loaded.configuration) {
+        error_ = loaded.error;
+        return false;
+    }
+    configuration_ = std::move(*loaded.configuration);
+    process_.emplace(*configuration_);
+    return true;
+}
+
+bool GameScene::OpenPreferences() {
+    const auto file = options_.paths.DataFile(kPreferencesFile);
+    if (!file) {
+        error_ =
+            fmt::format("the data folder {} cannot be used", options_.paths.DataDir().string());
+        return false;
+    }
+    preferences_ = engine::PreferenceStore::Open(*file);
+    if (!preferences_) {
+        error_ = fmt::format("the preference store {} cannot be opened", file->string());
+        return false;
+    }
+    return true;
+}
+
+void GameScene::BuildSystems() {
+    Node& systems = scene_.Root().AddChild("Systems");
+    data_ = &systems.AddChild("DataManager").AddComponent<state::DataManager>();
+    data_->configuration = &*configuration_;
+    data_->preferences = preferences_.get();
+    data_->clock = &clock_;
+    data_->autosaveInterval = options_.autosaveSeconds;
+
+    auto& game = systems.AddChild("GameManager").AddComponent<state::GameManager>();
+    game.configuration = &*configuration_;
+    game.process = &*process_;
+
+    auto& sound = systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
+    sound.audio = &audio_;
+    for (engine::AudioClip& clip : shell::SoundSynth::Effects()) {
+        sound.soundtrack.push_back(
+            {kEffectVolume, std::make_shared<const engine::AudioClip>(std::move(clip))});
+    }
+    sound.music = std::make_shared<const engine::AudioClip>(shell::SoundSynth::Music());
+    sound.musicVolume = kMusicVolume;
+
+    notification_ = &systems.AddChild("Notification").AddComponent<shell::Notification>();
+    systems.AddChild("Tracking").AddComponent<shell::Tracking>();
+}
+
+void GameScene::BuildWorld() {
+    const float top = Layout::kHudHeight;
+    Node& world = Widgets::Place(scene_.Root(), "World",
+                                 {Layout::kCanvas.x / 2, (top + Layout::kCanvas.y) / 2, 0},
+                                 {Layout::kCanvas.x, Layout::kCanvas.y - top});
+    Node& stack = Widgets::Place(world, "Stack", {0, 0, 0}, world.size);
+    const float stackTop = -world.size.y / 2;
+    Widgets::Image(stack, "Sky", "world/sky_top", {0, stackTop + 70, 0}, {540, 140});
+    Widgets::Image(stack, "Restaurant", "world/restaurant_top",
+                   {0, stackTop + Layout::kRestaurantHeight / 2, 0},
+                   {540, Layout::kRestaurantHeight});
+    Widgets::Image(stack, "Sign", "world/restaurant_sign", {0, stackTop + 34, 0}, {300, 60});
+
+    // The floors go in directly after the container's first child, the ground below them.
+    Node& kitchens =
+        Widgets::Place(stack, "Kitchens", {0, stackTop + Layout::kRestaurantHeight, 0}, {540, 0});
+    Widgets::Image(kitchens, "Ground", "world/ground", {0, Layout::kFloorHeight / 2, 0},
+                   {540, Layout::kFloorHeight});
+
+    auto& game = state::GameManager::Instance();
+    game.kitchenContent = &kitchens;
+}
+
+void GameScene::BuildHud() {
+    Node& hud =
+        Widgets::Place(scene_.Root(), "HUD", {Layout::kCanvas.x / 2, Layout::kHudHeight / 2, 0},
+                       {Layout::kCanvas.x, Layout::kHudHeight});
+    Widgets::Image(hud, "Bar", "ui/panel_header", {0, 0, 0}, hud.size);
+
+    auto& game = state::GameManager::Instance();
+    auto& captions = hud.AddComponent<localization::MainScreenString>();
+    captions.quit = [this] { Quit(); };
+    mainScreen_ = &captions;
+
+    Node& cash = Widgets::Place(hud, "Cash", {-140, -12, 0}, {250, 80});
+    Widgets::Image(cash, "Icon", "icons/cash", {-100, 4, 0}, {52, 52});
+    captions.m_cashTitle = &Widgets::Text(cash, "Title", {20, -20, 0}, {170, 22}, 16, Widgets::kInk,
+                                          HorizontalAlign::Left);
+    game.mainScreenCash =
+        &Widgets::OutlinedText(cash, "Value", {20, 10, 0}, {170, 38}, 30, HorizontalAlign::Left);
+
+    Node& idle = Widgets::Place(hud, "Idle", {-140, 40, 0}, {250, 30});
+    Widgets::Image(idle, "Icon", "icons/idle", {-100, 0, 0}, {28, 28});
+    captions.m_idlecashTitle = &Widgets::Text(idle, "Title", {-10, 0, 0}, {110, 22}, 15,
+                                              Widgets::kInk, HorizontalAlign::Left);
+    game.idleCashText = &Widgets::Text(idle, "Value", {90, 0, 0}, {110, 26}, 20, Widgets::kInk,
+                                       HorizontalAlign::Left);
+
+    Node& diamond = Widgets::Place(hud, "Diamond", {150, -12, 0}, {200, 80});
+    Widgets::Image(diamond, "Icon", "icons/diamond", {-70, 4, 0}, {44, 44});
+    captions.m_diamondTitle = &Widgets::Text(diamond, "Title", {30, -20, 0}, {130, 22}, 16,
+                                             Widgets::kInk, HorizontalAlign::Left);
+    game.mainScreenDiamond =
+        &Widgets::OutlinedText(diamond, "Value", {30, 10, 0}, {130, 38}, 30, HorizontalAlign::Left);
+
+    Node& bottom = Widgets::Place(scene_.Root(), "BottomBar",
+                                  {Layout::kCanvas.x / 2, Layout::kBottomBarY, 0}, {540, 96});
+    RoundButton(bottom, "Settings", "icons/settings", {-214, 0, 0},
+                [this] { settings_->Show(true); });
+}
+
+void GameScene::BuildSettings() {
+    Node& popups = scene_.Root().AddChild("Popups");
+    Node& layer = Widgets::PopupLayer(popups, "Settings");
+    Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, Layout::kPopupWindow);
+    window.AddComponent<engine::Picture>("ui/panel", Layout::kPopupWindow);
+    const float halfHeight = Layout::kPopupWindow.y / 2;
+    Widgets::Image(window, "Header", "ui/panel_header", {0, -halfHeight + 10, 0}, {360, 64});
+    auto& captions = window.AddComponent<localization::SettingString>();
+    captions.m_title =
+        &Widgets::OutlinedText(window, "Title", {0, -halfHeight + 8, 0}, {320, 40}, 30);
+
+    auto& popup = layer.AddComponent<shell::SettingPopup>(Text);
+    settings_ = &popup;
+    popup.popup = &layer;
+    popup.musicEnableSprite = {"icons/music_on", {56, 56}};
+    popup.musicDisableSprite = {"icons/music_off", {56, 56}};
+    popup.soundEnableSprite = {"icons/sound_on", {56, 56}};
+    popup.soundDisableSprite = {"icons/sound_off", {56, 56}};
+    popup.buttonEnableSprite = {"ui/switch_on", Layout::kSwitch};
+    popup.buttonDisableSprite = {"ui/switch_off", Layout::kSwitch};
+    popup.enableOutlineColor = {0.357f, 0.667f, 0.290f, 1.0f};
+    popup.disableOutlinecolor = {0.910f, 0.333f, 0.239f, 1.0f};
+
+    auto& sound = shell::SoundManager::Instance();
+    sound.setting = &popup;
+    struct Row {
+        const char* name;
+        float y;
+        engine::Picture** icon;
+        engine::Label** status;
+        engine::Picture** face;
+        std::function<void()> toggle;
+    };
+    const Row rows[] = {
+        {"Music", -50, &popup.musicIconImage, &popup.musicStatusLabel, &popup.musicButtonImage,
+         [] { shell::SoundManager::Instance().MusicChange(); }},
+        {"Sound", 60, &popup.soundIconImage, &popup.soundStatusLabel, &popup.soundButtonImage,
+         [] { shell::SoundManager::Instance().SoundChange(); }},
+    };
+    for (const Row& row : rows) {
+        Node& line = Widgets::Place(window, row.name, {0, row.y, 0}, {400, 80});
+        *row.icon = &Widgets::Image(line, "Icon", "icons/music_on", {-160, 0, 0}, {56, 56});
+        *row.status = &Widgets::OutlinedText(line, "Status", {-20, 0, 0}, {190, 40}, 26,
+                                             HorizontalAlign::Left);
+        engine::Button& toggle = Widgets::ImageButton(line, "Switch", "ui/switch_on", {140, 0, 0},
+                                                      Layout::kSwitch, row.toggle);
+        *row.face = toggle.GetNode().GetComponent<engine::Picture>();
+    }
+    Widgets::ImageButton(window, "Close", "icons/close",
+                         {Layout::kPopupWindow.x / 2 - 24, -halfHeight + 24, 0}, {56, 56},
+                         [this] { settings_->Show(false); });
+}
+
+void GameScene::BuildConfirm() {
+    Node& popups = *scene_.Find("/Popups");
+    Node& layer = Widgets::PopupLayer(popups, "Confirm");
+    Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, Layout::kDialogWindow);
+    window.AddComponent<engine::Picture>("ui/panel", Layout::kDialogWindow);
+    auto& captions = window.AddComponent<localization::ConfirmString>();
+    const float halfHeight = Layout::kDialogWindow.y / 2;
+    Widgets::Image(window, "Header", "ui/panel_header", {0, -halfHeight + 10, 0}, {320, 60});
+    captions.m_confirm =
+        &Widgets::OutlinedText(window, "Title", {0, -halfHeight + 8, 0}, {280, 40}, 28);
+    engine::Label& text = Widgets::Text(window, "Text", {0, -10, 0}, {380, 120}, 24);
+    text.wrapWidth = 380;
+
+    notification_->confirm = &text;
+    notification_->confirmPopup = &layer;
+    captions.m_apply =
+        &CaptionButton(window, "Apply", "ui/button_green", {-100, halfHeight - 56, 0},
+                       [this] { notification_->Apply(); });
+    captions.m_cancel = &CaptionButton(window, "Cancel", "ui/button_red", {100, halfHeight - 56, 0},
+                                       [this] { notification_->Cancel(); });
+}
+
+void GameScene::BuildToast() {
+    Node& toast =
+        Widgets::Place(scene_.Root(), "Toast", {Layout::kCanvas.x / 2, 790, 0}, Layout::kToast);
+    toast.AddComponent<engine::Picture>("ui/toast", Layout::kToast);
+    engine::Label& text = Widgets::Text(toast, "Text", {0, 0, 0}, {430, 60}, 22, Widgets::kWhite);
+    text.wrapWidth = 430;
+    toast.Hide();
+    notification_->warningPopup = &toast;
+    notification_->warning = &text;
+}
+
+void GameScene::StartComponents() {
+    notification_->Awake();
+    auto& tracking = shell::Tracking::Instance();
+    tracking.Awake();
+
+    loadReport_ = data_->LoadDatabase();
+    if (!loadReport_.problem.empty()) {
+        engine::Log::Current().Warning("Save: " + loadReport_.problem);
+    }
+    auto& game = state::GameManager::Instance();
+    game.database = &data_->database;
+    game.Start();
+    shell::SoundManager::Instance().Start(data_->database.soundSetting);
+    tracking.Start(*preferences_);
+
+    for (auto* captions : scene_.Root().GetComponentsInChildren<localization::LabelStrings>()) {
+        captions->Start();
+    }
+    ShowLoadOutcome();
+}
+
+void GameScene::ShowLoadOutcome() {
+    if (!loadReport_.messageId.empty()) {
+        notification_->Warning(Text(loadReport_.messageId));
+    }
+}
+
+void GameScene::SendToBackground() {
+    if (!started_ || loop_.Time().Paused()) {
+        return;
+    }
+    data_->OnPause();
+    loop_.Time().SetPaused(true);
+}
+
+void GameScene::ReturnToForeground() {
+    loop_.Time().SetPaused(false);
+}
+
+void GameScene::Quit() {
+    if (started_ && !quitRequested_) {
+        data_->OnQuit();
+    }
+    quitRequested_ = true;
+}
+
+void GameScene::BackKey() {
+    if (!started_) {
+        return;
+    }
+    if (notification_->confirmPopup && notification_->confirmPopup->IsShown()) {
+        notification_->Cancel();
+        return;
+    }
+    if (settings_->popup->IsShown()) {
+        settings_->Show(false);
+        return;
+    }
+    mainScreen_->OnBackKey();
+}
+
+}  // namespace app

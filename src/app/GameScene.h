@@ -1,0 +1,105 @@
+#pragma once
+// The whole game as one scene: loads the balancing file and the save, builds every screen
+// and wires the components the way a scene editor would, then runs frame by frame. The same
+// scene runs in the window and headless (tests, tools); the window only adds drawing, input
+// and sound on top.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "economy/Configuration.h"
+#include "economy/GameProcess.h"
+#include "engine/AudioOutput.h"
+#include "engine/Clock.h"
+#include "engine/GameLoop.h"
+#include "engine/Paths.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Scene.h"
+#include "services/NOLTContext.h"
+#include "state/DataManager.h"
+
+namespace localization {
+class MainScreenString;
+}
+namespace shell {
+class Notification;
+class SettingPopup;
+}  // namespace shell
+
+namespace app {
+
+struct GameOptions {
+    engine::Paths paths = engine::Paths::FromEnvironment();
+    std::string language;           // "en", "zh", or empty for the system language
+    double autosaveSeconds = 30.0;  // game time between autosaves
+};
+
+class GameScene {
+public:
+    // `clock` and `audio` must outlive the scene.
+    GameScene(GameOptions options, const engine::Clock& clock, engine::AudioOutput& audio);
+    ~GameScene();
+    GameScene(const GameScene&) = delete;
+    GameScene& operator=(const GameScene&) = delete;
+
+    // Loads, builds and starts everything. False with `Error()` saying why when the game
+    // cannot run at all (a broken balancing file, a data folder that cannot be used).
+    bool Start();
+    const std::string& Error() const { return error_; }
+
+    // One frame after `realSeconds` of real time.
+    void Step(double realSeconds) { loop_.Step(realSeconds); }
+
+    // The window's lifecycle: the background saves and stops game time; quitting saves.
+    void SendToBackground();
+    void ReturnToForeground();
+    void Quit();
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Escape: closes the topmost popup, or on the bare main screen quits.
+    void BackKey();
+
+    engine::Scene& Scene() { return scene_; }
+    engine::GameLoop& Loop() { return loop_; }
+    const state::DataManager::LoadReport& LoadReport() const { return loadReport_; }
+    state::DataManager& Data() { return *data_; }
+
+private:
+    bool LoadConfiguration();
+    bool OpenPreferences();
+    void BuildSystems();
+    void BuildWorld();
+    void BuildHud();
+    void BuildSettings();
+    void BuildConfirm();
+    void BuildToast();
+    void StartComponents();
+    void ShowLoadOutcome();
+
+    GameOptions options_;
+    const engine::Clock& clock_;
+    engine::AudioOutput& audio_;
+    std::string error_;
+
+    std::optional<economy::Configuration> configuration_;
+    std::optional<economy::GameProcess> process_;
+    std::unique_ptr<engine::PreferenceStore> preferences_;
+    std::optional<Nolt::NOLTContext> nolt_;
+    std::optional<Nolt::NOLTContext::Scope> noltScope_;
+
+    engine::Scene scene_;
+    engine::Scene::RunningScope running_{scene_};
+    engine::GameLoop loop_{scene_};
+
+    state::DataManager* data_ = nullptr;
+    shell::Notification* notification_ = nullptr;
+    shell::SettingPopup* settings_ = nullptr;
+    localization::MainScreenString* mainScreen_ = nullptr;
+    state::DataManager::LoadReport loadReport_;
+    bool started_ = false;
+    bool quitRequested_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// Where things sit on the portrait canvas: one place for the screen's measures, so the
+// screens line up and a layout change is made once.
+
+#include "engine/Vec2.h"
+#include "engine/Vec3.h"
+
+namespace app {
+
+struct Layout {
+    static constexpr engine::Vec2 kCanvas{540.0f, 960.0f};
+    static constexpr engine::Vec3 kCanvasCentre{270.0f, 480.0f, 0.0f};
+
+    // The top bar: cash on the left, diamonds on the right, idle income under the cash.
+    static constexpr float kHudHeight = 116.0f;
+    // The bottom bar of round buttons.
+    static constexpr float kBottomBarY = 904.0f;
+    static constexpr engine::Vec2 kRoundButton{72.0f, 72.0f};
+
+    // The world: the restaurant on top, the floors below it.
+    static constexpr float kRestaurantHeight = 260.0f;
+    static constexpr float kFloorHeight = 150.0f;
+
+    // Popups: a framed window in the middle of the canvas.
+    static constexpr engine::Vec2 kPopupWindow{460.0f, 420.0f};
+    static constexpr engine::Vec2 kDialogWindow{440.0f, 300.0f};
+    static constexpr engine::Vec2 kWideButton{180.0f, 64.0f};
+    static constexpr engine::Vec2 kSwitch{96.0f, 48.0f};
+    static constexpr engine::Vec2 kToast{460.0f, 72.0f};
+};
+
+}  // namespace app
