@@ -18,6 +18,8 @@ public:
     Color background;
     // Empty for a plain colour.
     std::string sprite;
+    // Swallows pointer input inside its box, so nothing drawn under it is hit: popups.
+    bool blocksInput = false;
 };
 
 }  // namespace engine
