@@ -112,7 +112,9 @@ std::string RequestedIds::WithoutComments(std::string_view source) {
 std::set<std::string> RequestedIds::InSource(std::string_view source, bool labelComponent) {
     // getString("id"), and the injected text lookups of the game's components: text("id"),
     // Text(muted ? "off" : "on"). The argument list may hold literals but no nested call.
-    static const std::regex kLookup(R"(\b(?:getString|[Tt]ext)\s*\(([^()]*)\))");
+    // A qualified Text (Widgets::Text, label.Text) is some other function, not a lookup.
+    static const std::regex kLookup(
+        R"((?:\bgetString|(?:^|[^:.>\w])[Tt]ext)\s*\(([^()]*)\))");
     static const std::regex kLiteral(R"("((?:[^"\\\n]|\\.)*)\")");
     // {&m_title, "setting"}, {m_title, "setting"}, {&Screen::m_title, "setting"} ...
     static const std::regex kBraceEntry(R"(\{\s*[^{},"\s][^{},"]*,\s*"((?:[^"\\\n]|\\.)*)\"\s*\})");

@@ -387,6 +387,7 @@ TEST(RequestedIdsTest, FindsLiteralsPassedToGetString) {
         Notification::Warning(text("noavatm"));
         cabinText->SetText("0"); String::ToText(label, "x" + count); label->Text();
         text(fmt::format("{}", "formatted"));
+        Widgets::Text(parent, "NodeName", position); hud.Text("AlsoAName");
     )src";
     EXPECT_THAT(RequestedIds::InSource(source, false),
                 UnorderedElementsAre("music", "off", "on", "multiline", "afterurl", "afterchar",
