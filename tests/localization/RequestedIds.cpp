@@ -153,6 +153,10 @@ RequestedIds::Requests RequestedIds::InTree(const std::filesystem::path& sourceD
             continue;
         }
         const std::string where = file.lexically_relative(sourceDir).generic_string();
+        // The platform layer and the designer's tool show no player texts.
+        if (where.starts_with("engine/") || where.starts_with("tool/")) {
+            continue;
+        }
         for (const std::string& id : InSource(ReadFile(file), IsLabelComponent(file))) {
             requests[id].insert(where);
         }
