@@ -108,7 +108,7 @@ TEST_F(SkeletonAnimationTest, SetupPoseCarriesPartsThroughTheBones) {
     ASSERT_NE(arm.attachment, nullptr);
     EXPECT_EQ(arm.attachment->sprite, "t/sleeve");
     EXPECT_FLOAT_EQ(arm.x, 0.0f);
-    EXPECT_FLOAT_EQ(arm.y, 0.0f);  // bone at y -10, part 10 further along it
+    EXPECT_FLOAT_EQ(arm.y, 0.0f);  // bone at y -10, its sleeve centred 10 below the bone
     EXPECT_EQ(SlotOf(figure_, "item").attachment, nullptr);
     EXPECT_EQ(SlotOf(figure_, "item").tint, (Color{1.0f, 0.0f, 0.0f, 128.0f / 255.0f}));
     EXPECT_EQ(figure_.ClipName(), "");
