@@ -1,0 +1,115 @@
+#pragma once
+// Draws the scene tree onto an SDL renderer every frame: panels, pictures (with horizontal,
+// vertical and radial fills), labels, pressed buttons and clipped scroll views, plus any
+// component kind that registers a drawer. Coordinates are canvas units; the SDL renderer's
+// logical size or scale maps them to the window, and the output scale says how many window
+// pixels a canvas unit covers so that art and text are rasterised crisp.
+
+#include <functional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <SDL_rect.h>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/Picture.h"
+#include "engine/Vec2.h"
+#include "engine/desktop/CanvasTransform.h"
+#include "engine/desktop/DrawContext.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class Label;
+class Panel;
+}  // namespace engine
+
+namespace engine::desktop {
+
+class SpriteCache;
+class TextRenderer;
+
+class Renderer {
+public:
+    Renderer(SDL_Renderer* sdl, SpriteCache& sprites, TextRenderer& text)
+        : sdl_(sdl), sprites_(sprites), text_(text) {}
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Window pixels per canvas unit; anything that is not a positive number is ignored.
+    void SetOutputScale(float pixelsPerUnit);
+    float OutputScale() const { return outputScale_; }
+
+    // The canvas, for skipping what lies wholly outside it when nothing else clips.
+    Vec2 canvasSize{540.0f, 960.0f};
+    // A pressed button and everything on it are drawn this much darker.
+    float pressedShade = 0.8f;
+
+    // Lets another component kind draw itself. On a node, the panel comes first, then the
+    // picture, then registered drawers in the order they were added, then the label, then the
+    // children.
+    template <class T>
+    void AddDrawer(std::function<void(const T&, DrawContext&)> draw) {
+        static_assert(std::is_base_of_v<Component, T>, "drawers draw components");
+        drawers_.push_back(
+            {[](const Node& node) -> const Component* { return node.GetComponent<T>(); },
+             [draw = std::move(draw)](const Component& component, DrawContext& context) {
+                 draw(static_cast<const T&>(component), context);
+             }});
+    }
+
+    // One frame onto the current render target, without clearing it: shown nodes, parents
+    // before children, earlier siblings first. Then the caches drop what went unused.
+    void Draw(const Node& root);
+
+    SpriteCache& Sprites() const { return sprites_; }
+    TextRenderer& Text() const { return text_; }
+    SDL_Renderer* Sdl() const { return sdl_; }
+
+private:
+    friend class DrawContext;
+
+    struct Drawer {
+        const Component* (*find)(const Node& node);
+        std::function<void(const Component&, DrawContext&)> draw;
+    };
+    // The area drawing may touch, in canvas units; SDL's clip rectangle follows it.
+    struct Clip {
+        SDL_FRect area{};
+        bool enabled = false;
+        SDL_Rect rect{};
+    };
+
+    void DrawNode(const Node& node, const CanvasTransform& parent, Color tint);
+    void DrawChildren(const Node& node, const CanvasTransform& transform, Color tint);
+    void DrawPanel(const Panel& panel, const CanvasTransform& transform, Vec2 size, Color tint);
+    void DrawPicture(const Picture& picture, const CanvasTransform& transform, Vec2 size,
+                     Color tint);
+    void DrawLabel(const Label& label, const CanvasTransform& transform, Vec2 size, Color tint);
+    void DrawBox(std::string_view sprite, const CanvasTransform& transform, Vec2 size, Color color,
+                 FillMethod fill, float amount);
+    void DrawRadial(SDL_Texture* texture, const CanvasTransform& transform, Vec2 size, Color color,
+                    float amount);
+    void DrawPlacedSprite(std::string_view sprite, const SpriteTransform& placement, Color tint);
+    void FillRect(const SDL_FRect& rect, Color color);
+    // Narrows the clip to `box`; false when nothing is left to draw in.
+    bool NarrowClip(const SDL_FRect& box);
+    void SetClip(const Clip& clip);
+    bool Visible(const SDL_FRect& rect) const;
+    float Snap(float canvasUnits) const;
+    SDL_Texture* SpriteTexture(std::string_view sprite, Vec2 size, Vec2 absoluteScale);
+
+    SDL_Renderer* sdl_;
+    SpriteCache& sprites_;
+    TextRenderer& text_;
+    float outputScale_ = 1.0f;
+    std::vector<Drawer> drawers_;
+    Clip clip_;
+};
+
+}  // namespace engine::desktop

@@ -1,0 +1,86 @@
+#pragma once
+// The art as textures: sprite "icons/cash" is <art>/icons/cash.svg, rasterised with librsvg
+// at exactly the pixel size it is drawn at and kept for reuse. A missing or broken file is
+// reported once and then simply draws nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Vec2.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace engine::desktop {
+
+class SpriteCache {
+public:
+    SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    // The SVG's own size in canvas units, so the scene can size a picture by its art.
+    // Nothing for a missing or broken sprite.
+    std::optional<Vec2> NaturalSize(std::string_view sprite);
+
+    // The sprite stretched over width x height pixels, straight alpha, blend mode set. Null
+    // for a missing or broken sprite or an empty size. Owned by the cache.
+    SDL_Texture* Texture(std::string_view sprite, int width, int height);
+
+    // The same picture as straight-alpha ARGB8888 words, row by row, e.g. for the window icon.
+    // Not kept. Empty for a missing or broken sprite or an empty size.
+    std::vector<std::uint32_t> Pixels(std::string_view sprite, int width, int height);
+
+    // One frame done: textures not asked for during the last `frames` frames are freed.
+    void EndFrame();
+    void SetEvictAfterFrames(int frames) { evictAfterFrames_ = frames; }
+
+    // How many times an SVG was rasterised, and how many textures are kept right now.
+    int RasterCount() const { return rasterCount_; }
+    std::size_t TextureCount() const;
+
+private:
+    struct Raster {
+        int width = 0;
+        int height = 0;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t lastUsed = 0;
+    };
+    struct Sprite {
+        RsvgHandle* handle = nullptr;  // null once it turned out missing or broken
+        Vec2 naturalSize;
+        std::vector<Raster> rasters;
+    };
+    // Lets a string_view find a std::string key without making one.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+
+    Sprite& Find(std::string_view name);
+    Sprite Load(std::string_view name) const;
+    std::vector<std::uint32_t> Rasterise(Sprite& sprite, std::string_view name, int width,
+                                         int height);
+    SDL_Texture* MakeTexture(Sprite& sprite, std::string_view name, int width, int height);
+    static void Forget(Sprite& sprite);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path artDir_;
+    std::unordered_map<std::string, Sprite, NameHash, std::equal_to<>> sprites_;
+    std::uint64_t frame_ = 0;
+    int evictAfterFrames_ = 120;
+    int rasterCount_ = 0;
+};
+
+}  // namespace engine::desktop

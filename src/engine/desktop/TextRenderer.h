@@ -1,0 +1,89 @@
+#pragma once
+// Turns labels into textures with SDL2_ttf: colour runs, an outline drawn under the fill,
+// line breaks, word wrap (between any two CJK characters too) and alignment. A label is
+// rasterised again only when something it shows changes; textures of labels that stopped
+// being drawn are dropped after a while.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/Color.h"
+#include "engine/Label.h"
+#include "engine/desktop/FontLocator.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine::desktop {
+
+struct TextTexture {
+    SDL_Texture* texture = nullptr;  // owned by the TextRenderer
+    int width = 0;
+    int height = 0;
+};
+
+class TextRenderer {
+public:
+    // Either face may be missing; labels then use the other one, or draw nothing.
+    TextRenderer(SDL_Renderer* renderer, std::optional<FontFace> latin,
+                 std::optional<FontFace> cjk);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // The label's text at `pixelsPerUnit` pixels per canvas unit, in its colours but fully
+    // opaque: the label's own alpha is left to the draw call, so a fade does not rasterise
+    // again. No texture for empty text or when no font could be opened.
+    TextTexture Get(const Label& label, float pixelsPerUnit);
+
+    // One frame done: textures of labels not asked for during the last `frames` frames go.
+    void EndFrame();
+    void SetEvictAfterFrames(int frames) { evictAfterFrames_ = frames; }
+
+    int RasterCount() const { return rasterCount_; }
+    std::size_t CachedCount() const { return cache_.size(); }
+
+    // Outline thickness in canvas units for a font size: about a twelfth, 1.5 to 4.
+    static float OutlineWidth(float fontSize);
+
+private:
+    struct Style {
+        float fontSize = 0.0f;
+        Color color;
+        Color outline;
+        HorizontalAlign alignment = HorizontalAlign::Center;
+        float wrapWidth = 0.0f;
+        float pixelsPerUnit = 0.0f;
+        friend bool operator==(const Style&, const Style&) = default;
+    };
+    struct Entry {
+        std::string text;
+        Style style;
+        TextTexture result;
+        std::uint64_t lastUsed = 0;
+    };
+    enum Face { kLatin = 0, kCjk = 1 };
+
+    TextTexture Rasterise(std::string_view text, const Style& style);
+    TTF_Font* Font(Face face, int pixelSize, int outline);
+    std::optional<Face> FaceFor(std::string_view text) const;
+
+    SDL_Renderer* renderer_;
+    std::optional<FontFace> faces_[2];
+    bool ttfStarted_ = false;
+    std::map<std::tuple<int, int, int>, TTF_Font*> fonts_;  // face, size, outline
+    std::unordered_map<const Label*, Entry> cache_;
+    std::uint64_t frame_ = 0;
+    int evictAfterFrames_ = 120;
+    int rasterCount_ = 0;
+    bool reportedNoFont_ = false;
+};
+
+}  // namespace engine::desktop
