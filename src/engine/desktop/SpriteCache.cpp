@@ -16,8 +16,14 @@ namespace engine::desktop {
 
 namespace {
 
+// Appended piece by piece: GCC 12 warns wrongly about "literal" + std::string when optimising.
 std::string Quoted(std::string_view name) {
-    return "'" + std::string(name) + "'";
+    std::string quoted;
+    quoted.reserve(name.size() + 2);
+    quoted += '\'';
+    quoted += name;
+    quoted += '\'';
+    return quoted;
 }
 
 // Cairo keeps premultiplied alpha; SDL's software renderer only blends straight alpha.
