@@ -140,23 +140,31 @@ void GameScene::BuildSystems() {
 }
 
 void GameScene::BuildWorld() {
+    // The world lies under the HUD; its content is the tower from the sky down to the street.
     const float top = Layout::kHudHeight;
     Node& world = Widgets::Place(scene_.Root(), "World",
                                  {Layout::kCanvas.x / 2, (top + Layout::kCanvas.y) / 2, 0},
                                  {Layout::kCanvas.x, Layout::kCanvas.y - top});
     Node& stack = Widgets::Place(world, "Stack", {0, 0, 0}, world.size);
     const float stackTop = -world.size.y / 2;
-    Widgets::Image(stack, "Sky", "world/sky_top", {0, stackTop + 70, 0}, {540, 140});
-    Widgets::Image(stack, "Restaurant", "world/restaurant_top",
-                   {0, stackTop + Layout::kRestaurantHeight / 2, 0},
-                   {540, Layout::kRestaurantHeight});
-    Widgets::Image(stack, "Sign", "world/restaurant_sign", {0, stackTop + 34, 0}, {300, 60});
+    Widgets::Image(stack, "Sky", "world/sky_top", {0, stackTop + 120, 0}, {540, 240});
+    Widgets::Image(stack, "Sign", "world/restaurant_sign", {40, stackTop + 150, 0}, {300, 103});
+    Widgets::OutlinedText(stack, "Name", {40, stackTop + 143, 0}, {260, 40}, 26)
+        .SetText(Text("showapptitle"));
+    Widgets::Image(stack, "ShaftTop", "world/elevator_top", {-225, stackTop + 208, 0}, {90, 64});
 
-    // The floors go in directly after the container's first child, the ground below them.
-    Node& kitchens =
-        Widgets::Place(stack, "Kitchens", {0, stackTop + Layout::kRestaurantHeight, 0}, {540, 0});
-    Widgets::Image(kitchens, "Ground", "world/ground", {0, Layout::kFloorHeight / 2, 0},
-                   {540, Layout::kFloorHeight});
+    const float restaurantTop = stackTop + 240;
+    Node& restaurant =
+        Widgets::Place(stack, "Restaurant", {0, restaurantTop + Layout::kRestaurantHeight / 2, 0},
+                       {540, Layout::kRestaurantHeight});
+    restaurant.AddComponent<engine::Picture>("world/restaurant_top", restaurant.size);
+    Widgets::Image(restaurant, "Counter", "world/counter",
+                   {150, 200 - Layout::kRestaurantHeight / 2 - 48, 0}, {200, 96});
+
+    // The floors go in directly after the container's first child, the street below them.
+    Node& kitchens = Widgets::Place(stack, "Kitchens",
+                                    {0, restaurantTop + Layout::kRestaurantHeight, 0}, {540, 0});
+    Widgets::Image(kitchens, "Ground", "world/ground", {0, 80, 0}, {540, 160});
 
     auto& game = state::GameManager::Instance();
     game.kitchenContent = &kitchens;
@@ -166,33 +174,35 @@ void GameScene::BuildHud() {
     Node& hud =
         Widgets::Place(scene_.Root(), "HUD", {Layout::kCanvas.x / 2, Layout::kHudHeight / 2, 0},
                        {Layout::kCanvas.x, Layout::kHudHeight});
-    Widgets::Image(hud, "Bar", "ui/panel_header", {0, 0, 0}, hud.size);
+    Widgets::Image(hud, "Bar", "ui/panel_header", {0, -10, 0}, {540, 96});
 
     auto& game = state::GameManager::Instance();
     auto& captions = hud.AddComponent<localization::MainScreenString>();
     captions.quit = [this] { Quit(); };
     mainScreen_ = &captions;
 
-    Node& cash = Widgets::Place(hud, "Cash", {-140, -12, 0}, {250, 80});
-    Widgets::Image(cash, "Icon", "icons/cash", {-100, 4, 0}, {52, 52});
-    captions.m_cashTitle = &Widgets::Text(cash, "Title", {20, -20, 0}, {170, 22}, 16, Widgets::kInk,
-                                          HorizontalAlign::Left);
+    Node& cash = Widgets::Place(hud, "Cash", {-130, -16, 0}, {250, 70});
+    Widgets::Image(cash, "Icon", "icons/cash", {-92, 0, 0}, {52, 52});
+    captions.m_cashTitle = &Widgets::Text(cash, "Title", {20, -18, 0}, {170, 22}, 16,
+                                          Widgets::kCream, HorizontalAlign::Left);
     game.mainScreenCash =
         &Widgets::OutlinedText(cash, "Value", {20, 10, 0}, {170, 38}, 30, HorizontalAlign::Left);
 
-    Node& idle = Widgets::Place(hud, "Idle", {-140, 40, 0}, {250, 30});
-    Widgets::Image(idle, "Icon", "icons/idle", {-100, 0, 0}, {28, 28});
-    captions.m_idlecashTitle = &Widgets::Text(idle, "Title", {-10, 0, 0}, {110, 22}, 15,
-                                              Widgets::kInk, HorizontalAlign::Left);
-    game.idleCashText = &Widgets::Text(idle, "Value", {90, 0, 0}, {110, 26}, 20, Widgets::kInk,
-                                       HorizontalAlign::Left);
-
-    Node& diamond = Widgets::Place(hud, "Diamond", {150, -12, 0}, {200, 80});
-    Widgets::Image(diamond, "Icon", "icons/diamond", {-70, 4, 0}, {44, 44});
-    captions.m_diamondTitle = &Widgets::Text(diamond, "Title", {30, -20, 0}, {130, 22}, 16,
-                                             Widgets::kInk, HorizontalAlign::Left);
+    Node& diamond = Widgets::Place(hud, "Diamond", {140, -16, 0}, {200, 70});
+    Widgets::Image(diamond, "Icon", "icons/diamond", {-62, 0, 0}, {44, 44});
+    captions.m_diamondTitle = &Widgets::Text(diamond, "Title", {30, -18, 0}, {130, 22}, 16,
+                                             Widgets::kCream, HorizontalAlign::Left);
     game.mainScreenDiamond =
         &Widgets::OutlinedText(diamond, "Value", {30, 10, 0}, {130, 38}, 30, HorizontalAlign::Left);
+
+    // Idle income on a dark pill under the cash, readable over the restaurant's awning.
+    Node& idle = Widgets::Place(hud, "Idle", {-120, 46, 0}, {280, 34});
+    Widgets::Image(idle, "Back", "ui/toast", {0, 0, 0}, idle.size);
+    Widgets::Image(idle, "Icon", "icons/idle", {-118, 0, 0}, {28, 28});
+    captions.m_idlecashTitle = &Widgets::Text(idle, "Title", {-40, 0, 0}, {120, 22}, 15,
+                                              Widgets::kCream, HorizontalAlign::Left);
+    game.idleCashText = &Widgets::Text(idle, "Value", {80, 0, 0}, {110, 26}, 19, Widgets::kGold,
+                                       HorizontalAlign::Left);
 
     Node& bottom = Widgets::Place(scene_.Root(), "BottomBar",
                                   {Layout::kCanvas.x / 2, Layout::kBottomBarY, 0}, {540, 96});

@@ -1,0 +1,137 @@
+#include "app/desktop/WindowFrontEnd.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/desktop/FontLocator.h"
+#include "engine/desktop/SkeletonDrawer.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// While in the background nothing is drawn; the loop only listens for the way back.
+constexpr Uint32 kBackgroundPollMs = 50;
+
+}  // namespace
+
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const std::filesystem::path& contentDir,
+                                                     const std::string& title) {
+    engine::desktop::Window::Options options;
+    options.title = title;
+    auto window = engine::desktop::Window::Open(options);
+    if (!window) {
+        return nullptr;
+    }
+    return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(std::move(window), contentDir));
+}
+
+WindowFrontEnd::WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
+                               const std::filesystem::path& contentDir)
+    : window_(std::move(window)),
+      sprites_(window_->Renderer(), contentDir / "art"),
+      text_(window_->Renderer(), engine::desktop::FontLocator::Latin(),
+            engine::desktop::FontLocator::Cjk()),
+      renderer_(window_->Renderer(), sprites_, text_) {
+    engine::desktop::SkeletonDrawer::Register(renderer_);
+    SetIcon();
+    lastFrame_ = SDL_GetPerformanceCounter();
+}
+
+void WindowFrontEnd::Frame(GameScene& game) {
+    Deliver(window_->Poll(), game);
+    const double seconds = RealSecondsSinceLastFrame();
+    game.Step(seconds);
+    if (game.Loop().Time().Paused()) {
+        SDL_Delay(kBackgroundPollMs);
+        return;
+    }
+    Draw(game);
+}
+
+void WindowFrontEnd::Deliver(const engine::desktop::WindowEvents& events, GameScene& game) {
+    engine::Node& root = game.Scene().Root();
+    if (routedRoot_ != &root) {
+        router_.emplace(root);
+        routedRoot_ = &root;
+    }
+    if (events.background) {
+        game.SendToBackground();
+    } else if (events.foreground) {
+        game.ReturnToForeground();
+    }
+    if (events.focusLost) {
+        router_->Cancel();
+    }
+    for (const engine::PointerEvent& event : events.pointer) {
+        router_->Handle(event);
+    }
+    if (events.back) {
+        game.BackKey();
+    }
+    if (events.quit) {
+        game.Quit();
+    }
+}
+
+void WindowFrontEnd::Draw(GameScene& game) {
+    window_->BeginFrame();
+    renderer_.SetOutputScale(window_->PixelsPerUnit());
+    renderer_.Draw(game.Scene().Root());
+    if (screenshot_) {
+        WriteScreenshot();
+    }
+    window_->Present();
+}
+
+void WindowFrontEnd::WriteScreenshot() {
+    const std::filesystem::path file = *std::exchange(screenshot_, std::nullopt);
+    SDL_Renderer* sdl = window_->Renderer();
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(sdl, &width, &height);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    // Read the whole output, letterbox included, not just the canvas viewport.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(sdl, &viewport);
+    SDL_RenderSetLogicalSize(sdl, 0, 0);
+    SDL_RenderSetViewport(sdl, nullptr);
+    const bool read = surface && SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                      surface->pixels, surface->pitch) == 0;
+    SDL_RenderSetLogicalSize(sdl, 540, 960);
+    screenshotWritten_ = read && SDL_SaveBMP(surface, file.string().c_str()) == 0;
+    if (!screenshotWritten_) {
+        engine::Log::Current().Error("Screenshot: " + file.string() + ": " + SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+}
+
+double WindowFrontEnd::RealSecondsSinceLastFrame() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    double seconds =
+        static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    // Without vsync (a software renderer) hold the frame rate near 60 per second.
+    if (seconds < kFrameSeconds) {
+        SDL_Delay(static_cast<Uint32>((kFrameSeconds - seconds) * 1000.0));
+        const uint64_t after = SDL_GetPerformanceCounter();
+        seconds = static_cast<double>(after - lastFrame_) /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
+        lastFrame_ = after;
+    } else {
+        lastFrame_ = now;
+    }
+    return seconds;
+}
+
+void WindowFrontEnd::SetIcon() {
+    constexpr int kIconSize = 128;
+    const std::vector<uint32_t> pixels = sprites_.Pixels("ui/app_icon", kIconSize, kIconSize);
+    window_->SetIcon(pixels, kIconSize, kIconSize);
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+#pragma once
+// The game in a window: each frame it takes the window's events to the game (clicks, the back
+// key, the background, quitting), steps the game by the real time that passed and draws the
+// scene. It keeps the drawing caches for the whole run; a restarted game just gets drawn.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/GameScene.h"
+#include "engine/InputRouter.h"
+#include "engine/desktop/Renderer.h"
+#include "engine/desktop/SpriteCache.h"
+#include "engine/desktop/TextRenderer.h"
+#include "engine/desktop/Window.h"
+
+namespace app {
+
+class WindowFrontEnd {
+public:
+    // Null, with a log line, when no window can be opened.
+    static std::unique_ptr<WindowFrontEnd> Open(const std::filesystem::path& contentDir,
+                                                const std::string& title);
+
+    // One frame of `game`: events, a step of game time, drawing. Quitting is left to the
+    // game (QuitRequested).
+    void Frame(GameScene& game);
+
+    engine::desktop::Window& Window() { return *window_; }
+
+    // The next drawn frame is also written to `file` as a BMP picture (for tests and bug
+    // reports). False, with a log line, when it could not be read back or written.
+    void RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }
+    bool ScreenshotWritten() const { return screenshotWritten_; }
+
+private:
+    WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
+                   const std::filesystem::path& contentDir);
+    void Deliver(const engine::desktop::WindowEvents& events, GameScene& game);
+    void Draw(GameScene& game);
+    void SetIcon();
+    void WriteScreenshot();
+    double RealSecondsSinceLastFrame();
+
+    std::unique_ptr<engine::desktop::Window> window_;
+    engine::desktop::SpriteCache sprites_;
+    engine::desktop::TextRenderer text_;
+    engine::desktop::Renderer renderer_;
+    std::optional<engine::InputRouter> router_;
+    const engine::Node* routedRoot_ = nullptr;
+    uint64_t lastFrame_ = 0;
+    std::optional<std::filesystem::path> screenshot_;
+    bool screenshotWritten_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,186 @@
+// kitchen-tower: the game, in a window or headless.
+
+#include <SDL.h>
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioScript.h"
+#include "app/ScenePaths.h"
+#include "app/desktop/WindowFrontEnd.h"
+#include "engine/Log.h"
+#include "engine/OffsetClock.h"
+#include "engine/RecordingAudio.h"
+#include "engine/SystemClock.h"
+#include "engine/desktop/MixerAudio.h"
+#include "localization/NOLTLocalization.h"
+
+namespace {
+
+constexpr int kCannotStart = 2;
+constexpr int kScenarioFailed = 1;
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+// Set by SIGTERM and SIGINT; the loop quits with a save at the next frame.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) {
+    stopSignal = 1;
+}
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+struct CommandLine {
+    std::string dataDir;
+    std::string language;
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    std::string script;
+    bool listPaths = false;
+    double autosave = 30.0;
+    std::string screenshot;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Kitchen Tower, an idle restaurant tycoon"};
+    CommandLine line;
+    cli.add_option("--data-dir", line.dataDir, "folder for the save, settings and log");
+    cli.add_option("--lang", line.language, "language of the texts")
+        ->check(CLI::IsMember({"en", "zh"}));
+    cli.add_flag("--headless", line.headless, "run the same game without a window");
+    cli.add_option("--frames", line.frames, "run this many frames, then quit with a save");
+    cli.add_option("--script", line.script, "play a scenario file")->check(CLI::ExistingFile);
+    cli.add_flag("--list-paths", line.listPaths,
+                 "print every clickable and readable path of the first screen, then quit");
+    cli.add_option("--autosave", line.autosave, "seconds of play between autosaves")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--screenshot", line.screenshot,
+                   "write the last frame to this BMP file before quitting (window only)");
+    CLI11_PARSE(cli, argc, argv);
+
+    engine::Log log;
+    engine::Log::Scope logScope(log);
+    app::GameOptions options;
+    if (!line.dataDir.empty()) {
+        options.paths.SetDataDir(std::filesystem::absolute(line.dataDir));
+    }
+    options.language = line.language;
+    options.autosaveSeconds = line.autosave;
+    if (const auto logFile = options.paths.DataFile("kitchen-tower.log")) {
+        log.AddFile(*logFile);
+    }
+    InstallStopSignals();
+
+    engine::SystemClock systemClock;
+    engine::OffsetClock clock(systemClock);
+    std::unique_ptr<engine::AudioOutput> audio;
+    if (line.headless) {
+        audio = std::make_unique<engine::RecordingAudio>();
+    } else {
+        audio = std::make_unique<engine::desktop::MixerAudio>();
+    }
+
+    auto sessionOwner = std::make_unique<app::GameSession>(options, clock, *audio);
+    app::GameSession& session = *sessionOwner;
+    if (!session.Launch()) {
+        std::cerr << "kitchen-tower: " << session.Error() << '\n';
+        return kCannotStart;
+    }
+
+    std::unique_ptr<app::WindowFrontEnd> window;
+    if (!line.headless) {
+        window = app::WindowFrontEnd::Open(options.paths.ContentDir(),
+                                           Nolt::NOLTLocalization::getString("showapptitle"));
+        if (!window) {
+            std::cerr << "kitchen-tower: no window can be opened here; try --headless\n";
+            session.Game().Quit();
+            return kCannotStart;
+        }
+    } else {
+        session.Game().Loop().Time().SetFixedStep(kHeadlessFrame);
+    }
+
+    auto frame = [&] {
+        if (stopSignal) {
+            session.Game().Quit();
+            return;
+        }
+        if (window) {
+            window->Frame(session.Game());
+        } else {
+            session.Game().Step(kHeadlessFrame);
+        }
+    };
+
+    int status = 0;
+    if (line.listPaths) {
+        frame();
+        std::cout << app::ScenePaths::Format(app::ScenePaths::List(session.Game().Scene()));
+    } else if (!line.script.empty()) {
+        const app::ScenarioScript::Parsed parsed = app::ScenarioScript::Read(line.script);
+        if (!parsed.Ok()) {
+            std::cerr << "kitchen-tower: " << line.script << ": " << parsed.error << '\n';
+            session.Game().Quit();
+            return kScenarioFailed;
+        }
+        app::ScenarioRunner runner({
+            .game = [&]() -> app::GameScene& { return session.Game(); },
+            .restart =
+                [&] {
+                    std::string error = session.Restart();
+                    if (error.empty() && !window) {
+                        session.Game().Loop().Time().SetFixedStep(kHeadlessFrame);
+                    }
+                    return error;
+                },
+            .frame = frame,
+            .moveClock =
+                [&](double seconds) { clock.Advance(std::chrono::duration<double>(seconds)); },
+        });
+        const app::ScenarioRunner::RunResult result = runner.Run(parsed.steps);
+        if (!result.ok) {
+            std::cerr << "kitchen-tower: " << line.script << ": " << result.message << '\n';
+            status = kScenarioFailed;
+        }
+    } else {
+        for (uint64_t done = 0; !session.Game().QuitRequested(); ++done) {
+            if (line.frames && done >= *line.frames) {
+                break;
+            }
+            frame();
+        }
+    }
+    if (window && !line.screenshot.empty() && session.Running() &&
+        !session.Game().QuitRequested()) {
+        window->RequestScreenshot(line.screenshot);
+        window->Frame(session.Game());
+        if (!window->ScreenshotWritten()) {
+            status = kCannotStart;
+        }
+    }
+    if (session.Running()) {
+        session.Game().Quit();
+    }
+    // The game goes first, then the window and the sound device, then SDL.
+    sessionOwner.reset();
+    window.reset();
+    audio.reset();
+    SDL_Quit();
+    return status;
+}

@@ -1,0 +1,184 @@
+#include "engine/desktop/Window.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine::desktop {
+
+namespace {
+
+// The wood of the tower's frame, shown in the letterbox bars.
+constexpr SDL_Color kLetterbox{0x3A, 0x2A, 0x1E, 0xFF};
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const Options& options) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Current().Error(fmt::format("Window: SDL video cannot start: {}", SDL_GetError()));
+        return nullptr;
+    }
+    // Text and art are rasterised at the real pixel size; linear scaling only smooths the
+    // letterbox fit, never the art itself.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
+    if (!window) {
+        Log::Current().Error(fmt::format("Window: cannot be created: {}", SDL_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(window, 270, 480);
+    Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (options.vsync) {
+        rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+    if (!renderer) {
+        // No GPU (a virtual display): the software renderer draws the same frames.
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::Current().Error(fmt::format("Window: no renderer: {}", SDL_GetError()));
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(renderer, static_cast<int>(options.canvas.x),
+                             static_cast<int>(options.canvas.y));
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    return std::unique_ptr<Window>(new Window(window, renderer, options.canvas));
+}
+
+Window::Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas)
+    : window_(window), renderer_(renderer), canvas_(canvas) {}
+
+Window::~Window() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+float Window::PixelsPerUnit() const {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) {
+        return 1.0f;
+    }
+    return std::min(static_cast<float>(width) / canvas_.x, static_cast<float>(height) / canvas_.y);
+}
+
+WindowEvents Window::Poll() {
+    WindowEvents out;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        Translate(event, out);
+    }
+    return out;
+}
+
+void Window::Translate(const SDL_Event& event, WindowEvents& out) const {
+    switch (event.type) {
+        case SDL_QUIT:
+            out.quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    out.background = true;
+                    out.foreground = false;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (out.background) {
+                        out.background = false;
+                    }
+                    out.foreground = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_LEAVE:
+                    out.focusLost = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.quit = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                out.back = true;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL)) {
+                out.quit = true;
+            }
+            break;
+        // Touches arrive as the mouse events SDL makes of them, already in canvas units.
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                out.pointer.push_back(PointerEvent::Down(ToCanvas(event.button.x, event.button.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                out.pointer.push_back(PointerEvent::Up(ToCanvas(event.button.x, event.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            out.pointer.push_back(PointerEvent::Move(ToCanvas(event.motion.x, event.motion.y)));
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0;
+            int y = 0;
+            SDL_GetMouseState(&x, &y);
+            float rx = 0.0f;
+            float ry = 0.0f;
+            SDL_RenderWindowToLogical(renderer_, x, y, &rx, &ry);
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            out.pointer.push_back(
+                PointerEvent::Wheel(ToCanvas(rx, ry), {flip * static_cast<float>(event.wheel.x),
+                                                       flip * static_cast<float>(event.wheel.y)}));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+Vec2 Window::ToCanvas(float logicalX, float logicalY) const {
+    // With a logical size set, SDL already reports mouse positions in canvas units.
+    return {logicalX, logicalY};
+}
+
+void Window::BeginFrame() {
+    SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Window::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::SetIcon(const std::vector<uint32_t>& rgba, int width, int height) {
+    if (rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+}  // namespace engine::desktop

@@ -1,0 +1,70 @@
+#pragma once
+// The game's desktop window: a resizable portrait window with its renderer, whose canvas of
+// 540 x 960 units is scaled into the window and letterboxed, drawn at the real pixel density
+// so art and text stay sharp. It turns SDL's events into what the game understands: pointer
+// events in canvas units, the back key, going to the background and back, and quitting.
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/PointerEvent.h"
+#include "engine/Vec2.h"
+
+namespace engine::desktop {
+
+struct WindowEvents {
+    std::vector<PointerEvent> pointer;
+    bool back = false;        // Escape released
+    bool quit = false;        // window closed or Ctrl+Q
+    bool background = false;  // minimised or hidden
+    bool foreground = false;  // restored
+    bool focusLost = false;   // a held pointer should be forgotten
+};
+
+class Window {
+public:
+    struct Options {
+        std::string title = "Kitchen Tower";
+        Vec2 canvas{540.0f, 960.0f};
+        int width = 540;  // window size in screen points
+        int height = 960;
+        bool vsync = true;
+        bool hidden = false;
+    };
+
+    // Null, with a log line, when SDL's video or the renderer cannot start.
+    static std::unique_ptr<Window> Open(const Options& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+    SDL_Renderer* Renderer() const { return renderer_; }
+
+    // Real pixels per canvas unit right now (window size, letterbox and HiDPI included).
+    float PixelsPerUnit() const;
+
+    // Everything that happened since the last call.
+    WindowEvents Poll();
+
+    // Clears to the letterbox colour, ready for a frame.
+    void BeginFrame();
+    void Present();
+
+    // The window's icon, from 32-bit RGBA pixels.
+    void SetIcon(const std::vector<uint32_t>& rgba, int width, int height);
+
+private:
+    Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas);
+    void Translate(const SDL_Event& event, WindowEvents& out) const;
+    Vec2 ToCanvas(float logicalX, float logicalY) const;
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    Vec2 canvas_;
+};
+
+}  // namespace engine::desktop
