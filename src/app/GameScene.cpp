@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "app/Layout.h"
+#include "app/TowerLayout.h"
 #include "app/Widgets.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Log.h"
+#include "engine/ScrollView.h"
 #include "localization/ConfirmString.h"
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
@@ -140,31 +142,44 @@ void GameScene::BuildSystems() {
 }
 
 void GameScene::BuildWorld() {
-    // The world lies under the HUD; its content is the tower from the sky down to the street.
+    // The world lies under the HUD and scrolls; its content is the tower from the sky down to
+    // the street, hung from an anchor at the content's top edge so it can grow downwards.
     const float top = Layout::kHudHeight;
     Node& world = Widgets::Place(scene_.Root(), "World",
                                  {Layout::kCanvas.x / 2, (top + Layout::kCanvas.y) / 2, 0},
                                  {Layout::kCanvas.x, Layout::kCanvas.y - top});
     Node& stack = Widgets::Place(world, "Stack", {0, 0, 0}, world.size);
-    const float stackTop = -world.size.y / 2;
-    Widgets::Image(stack, "Sky", "world/sky_top", {0, stackTop + 120, 0}, {540, 240});
-    Widgets::Image(stack, "Sign", "world/restaurant_sign", {40, stackTop + 150, 0}, {300, 103});
-    Widgets::OutlinedText(stack, "Name", {40, stackTop + 143, 0}, {260, 40}, 26)
-        .SetText(Text("showapptitle"));
-    Widgets::Image(stack, "ShaftTop", "world/elevator_top", {-225, stackTop + 208, 0}, {90, 64});
+    Node& tower = Widgets::Place(stack, "Tower", {0, -world.size.y / 2, 0}, {540, 0});
+    Widgets::Image(tower, "Sky", "world/sky_top", {0, 120, 0}, {540, 240});
+    Widgets::Image(tower, "Sign", "world/restaurant_sign", {40, 150, 0}, {300, 103});
+    Widgets::OutlinedText(tower, "Name", {40, 143, 0}, {260, 40}, 26).SetText(Text("showapptitle"));
+    Widgets::Image(tower, "ShaftTop", "world/elevator_top", {-225, 208, 0}, {90, 64});
 
-    const float restaurantTop = stackTop + 240;
+    constexpr float kRestaurantTop = 240.0f;
     Node& restaurant =
-        Widgets::Place(stack, "Restaurant", {0, restaurantTop + Layout::kRestaurantHeight / 2, 0},
+        Widgets::Place(tower, "Restaurant", {0, kRestaurantTop + Layout::kRestaurantHeight / 2, 0},
                        {540, Layout::kRestaurantHeight});
     restaurant.AddComponent<engine::Picture>("world/restaurant_top", restaurant.size);
     Widgets::Image(restaurant, "Counter", "world/counter",
                    {150, 200 - Layout::kRestaurantHeight / 2 - 48, 0}, {200, 96});
 
     // The floors go in directly after the container's first child, the street below them.
-    Node& kitchens = Widgets::Place(stack, "Kitchens",
-                                    {0, restaurantTop + Layout::kRestaurantHeight, 0}, {540, 0});
-    Widgets::Image(kitchens, "Ground", "world/ground", {0, 80, 0}, {540, 160});
+    constexpr float kStreetHeight = 160.0f;
+    const float floorsTop = kRestaurantTop + Layout::kRestaurantHeight;
+    Node& kitchens = Widgets::Place(tower, "Kitchens", {0, floorsTop, 0}, {540, 0});
+    Widgets::Image(kitchens, "Street", "world/ground", {0, kStreetHeight / 2, 0},
+                   {540, kStreetHeight});
+
+    auto& layout = world.AddComponent<TowerLayout>();
+    layout.content = &stack;
+    layout.top = &tower;
+    layout.kitchens = &kitchens;
+    layout.aboveFloors = floorsTop;
+    layout.belowFloors = kStreetHeight;
+    layout.floorHeight = Layout::kFloorHeight;
+    layout.Arrange();
+    auto& camera = world.AddComponent<engine::ScrollView>();
+    camera.content = &stack;
 
     auto& game = state::GameManager::Instance();
     game.kitchenContent = &kitchens;

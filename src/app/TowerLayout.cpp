@@ -1,0 +1,37 @@
+#include "app/TowerLayout.h"
+
+#include <algorithm>
+
+#include "engine/Node.h"
+
+namespace app {
+
+void TowerLayout::Update(double) {
+    if (kitchens && kitchens->ChildCount() != arrangedChildren_) {
+        Arrange();
+    }
+}
+
+void TowerLayout::Arrange() {
+    if (!content || !top || !kitchens) {
+        return;
+    }
+    const int children = kitchens->ChildCount();
+    const int floors = std::max(children - 1, 0);
+    for (int i = 1; i < children; ++i) {
+        // The last child is floor 0, at the top.
+        const int fromTop = children - 1 - i;
+        kitchens->Child(i)->position.y = floorHeight * (static_cast<float>(fromTop) + 0.5f);
+    }
+    if (children > 0) {
+        engine::Node& street = *kitchens->Child(0);
+        street.position.y = floorHeight * static_cast<float>(floors) + street.size.y / 2;
+    }
+    const float height = aboveFloors + floorHeight * static_cast<float>(floors) + belowFloors;
+    const float viewport = content->Parent() ? content->Parent()->size.y : height;
+    content->size.y = std::max(height, viewport);
+    top->position.y = -content->size.y / 2;
+    arrangedChildren_ = children;
+}
+
+}  // namespace app

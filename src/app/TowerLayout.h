@@ -1,0 +1,36 @@
+#pragma once
+// Keeps the tower in shape as floors are added: the floors stack under the restaurant in
+// floor order with the street below them, and the world's scrollable content grows to hold
+// them. The floor views sit in the kitchens container after its first child (the street),
+// newest first, so the last child is floor 0, right under the restaurant.
+
+#include "engine/Component.h"
+
+namespace engine {
+class Node;
+}
+
+namespace app {
+
+class TowerLayout : public engine::Component {
+public:
+    // Wired by the scene: the scrolled content, the anchor at its top edge that everything
+    // hangs from, and the kitchens container.
+    engine::Node* content = nullptr;
+    engine::Node* top = nullptr;
+    engine::Node* kitchens = nullptr;
+    // Height from the content's top edge to the kitchens container, and of what is below the
+    // floors (the street).
+    float aboveFloors = 0.0f;
+    float belowFloors = 0.0f;
+    float floorHeight = 150.0f;
+
+    void Update(double dt) override;
+    // Lays the floors out now (the scene calls it once it is built).
+    void Arrange();
+
+private:
+    int arrangedChildren_ = -1;
+};
+
+}  // namespace app

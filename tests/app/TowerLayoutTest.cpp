@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "app/TowerLayout.h"
+#include "engine/Node.h"
+
+namespace {
+
+TEST(TowerLayoutTest, FloorsStackUnderTheRestaurantInFloorOrderAndTheContentGrows) {
+    engine::Node world("World");
+    world.size = {540, 800};
+    engine::Node& content = world.AddChild("Stack");
+    content.size = world.size;
+    engine::Node& top = content.AddChild("Top");
+    engine::Node& kitchens = top.AddChild("Kitchens");
+    engine::Node& street = kitchens.AddChild("Street");
+    street.size = {540, 160};
+
+    auto& layout = world.AddComponent<app::TowerLayout>();
+    layout.content = &content;
+    layout.top = &top;
+    layout.kitchens = &kitchens;
+    layout.aboveFloors = 500;
+    layout.belowFloors = 160;
+    layout.floorHeight = 150;
+    layout.Arrange();
+    EXPECT_EQ(content.size.y, 800) << "never smaller than the viewport";
+    EXPECT_EQ(street.position.y, 80);
+
+    // Floor views go in at child position 1, as the game manager adds them.
+    engine::Node& floor0 = kitchens.AddChild("Floor0", 1);
+    engine::Node& floor1 = kitchens.AddChild("Floor1", 1);
+    engine::Node& floor2 = kitchens.AddChild("Floor2", 1);
+    layout.Update(0.0);
+
+    EXPECT_EQ(floor0.position.y, 75) << "floor 0 right under the restaurant";
+    EXPECT_EQ(floor1.position.y, 225);
+    EXPECT_EQ(floor2.position.y, 375);
+    EXPECT_EQ(street.position.y, 3 * 150 + 80) << "the street under the lowest floor";
+    EXPECT_EQ(content.size.y, 500 + 3 * 150 + 160);
+    EXPECT_EQ(top.position.y, -content.size.y / 2) << "the tower hangs from the content's top";
+}
+
+}  // namespace
