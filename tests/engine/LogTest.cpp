@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "TempFolder.h"
 #include "engine/Log.h"
 
 namespace {
@@ -20,13 +21,6 @@ using Level = Log::Level;
 
 class LogTest : public testing::Test {
 protected:
-    LogTest() {
-        std::string pattern =
-            (std::filesystem::path(testing::TempDir()) / "kt-log-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-    }
-    ~LogTest() override { std::filesystem::remove_all(folder_); }
-
     static std::string ReadFile(const std::filesystem::path& file) {
         std::ifstream in(file);
         std::stringstream text;
@@ -34,7 +28,7 @@ protected:
         return text.str();
     }
 
-    std::filesystem::path folder_;
+    TempFolder folder_{"kt-log"};
 };
 
 TEST_F(LogTest, RemembersTheLastLinesWithTheirLevels) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "TempFolder.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 
@@ -84,13 +85,7 @@ TEST(PathsTest, InsideKeepsNamesWithinTheFolder) {
 
 class PathsFolderTest : public testing::Test {
 protected:
-    PathsFolderTest() {
-        std::string pattern = (fs::path(testing::TempDir()) / "kt-paths-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-    }
-    ~PathsFolderTest() override { fs::remove_all(folder_); }
-
-    fs::path folder_;
+    TempFolder folder_{"kt-paths"};
     Log log_{Log::Echo::Quiet};
     Log::Scope useLog_{log_};
 };

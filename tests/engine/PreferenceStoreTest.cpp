@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "TempFolder.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 
@@ -23,13 +24,6 @@ namespace fs = std::filesystem;
 
 class PreferenceStoreTest : public testing::Test {
 protected:
-    PreferenceStoreTest() {
-        std::string pattern = (fs::path(testing::TempDir()) / "kt-prefs-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        file_ = folder_ / "prefs.sqlite";
-    }
-    ~PreferenceStoreTest() override { fs::remove_all(folder_); }
-
     std::unique_ptr<PreferenceStore> Open() { return PreferenceStore::Open(file_); }
 
     // Raw access for what the store itself must never do: foreign files, tampered headers.
@@ -68,8 +62,8 @@ protected:
         return lines.empty() ? "" : lines.back().text;
     }
 
-    fs::path folder_;
-    fs::path file_;
+    TempFolder folder_{"kt-prefs"};
+    fs::path file_ = folder_ / "prefs.sqlite";
     Log log_{Log::Echo::Quiet};
     Log::Scope useLog_{log_};
 };

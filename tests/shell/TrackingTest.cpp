@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "TempFolder.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Scene.h"
 #include "shell/Tracking.h"
@@ -16,12 +17,6 @@ using shell::Tracking;
 
 class TrackingTest : public testing::Test {
 protected:
-    TrackingTest() {
-        std::string pattern = (fs::path(testing::TempDir()) / "kt-tracking-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-    }
-    ~TrackingTest() override { fs::remove_all(folder_); }
-
     // A launch: a fresh scene and a fresh connection to the same store file.
     bool LaunchIsFirst() {
         auto store = engine::PreferenceStore::Open(folder_ / "prefs.sqlite");
@@ -38,7 +33,7 @@ protected:
         return Tracking::Instance().first;
     }
 
-    fs::path folder_;
+    TempFolder folder_{"kt-tracking"};
 };
 
 TEST_F(TrackingTest, OnlyTheFirstLaunchIsFirst) {

@@ -1,3 +1,4 @@
+#include "TempFolder.h"
 #include "state/DataManager.h"
 
 #include <sqlite3.h>
@@ -49,16 +50,8 @@ struct Session {
 
 class DataManagerTest : public testing::Test {
 protected:
-    DataManagerTest() {
-        std::string pattern = (fs::path(testing::TempDir()) / "kt-save-XXXXXX").string();
-        folder_ = mkdtemp(pattern.data());
-        file_ = folder_ / "prefs.sqlite";
-        store_ = engine::PreferenceStore::Open(file_);
-    }
-    ~DataManagerTest() override {
-        store_.reset();
-        fs::remove_all(folder_);
-    }
+    DataManagerTest() { store_ = engine::PreferenceStore::Open(file_); }
+    ~DataManagerTest() override { store_.reset(); }
 
     std::unique_ptr<Session> Start() {
         auto session = std::make_unique<Session>();
@@ -109,8 +102,8 @@ protected:
     engine::FakeClock clock_{kStart};
     engine::Log log_{engine::Log::Echo::Quiet};
     engine::Log::Scope useLog_{log_};
-    fs::path folder_;
-    fs::path file_;
+    TempFolder folder_{"kt-save"};
+    fs::path file_ = folder_ / "prefs.sqlite";
     std::unique_ptr<engine::PreferenceStore> store_;
 };
 
