@@ -85,6 +85,9 @@ std::string ScenarioRunner::Perform(const ScenarioScript::Step& step) {
     switch (step.command) {
         case Command::Click:
             return Click(step.path);
+        case Command::Tap:
+            Tap(step.point);
+            return {};
         case Command::Frames:
             Frames(step.frames);
             return {};
@@ -140,6 +143,13 @@ std::string ScenarioRunner::Click(const std::string& path) {
     }
     Frames(1);
     return {};
+}
+
+// Unlike a click, a tap checks nothing: whatever is drawn there gets it, and on an empty spot
+// (or one a popup covers) nothing happens, as for a player.
+void ScenarioRunner::Tap(engine::Vec2 point) {
+    host_.tap(point);
+    Frames(1);
 }
 
 void ScenarioRunner::Frames(uint64_t count) {

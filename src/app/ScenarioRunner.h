@@ -1,15 +1,16 @@
 #pragma once
 // Plays a parsed scenario against a running game, the way a player would: clicks buttons by
-// path, lets frames pass, moves the wall clock, sends the window to the background and back,
-// and checks what the screen shows. The window program and the headless one hand it the same
-// game and differ only in how a frame is made; tests hand it a game on a temporary folder.
-// It prints nothing: the result says where and why a run stopped.
+// path, taps the screen, lets frames pass, moves the wall clock, sends the window to the
+// background and back, and checks what the screen shows. The window program and the headless
+// one hand it the same game and differ only in how a frame is made; tests hand it a game on a
+// temporary folder. It prints nothing: the result says where and why a run stopped.
 
 #include <functional>
 #include <string>
 
 #include "app/GameScene.h"
 #include "app/ScenarioScript.h"
+#include "engine/Vec2.h"
 
 namespace app {
 
@@ -26,6 +27,9 @@ public:
         std::function<void()> frame;
         // Moves the wall clock the game reads by this many seconds, either way.
         std::function<void(double seconds)> moveClock;
+        // A finger's press and release at a canvas point: headless, straight to the scene's
+        // input; in the window, as mouse events the next frame picks up.
+        std::function<void(engine::Vec2 point)> tap;
     };
 
     struct RunResult {
@@ -44,6 +48,7 @@ private:
     // Empty when the step went as written, else what was found instead.
     std::string Perform(const ScenarioScript::Step& step);
     std::string Click(const std::string& path);
+    void Tap(engine::Vec2 point);
     std::string Wait(double seconds);
     std::string Restart();
     std::string ExpectText(const std::string& path, const std::string& expected);

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "app/Layout.h"
+
 namespace app {
 
 namespace {
@@ -22,8 +24,9 @@ struct Word {
     Command command;
 };
 
-constexpr std::array<Word, 12> kWords{{
+constexpr std::array<Word, 13> kWords{{
     {"click", Command::Click},
+    {"tap", Command::Tap},
     {"frames", Command::Frames},
     {"wait", Command::Wait},
     {"clock", Command::Clock},
@@ -107,6 +110,8 @@ public:
                 return Path();
             case Command::ExpectText:
                 return PathAndText();
+            case Command::Tap:
+                return Point();
             case Command::Frames:
                 return FrameCount();
             case Command::Wait:
@@ -189,6 +194,39 @@ private:
             return "the clock can move at most a hundred years at a time";
         }
         return Extra("after the seconds");
+    }
+
+    std::string Point() {
+        std::string_view x;
+        std::string_view y;
+        double across = 0.0;
+        double down = 0.0;
+        if (std::string problem = TakeCoordinate("x", x, across); !problem.empty()) {
+            return problem;
+        }
+        if (std::string problem = TakeCoordinate("y", y, down); !problem.empty()) {
+            return problem;
+        }
+        const engine::Vec2 canvas = Layout::kCanvas;
+        if (across < 0 || across > canvas.x || down < 0 || down > canvas.y) {
+            return fmt::format("the point ({}, {}) lies outside the {} x {} canvas", x, y, canvas.x,
+                               canvas.y);
+        }
+        step_.point = {static_cast<float>(across), static_cast<float>(down)};
+        return Extra("after the point");
+    }
+
+    std::string TakeCoordinate(std::string_view axis, std::string_view& word, double& value) {
+        word = TakeWord(rest_);
+        if (word.empty()) {
+            return fmt::format("missing the {} coordinate", axis);
+        }
+        const std::optional<double> number = ReadNumber(word);
+        if (!number) {
+            return fmt::format("the {} coordinate \"{}\" is not a number", axis, word);
+        }
+        value = *number;
+        return {};
     }
 
     std::string TakePath() {

@@ -4,6 +4,8 @@
 // starts. Blank lines and lines starting with `#` are skipped.
 //
 //   click PATH              clicks the button at PATH, then runs one frame
+//   tap X Y                 taps the 540 x 960 canvas at (X, Y) like a finger (origin top-left,
+//                           y down), then runs one frame; a tap on no button is no error
 //   frames N                runs N frames
 //   wait SECONDS            runs frames until SECONDS of game time have passed
 //   clock +SECONDS          moves the wall clock (time spent away); -SECONDS sets it back
@@ -21,12 +23,15 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Vec2.h"
+
 namespace app {
 
 class ScenarioScript {
 public:
     enum class Command {
         Click,
+        Tap,
         Frames,
         Wait,
         Clock,
@@ -46,6 +51,7 @@ public:
         std::string source;  // the line as written, for messages
         std::string path;    // click and expect-*
         std::string text;    // expect-text
+        engine::Vec2 point;  // tap, in canvas units
         uint64_t frames = 0;
         double seconds = 0.0;  // wait (never negative) and clock (either sign)
     };

@@ -16,6 +16,7 @@
 #include "app/ScenarioScript.h"
 #include "app/ScenePaths.h"
 #include "app/desktop/WindowFrontEnd.h"
+#include "engine/InputRouter.h"
 #include "engine/Log.h"
 #include "engine/OffsetClock.h"
 #include "engine/RecordingAudio.h"
@@ -152,6 +153,16 @@ int main(int argc, char** argv) {
             .frame = frame,
             .moveClock =
                 [&](double seconds) { clock.Advance(std::chrono::duration<double>(seconds)); },
+            .tap =
+                [&](engine::Vec2 point) {
+                    if (window) {
+                        window->Tap(point);
+                        return;
+                    }
+                    engine::InputRouter router(session.Game().Scene().Root());
+                    router.Handle(engine::PointerEvent::Down(point));
+                    router.Handle(engine::PointerEvent::Up(point));
+                },
         });
         const app::ScenarioRunner::RunResult result = runner.Run(parsed.steps);
         if (!result.ok) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "economy/GameUtilities.h"
 #include "engine/Button.h"
 #include "engine/FakeClock.h"
+#include "engine/InputRouter.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/RecordingAudio.h"
@@ -66,6 +68,12 @@ protected:
                 ++frames;
             },
             [this](double seconds) { clock.Advance(std::chrono::duration<double>(seconds)); },
+            [this](engine::Vec2 point) {
+                engine::InputRouter router(game->Scene().Root());
+                router.Handle(engine::PointerEvent::Down(point));
+                router.Handle(engine::PointerEvent::Up(point));
+                ++taps;
+            },
         };
     }
 
@@ -86,6 +94,7 @@ protected:
     std::unique_ptr<app::GameScene> game;
     int launches = 0;
     int frames = 0;
+    int taps = 0;
 };
 
 TEST_F(ScenarioRunnerTest, PlaysTheSoundSwitchThroughARestartAndAnHourAway) {
@@ -129,6 +138,32 @@ TEST_F(ScenarioRunnerTest, FramesAndWaitsFollowGameTime) {
     result = Run("click /BottomBar/Settings\nback\nexpect-hidden /Popups/Settings\n");
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(frames, 2);
+}
+
+TEST_F(ScenarioRunnerTest, TapsReachWhatIsDrawnAtThePoint) {
+    // The settings button, the sound switch and the close button where the layout puts them;
+    // the cash counter is no button, and the open popup's shade covers the bottom bar.
+    const auto result =
+        Run("tap 100 60\n"
+            "expect-hidden /Popups/Settings\n"
+            "tap 56 904\n"
+            "expect-shown /Popups/Settings\n"
+            "tap 410 540\n"
+            "expect-text /Popups/Settings/Window/Sound/Status Sound: Off\n"
+            "tap 56 904\n"
+            "tap 270 640\n"
+            "expect-shown /Popups/Settings\n"
+            "tap 476 294\n"
+            "expect-hidden /Popups/Settings\n");
+    EXPECT_TRUE(result.ok) << result.message;
+    EXPECT_TRUE(SoundOff());
+    EXPECT_EQ(taps, 6);
+    EXPECT_EQ(frames, 6) << "each tap gets the frame that shows its effect";
+    const auto& effects = audio.Effects();
+    EXPECT_EQ(std::count_if(effects.begin(), effects.end(),
+                            [](const auto& played) { return played.name == "Popup"; }),
+              1)
+        << "the settings button opened the popup once; the shade kept the second tap";
 }
 
 TEST_F(ScenarioRunnerTest, CopesWithTheClockSetBack) {

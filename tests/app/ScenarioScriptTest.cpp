@@ -61,6 +61,27 @@ TEST(ScenarioScriptTest, ReadsEveryCommandWithItsArguments) {
     }
 }
 
+TEST(ScenarioScriptTest, ReadsATapPointAnywhereOnTheCanvas) {
+    struct Case {
+        const char* line;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {"tap 56 904", 56, 904},   {"tap\t410.5   540 ", 410.5f, 540}, {"tap 0 0", 0, 0},
+        {"tap 540 960", 540, 960}, {"tap +2.7e2 4.8e2", 270, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto parsed = ScenarioScript::Parse(c.line);
+        ASSERT_TRUE(parsed.Ok()) << parsed.error;
+        ASSERT_EQ(parsed.steps.size(), 1u);
+        EXPECT_EQ(parsed.steps[0].command, Command::Tap);
+        EXPECT_FLOAT_EQ(parsed.steps[0].point.x, c.x);
+        EXPECT_FLOAT_EQ(parsed.steps[0].point.y, c.y);
+    }
+}
+
 TEST(ScenarioScriptTest, SkipsBlanksAndCommentsButCountsTheirLines) {
     const auto parsed = ScenarioScript::Parse(
         "\xEF\xBB\xBF# open the settings\r\n"
@@ -114,6 +135,15 @@ TEST(ScenarioScriptTest, ABadLineIsNamedWithItsNumberAndNothingIsKept) {
         {"clock +inf", "the seconds \"+inf\" are not a number"},
         {"clock +-5", "the seconds \"+-5\" are not a number"},
         {"clock +1e12", "the clock can move at most a hundred years at a time"},
+        {"tap", "missing the x coordinate"},
+        {"tap 56", "missing the y coordinate"},
+        {"tap left 904", "the x coordinate \"left\" is not a number"},
+        {"tap 56 904px", "the y coordinate \"904px\" is not a number"},
+        {"tap 56,904", "the x coordinate \"56,904\" is not a number"},
+        {"tap -1 904", "the point (-1, 904) lies outside the 540 x 960 canvas"},
+        {"tap 56 960.5", "the point (56, 960.5) lies outside the 540 x 960 canvas"},
+        {"tap 541 0", "the point (541, 0) lies outside the 540 x 960 canvas"},
+        {"tap 56 904 2", "unexpected \"2\" after the point"},
         {"background now", "background takes no argument"},
         {"restart please", "restart takes no argument"},
     };

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "engine/Log.h"
@@ -75,6 +76,28 @@ void WindowFrontEnd::Deliver(const engine::desktop::WindowEvents& events, GameSc
     }
     if (events.quit) {
         game.Quit();
+    }
+}
+
+void WindowFrontEnd::Tap(engine::Vec2 point) {
+    // The events carry window coordinates; the renderer's event watch maps them back to
+    // canvas units as it does for the real mouse.
+    int x = 0;
+    int y = 0;
+    SDL_RenderLogicalToWindow(window_->Renderer(), point.x, point.y, &x, &y);
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.windowID = SDL_GetWindowID(window_->Handle());
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+        if (SDL_PushEvent(&event) < 0) {
+            engine::Log::Current().Error(std::string("Tap: the event was not queued: ") +
+                                         SDL_GetError());
+        }
     }
 }
 

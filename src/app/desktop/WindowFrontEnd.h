@@ -29,6 +29,11 @@ public:
 
     engine::desktop::Window& Window() { return *window_; }
 
+    // Queues a left-button press and release at a canvas point as real mouse events, so the
+    // next frame takes them through the window's own input like a click of the player's (to
+    // within a window point when the window is scaled).
+    void Tap(engine::Vec2 point);
+
     // The next drawn frame is also written to `file` as a BMP picture (for tests and bug
     // reports). False, with a log line, when it could not be read back or written.
     void RequestScreenshot(std::filesystem::path file) { screenshot_ = std::move(file); }

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ProgramRun.h"
+#include "TempFolder.h"
+#include "economy/ConfigurationLoader.h"
+#include "engine/PreferenceStore.h"
+#include "engine/TimeText.h"
+#include "state/Database.h"
+#include "state/DatabaseJson.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::system_clock;
+
+constexpr std::chrono::seconds kRunTimeout{120};
+constexpr int kKills = 15;
+constexpr const char* kAutosaveSeconds = "1";
+// One second of game time passes in less wall time headless; the rest is slack for a busy
+// machine and the whole seconds of the stored time.
+constexpr std::chrono::seconds kMostLost{3};
+// What a damaged save writes to the log when the game starts on it.
+constexpr const char* kDamagedLine = "the save is damaged";
+
+// The real program killed again and again in the middle of play on one data folder: every
+// kill must leave a save that reads, and a recent one.
+class DurabilityTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto loaded = economy::ConfigurationLoader::LoadFile(
+            fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
+        ASSERT_TRUE(loaded.configuration) << loaded.error;
+        configuration = *loaded.configuration;
+    }
+
+    ProgramRun::Environment Environment() const {
+        return {{"ASAN_OPTIONS", "detect_leaks=0"}, {"KT_CONTENT_DIR", KT_DEFAULT_CONTENT_DIR}};
+    }
+
+    std::unique_ptr<ProgramRun> Start(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"--headless", "--data-dir", data.string()});
+        auto run = std::make_unique<ProgramRun>(KT_GAME_PATH, arguments, Environment());
+        EXPECT_TRUE(run->Started()) << run->Problem();
+        return run;
+    }
+
+    // A clean run of one frame, to its end.
+    std::unique_ptr<ProgramRun> OneFrame() {
+        auto run = Start({"--frames", "1"});
+        EXPECT_TRUE(run->Wait(kRunTimeout)) << "the game did not end in time";
+        return run;
+    }
+
+    // The save as the next start reads it, or a failure saying why it would not.
+    std::optional<state::Database> StoredSave() {
+        auto store = engine::PreferenceStore::Open(data / "preferences.db");
+        if (!store) {
+            ADD_FAILURE() << "the preference store does not open";
+            return std::nullopt;
+        }
+        const auto text = store->GetText(configuration.general.dataName);
+        if (!text) {
+            ADD_FAILURE() << "no save under " << configuration.general.dataName;
+            return std::nullopt;
+        }
+        auto read =
+            state::DatabaseJson::FromText(*text, state::NewDatabase(configuration, Clock::now()));
+        if (!read.database) {
+            ADD_FAILURE() << "the save does not read: " << read.error;
+        }
+        return std::move(read.database);
+    }
+
+    std::string Log() const {
+        std::ifstream in(data / "kitchen-tower.log");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TempFolder folder{"kt-durability"};
+    fs::path data = folder / "data";
+    economy::Configuration configuration;
+};
+
+TEST_F(DurabilityTest, AKilledGameLosesNoMoreThanTheAutosaveInterval) {
+    // The first start makes the save the kills then play on; it also shows how long starting
+    // takes here, which each run gets before its time of play begins.
+    const auto startedAt = std::chrono::steady_clock::now();
+    const auto first = OneFrame();
+    ASSERT_EQ(first->ExitStatus(), 0) << first->Describe();
+    const auto startUp = std::chrono::steady_clock::now() - startedAt;
+
+    std::mt19937 random(20240611);  // seeded: a failure comes back with the same kill times
+    std::uniform_int_distribution<int> playMilliseconds(200, 1500);
+    for (int kill = 1; kill <= kKills; ++kill) {
+        const std::chrono::milliseconds play(playMilliseconds(random));
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(play.count()) +
+                     " ms of play");
+        const auto run = Start({"--autosave", kAutosaveSeconds});
+        std::this_thread::sleep_for(startUp + play);
+        const Clock::time_point killedAt = Clock::now();
+        ASSERT_TRUE(run->Signal(SIGKILL)) << "the game ended by itself: " << run->Describe();
+        ASSERT_TRUE(run->Wait(kRunTimeout));
+        ASSERT_EQ(run->KilledBy(), SIGKILL) << run->Describe();
+
+        const std::optional<state::Database> save = StoredSave();
+        ASSERT_TRUE(save);
+        ASSERT_FALSE(save->restaurant.empty());
+        const auto savedAt = engine::TimeText::Parse(save->restaurant[0].dateTime);
+        ASSERT_TRUE(savedAt) << save->restaurant[0].dateTime;
+        const auto killSecond = std::chrono::floor<std::chrono::seconds>(killedAt);
+        EXPECT_GE(*savedAt, killSecond - kMostLost)
+            << "saved at " << save->restaurant[0].dateTime << ", killed at "
+            << engine::TimeText::Format(killedAt);
+    }
+
+    // The next start loads the last save as it is.
+    const auto restart = OneFrame();
+    EXPECT_EQ(restart->ExitStatus(), 0) << restart->Describe();
+    const std::string log = Log();
+    EXPECT_EQ(log.find(kDamagedLine), std::string::npos) << log;
+
+    // The log does tell of a damaged save, so its silence above means one was never found.
+    {
+        auto store = engine::PreferenceStore::Open(data / "preferences.db");
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetText(configuration.general.dataName, "{\"cash\":"));
+    }
+    const auto damaged = OneFrame();
+    EXPECT_EQ(damaged->ExitStatus(), 0) << damaged->Describe();
+    EXPECT_NE(Log().find(kDamagedLine), std::string::npos) << Log();
+}
+
+}  // namespace
