@@ -59,12 +59,13 @@ public:
     engine::Label* mainScreenDiamond = nullptr;
     engine::Label* shopScreenDiamond = nullptr;
 
-    // Required before Start. The floor view template carries a KitchenStation; its views go
-    // into kitchenContent directly after the container's first child.
-    engine::Template kitchenPrefab;
+    // Floor views go into kitchenContent (required before Start) directly after the
+    // container's first child. The template carries a KitchenStation.
     engine::Node* kitchenContent = nullptr;
     // A scene may leave these out (a tool's scene, or one built before the stations exist):
-    // a station that is not there has no manager and earns nothing idle.
+    // a station that is not there has no manager and earns nothing idle, and without a floor
+    // template the saved floors stay in the record, unshown, until a scene that has one.
+    engine::Template kitchenPrefab;
     FloorBarrier* barrier = nullptr;
     IncomeBoosts* boostManager = nullptr;
     ElevatorStation* elevator = nullptr;
