@@ -1,8 +1,8 @@
 #pragma once
 // What the framework's static services work on: the folders, the preference store, the
-// application id, the machine-id sources, the environment and the string table. main()
-// installs one for the whole run and every test its own, each with a NOLTContext::Scope,
-// so no framework state outlives a test and nothing global needs resetting.
+// application id, the machine-id sources, the environment, the string table and the host
+// application. main() installs one for the whole run and every test its own, each with a
+// NOLTContext::Scope, so no framework state outlives a test and nothing global needs resetting.
 //
 // Without an installed context the framework falls back to one built from the process
 // environment with no preference store (preference calls then fail with a log line).
@@ -21,6 +21,8 @@ class PreferenceStore;
 }
 
 namespace Nolt {
+
+class HostBridge;
 
 class NOLTContext {
 public:
@@ -42,6 +44,10 @@ public:
                                                          "/var/lib/dbus/machine-id"};
     // Where the system language is read from.
     engine::Paths::Environment environment = engine::Paths::ProcessEnvironment;
+
+    // The host application events and requests go to; not owned, must outlive the context.
+    // With none, host calls are dropped with a log line.
+    HostBridge* host = nullptr;
 
     // This context's string table; empty until the first lookup.
     NOLTLocalization localization;
