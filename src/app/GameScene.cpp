@@ -74,6 +74,7 @@ bool GameScene::Start() {
     }
     nolt_.emplace(options_.paths, preferences_.get());
     noltScope_.emplace(*nolt_);
+    StartHost();
     if (!options_.language.empty()) {
         Nolt::NOLTLocalization::setLanguage(options_.language);
     }
@@ -114,6 +115,22 @@ bool GameScene::OpenPreferences() {
         return false;
     }
     return true;
+}
+
+void GameScene::StartHost() {
+    Nolt::DesktopHost::Callbacks callbacks;
+    callbacks.setClipboard = options_.setClipboard ? options_.setClipboard : [](std::string) {
+        engine::Log::Current().Info("Host: no clipboard here; nothing copied");
+        return false;
+    };
+    callbacks.openUrl = options_.openUrl ? options_.openUrl : [](std::string url) {
+        engine::Log::Current().Info("Host: no link handler here; not opened: " + url);
+        return false;
+    };
+    callbacks.showToast = [this](std::string) { notification_->Warning(Text("sharecopied")); };
+    callbacks.quit = [this] { Quit(); };
+    host_.emplace(options_.paths, clock_, std::move(callbacks));
+    nolt_->host = &*host_;
 }
 
 void GameScene::BuildSystems() {

@@ -5,6 +5,7 @@
 // and sound on top.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/Paths.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Scene.h"
+#include "services/DesktopHost.h"
 #include "services/NOLTContext.h"
 #include "state/DataManager.h"
 
@@ -31,9 +33,17 @@ class SettingPopup;
 namespace app {
 
 struct GameOptions {
+    GameOptions() = default;
+    explicit GameOptions(engine::Paths where, std::string lang = {})
+        : paths(std::move(where)), language(std::move(lang)) {}
+
     engine::Paths paths = engine::Paths::FromEnvironment();
     std::string language;           // "en", "zh", or empty for the system language
     double autosaveSeconds = 30.0;  // game time between autosaves
+    // What the desktop lends the framework's host: the clipboard and the system's link
+    // handler. Left empty headless, where sharing and mail links only log.
+    std::function<bool(std::string)> setClipboard;
+    std::function<bool(std::string)> openUrl;
 };
 
 class GameScene {
@@ -69,6 +79,7 @@ public:
 private:
     bool LoadConfiguration();
     bool OpenPreferences();
+    void StartHost();
     void BuildSystems();
     void BuildWorld();
     void BuildHud();
@@ -86,6 +97,7 @@ private:
     std::optional<economy::Configuration> configuration_;
     std::optional<economy::GameProcess> process_;
     std::unique_ptr<engine::PreferenceStore> preferences_;
+    std::optional<Nolt::DesktopHost> host_;
     std::optional<Nolt::NOLTContext> nolt_;
     std::optional<Nolt::NOLTContext::Scope> noltScope_;
 

@@ -83,6 +83,12 @@ int main(int argc, char** argv) {
     }
     options.language = line.language;
     options.autosaveSeconds = line.autosave;
+    if (!line.headless) {
+        options.setClipboard = [](std::string text) {
+            return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
+        };
+        options.openUrl = [](std::string url) { return SDL_OpenURL(url.c_str()) == 0; };
+    }
     if (const auto logFile = options.paths.DataFile("kitchen-tower.log")) {
         log.AddFile(*logFile);
     }

@@ -16,6 +16,8 @@
 #include "engine/PreferenceStore.h"
 #include "engine/RecordingAudio.h"
 #include "engine/TimeText.h"
+#include "services/DesktopHost.h"
+#include "services/NOLTContext.h"
 
 namespace {
 
@@ -40,6 +42,10 @@ protected:
     app::GameScene& Launch(std::string language = "en") {
         game.reset();
         app::GameOptions options{engine::Paths(KT_DEFAULT_CONTENT_DIR, dataDir), language};
+        options.setClipboard = [this](std::string text) {
+            clipboard = std::move(text);
+            return true;
+        };
         game = std::make_unique<app::GameScene>(options, clock, audio);
         EXPECT_TRUE(game->Start()) << game->Error();
         return *game;
@@ -75,6 +81,7 @@ protected:
     fs::path dataDir;
     engine::FakeClock clock{std::chrono::system_clock::now()};
     engine::RecordingAudio audio;
+    std::string clipboard;
     std::unique_ptr<app::GameScene> game;
 };
 
@@ -190,6 +197,17 @@ TEST_F(GameSceneTest, TheBackgroundSavesAndStopsGameTime) {
     EXPECT_EQ(store->GetText(kSaveKey), saved) << "coming back writes nothing";
     game->Loop().RunFixedFrames(1);
     EXPECT_GT(game->Loop().Time().Now(), before);
+}
+
+TEST_F(GameSceneTest, TheHostSharesThroughTheClipboardAndSaysSo) {
+    Launch();
+    Nolt::HostBridge* host = Nolt::NOLTContext::Current().host;
+    ASSERT_NE(host, nullptr);
+    host->CallStatic(Nolt::DesktopHost::kClassName, "shareString",
+                     {Nolt::HostArgument::Null(), "Kitchen Tower", "Come and cook!"});
+    EXPECT_EQ(clipboard, "Kitchen Tower\nCome and cook!");
+    EXPECT_TRUE(Shown("/Toast"));
+    EXPECT_EQ(TextAt("/Toast/Text"), "Copied! Paste it anywhere to share.");
 }
 
 TEST_F(GameSceneTest, ABrokenBalancingFileStopsTheStartWithItsMessage) {

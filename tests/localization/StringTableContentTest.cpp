@@ -66,6 +66,8 @@ const std::vector<std::string> kGameIds = {
     "notenoughcoin",                                                            // warning
     // toasts about a damaged or unread save
     "saverestored", "savestartover", "saveunread",
+    // the desktop's share toast
+    "sharecopied",
 };
 
 constexpr int kEnglish = 1;
