@@ -1,10 +1,15 @@
 #include "engine/GameLoop.h"
 
+#include "engine/WebClient.h"
+
 namespace engine {
 
 void GameLoop::Step(double realSeconds) {
     time_.BeginFrame(realSeconds);
     scene_.Update(time_.DeltaTime());
+    if (web_ != nullptr) {
+        web_->Poll();
+    }
     tasks_.Tick();
     scene_.FlushDestroyed();
 }

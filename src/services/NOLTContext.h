@@ -1,8 +1,9 @@
 #pragma once
 // What the framework's static services work on: the folders, the preference store, the
-// application id, the machine-id sources, the environment, the string table and the host
-// application. main() installs one for the whole run and every test its own, each with a
-// NOLTContext::Scope, so no framework state outlives a test and nothing global needs resetting.
+// application id, the machine-id sources, the environment, the string table, the host
+// application, the web client and the servers to ask. main() installs one for the whole run
+// and every test its own, each with a NOLTContext::Scope, so no framework state outlives a
+// test and nothing global needs resetting.
 //
 // Without an installed context the framework falls back to one built from the process
 // environment with no preference store (preference calls then fail with a log line).
@@ -15,10 +16,12 @@
 
 #include "engine/Paths.h"
 #include "localization/NOLTLocalization.h"
+#include "services/ServerSettings.h"
 
 namespace engine {
 class PreferenceStore;
-}
+class WebClient;
+}  // namespace engine
 
 namespace Nolt {
 
@@ -48,6 +51,12 @@ public:
     // The host application events and requests go to; not owned, must outlive the context.
     // With none, host calls are dropped with a log line.
     HostBridge* host = nullptr;
+
+    // The client every framework web request goes through; not owned, must outlive the
+    // context. With none, requests fail with a log line.
+    engine::WebClient* web = nullptr;
+    // The servers the framework may ask; none unless the settings or the command line say.
+    ServerSettings servers;
 
     // This context's string table; empty until the first lookup.
     NOLTLocalization localization;

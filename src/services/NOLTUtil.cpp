@@ -7,11 +7,14 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <span>
 #include <system_error>
 
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/WebClient.h"
+#include "engine/WebRequest.h"
 #include "localization/NOLTLocalization.h"
 #include "services/NOLTContext.h"
 #include "services/Sha256.h"
@@ -93,6 +96,44 @@ std::string StandInMachineId() {
     std::string id = RandomMachineId();
     NOLTUtil::setPreferenceString(NOLTUtil::PREFERENCE_TAG_MACHINE_ID, id);
     return id;
+}
+
+// Replaces `file` with `bytes` through a temporary file beside it, so a failed write never
+// leaves half a file in its place. An empty text on success, else why it failed.
+std::string ReplaceFile(const std::filesystem::path& file, std::span<const std::byte> bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+        return error.message();
+    }
+    std::filesystem::path partial = file;
+    partial += ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            std::filesystem::remove(partial, error);
+            return "cannot write " + partial.string();
+        }
+    }
+    std::filesystem::rename(partial, file, error);
+    if (error) {
+        std::error_code ignored;
+        std::filesystem::remove(partial, ignored);
+        return error.message();
+    }
+    return {};
+}
+
+// Where a download may be saved: inside the data folder only.
+std::optional<std::filesystem::path> DownloadTarget(const engine::Paths& paths,
+                                                    std::string_view filename) {
+    if (paths.DataDir().empty()) {
+        return std::nullopt;
+    }
+    return engine::Paths::Inside(paths.DataDir(), filename);
 }
 
 }  // namespace
@@ -197,6 +238,32 @@ NOLTUtil::WebForm NOLTUtil::getWebRequestParam(std::string_view channel) {
             "getWebRequestParam did " + did + " package_name " + packageName + " channel " +
                 std::string(channel));
     return form;
+}
+
+engine::Task NOLTUtil::netRequest(std::string url, std::string filename) {
+    NOLTLog(LOG_TYPE_DEBUG, TAG, "Download url " + url);
+    NOLTContext& context = NOLTContext::Current();
+    const std::optional<std::filesystem::path> target = DownloadTarget(context.paths, filename);
+    std::shared_ptr<engine::WebRequest> request;
+    if (!target) {
+        request = engine::WebRequest::Failed(
+            url, "refused file name " + filename + ": it must stay inside the data folder");
+    } else if (context.web == nullptr) {
+        request = engine::WebRequest::Failed(url, "no web client");
+    } else {
+        request = context.web->Get(url);
+    }
+    co_await engine::WebRequest::Finished(request);
+    NOLTLog(LOG_TYPE_DEBUG, TAG, "Download url " + url + " return ");
+    if (request->IsNetworkError() || request->IsHttpError()) {
+        NOLTLog(LOG_TYPE_ERROR, TAG, "RundelNetLoader netRequest error " + request->Error());
+    } else if (std::string failure = ReplaceFile(*target, request->Bytes()); !failure.empty()) {
+        NOLTLog(LOG_TYPE_ERROR, TAG,
+                "RundelNetLoader netRequest error cannot save " + filename + ": " + failure);
+    } else {
+        NOLTLog(LOG_TYPE_DEBUG, TAG, "Download file save file " + filename);
+    }
+    NOLTLog(LOG_TYPE_DEBUG, TAG, "Download file return call");
 }
 
 void NOLTUtil::setString(const LabelIds& labels) {

@@ -1,8 +1,8 @@
 #pragma once
 // The framework's small shared services: its log line, typed preference access, the run
-// counter, the device id, reading shipped text files, the form of the configuration requests
-// and filling labels from the string table. It keeps nothing itself: everything lives in the
-// preference store and the installed NOLTContext.
+// counter, the device id, reading shipped text files, the form of the configuration requests,
+// downloading a file and filling labels from the string table. It keeps nothing itself:
+// everything lives in the preference store and the installed NOLTContext.
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/Task.h"
 
 namespace engine {
 class Label;
@@ -78,6 +80,11 @@ public:
 
     // "did", "package_name", "channel", "os", in that order.
     static WebForm getWebRequestParam(std::string_view channel);
+
+    // A frame task: downloads `url` through the context's web client and saves the body as
+    // `filename`, a name inside the data folder (a name that would leave it is refused before
+    // anything is sent). A failure writes nothing and ends the task with an error line.
+    static engine::Task netRequest(std::string url, std::string filename);
 
     // Sets each label's text to its localized string, in list order. Null labels are skipped;
     // a label listed again keeps its first id.
