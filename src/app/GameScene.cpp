@@ -75,6 +75,10 @@ bool GameScene::Start() {
     nolt_.emplace(options_.paths, preferences_.get());
     noltScope_.emplace(*nolt_);
     StartHost();
+    nolt_->web = &web_;
+    nolt_->servers = Nolt::ServerSettings::Load(options_.paths);
+    nolt_->servers.Apply(options_.servers);
+    loop_.SetWebClient(&web_);
     if (!options_.language.empty()) {
         Nolt::NOLTLocalization::setLanguage(options_.language);
     }

@@ -18,8 +18,10 @@
 #include "engine/Paths.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Scene.h"
+#include "engine/WebClient.h"
 #include "services/DesktopHost.h"
 #include "services/NOLTContext.h"
+#include "services/ServerSettings.h"
 #include "state/DataManager.h"
 
 namespace localization {
@@ -44,6 +46,9 @@ struct GameOptions {
     // handler. Left empty headless, where sharing and mail links only log.
     std::function<bool(std::string)> setClipboard;
     std::function<bool(std::string)> openUrl;
+    // The configuration server and the time service, over what the data folder's settings
+    // file says.
+    Nolt::ServerSettings::Overrides servers;
 };
 
 class GameScene {
@@ -97,6 +102,7 @@ private:
     std::optional<economy::Configuration> configuration_;
     std::optional<economy::GameProcess> process_;
     std::unique_ptr<engine::PreferenceStore> preferences_;
+    engine::WebClient web_;
     std::optional<Nolt::DesktopHost> host_;
     std::optional<Nolt::NOLTContext> nolt_;
     std::optional<Nolt::NOLTContext::Scope> noltScope_;

@@ -54,6 +54,8 @@ struct CommandLine {
     bool listPaths = false;
     double autosave = 30.0;
     std::string screenshot;
+    std::optional<std::string> configServer;
+    std::optional<std::string> timeService;
 };
 
 }  // namespace
@@ -71,6 +73,9 @@ int main(int argc, char** argv) {
                  "print every clickable and readable path of the first screen, then quit");
     cli.add_option("--autosave", line.autosave, "seconds of play between autosaves")
         ->check(CLI::PositiveNumber);
+    cli.add_option("--config-server", line.configServer,
+                   "origin of the configuration server, e.g. https://config.example.org");
+    cli.add_option("--time-service", line.timeService, "origin of the time service");
     cli.add_option("--screenshot", line.screenshot,
                    "write the last frame to this BMP file before quitting (window only)");
     CLI11_PARSE(cli, argc, argv);
@@ -83,6 +88,7 @@ int main(int argc, char** argv) {
     }
     options.language = line.language;
     options.autosaveSeconds = line.autosave;
+    options.servers = {line.configServer, line.timeService};
     if (!line.headless) {
         options.setClipboard = [](std::string text) {
             return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
