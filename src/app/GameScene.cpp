@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "advertisement/networks/NetworkSettingsLoader.h"
+#include "app/AdOverlay.h"
 #include "app/Layout.h"
 #include "app/TowerLayout.h"
 #include "app/Widgets.h"
@@ -29,6 +31,7 @@ using engine::HorizontalAlign;
 using engine::Node;
 using engine::Vec2;
 using engine::Vec3;
+using Nolt::advertisement::networks::AdView;
 
 constexpr const char* kPreferencesFile = "preferences.db";
 constexpr float kEffectVolume = 0.8f;
@@ -82,6 +85,7 @@ bool GameScene::Start() {
     if (!options_.language.empty()) {
         Nolt::NOLTLocalization::setLanguage(options_.language);
     }
+    StartAds();
 
     BuildSystems();
     BuildWorld();
@@ -89,6 +93,7 @@ bool GameScene::Start() {
     BuildSettings();
     BuildConfirm();
     BuildToast();
+    BuildAdOverlay();
     StartComponents();
     started_ = true;
     return true;
@@ -135,6 +140,18 @@ void GameScene::StartHost() {
     callbacks.quit = [this] { Quit(); };
     host_.emplace(options_.paths, clock_, std::move(callbacks));
     nolt_->host = &*host_;
+}
+
+void GameScene::StartAds() {
+    namespace ads = Nolt::advertisement::networks;
+    const auto file = options_.paths.ContentFile(ads::NetworkSettingsLoader::kFileName);
+    ads::NetworkSettings settings = ads::NetworkSettingsLoader::LoadOrDefaults(
+        file.value_or(std::string(ads::NetworkSettingsLoader::kFileName)));
+    const auto mode = options_.adSeed
+                          ? ads::NetworkSimulation::Options::Deterministic(*options_.adSeed)
+                          : ads::NetworkSimulation::Options::Live();
+    adNetworks_.emplace(loop_.Tasks(), std::move(settings), mode);
+    adNetworksScope_.emplace(*adNetworks_);
 }
 
 void GameScene::BuildSystems() {
@@ -332,6 +349,72 @@ void GameScene::BuildToast() {
     notification_->warning = &text;
 }
 
+// Over everything else, the toast included: an ad covers the game until it is closed.
+void GameScene::BuildAdOverlay() {
+    Node& layer =
+        Widgets::Place(scene_.Root(), "AdOverlay", Layout::kCanvasCentre, Layout::kCanvas);
+    auto& overlay = layer.AddComponent<AdOverlay>(Text);
+    adOverlay_ = &overlay;
+
+    // Banner strips, sized and moved to their edge when a banner comes.
+    constexpr Vec2 kStrip{480, 75};
+    struct Edge {
+        const char* name;
+        AdView::ScreenEdge edge;
+        AdOverlay::Strip* strip;
+    };
+    for (const Edge& edge :
+         {Edge{"BannerTop", AdView::ScreenEdge::Top, &overlay.topBanner},
+          Edge{"BannerBottom", AdView::ScreenEdge::Bottom, &overlay.bottomBanner}}) {
+        engine::Button& strip =
+            Widgets::ImageButton(layer, edge.name, "ui/toast", {0, 0, 0}, kStrip,
+                                 [&overlay, at = edge.edge] { overlay.BannerTapped(at); });
+        Node& node = strip.GetNode();
+        edge.strip->node = &node;
+        edge.strip->caption =
+            &Widgets::Text(node, "Sponsored", {0, -14, 0}, {300, 22}, 15, Widgets::kGold);
+        edge.strip->network =
+            &Widgets::Text(node, "Network", {0, 12, 0}, {300, 28}, 20, Widgets::kCream);
+        engine::Button& close =
+            Widgets::ImageButton(node, "Close", "icons/close", {0, 0, 0}, {32, 32},
+                                 [&overlay, at = edge.edge] { overlay.BannerCloseTapped(at); });
+        edge.strip->closeButton = &close.GetNode();
+        node.Hide();
+    }
+
+    // The full-screen ad: a darker shade than a popup's, the card in the middle.
+    Node& screen = Widgets::Place(layer, "FullScreen", {0, 0, 0}, Layout::kCanvas);
+    screen.AddComponent<engine::Panel>(engine::Color{0.0f, 0.0f, 0.0f, 0.8f}).blocksInput = true;
+    overlay.fullScreen = &screen;
+    constexpr Vec2 kCard{420, 560};
+    engine::Button& card = Widgets::ImageButton(screen, "Card", "ui/panel", {0, -10, 0}, kCard,
+                                                [&overlay] { overlay.AdTapped(); });
+    Node& face = card.GetNode();
+    overlay.sponsored = &Widgets::OutlinedText(face, "Sponsored", {0, -220, 0}, {340, 40}, 30);
+    overlay.network = &Widgets::Text(face, "Network", {0, -176, 0}, {340, 30}, 22);
+    Widgets::Image(face, "Video", "icons/video", {0, -40, 0}, {160, 160});
+    overlay.rewardNote = &Widgets::Text(face, "Reward", {0, 96, 0}, {340, 30}, 20);
+    Node& bar = Widgets::Place(face, "Progress", {0, 160, 0}, {300, 28});
+    Widgets::Image(bar, "Back", "ui/progress_back", {0, 0, 0}, bar.size);
+    engine::Picture& fill = Widgets::Image(bar, "Fill", "ui/progress_fill", {0, 0, 0}, bar.size);
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.SetFillAmount(0.0f);
+    overlay.progressFill = &fill;
+
+    // The countdown stands where the close button will appear.
+    const Vec3 corner{Layout::kCanvas.x / 2 - 44, -Layout::kCanvas.y / 2 + 44, 0};
+    overlay.countdown = &Widgets::OutlinedText(screen, "Countdown", {corner.x - 60, corner.y, 0},
+                                               {200, 36}, 22, HorizontalAlign::Right);
+    engine::Button& close = Widgets::ImageButton(screen, "Close", "icons/close", corner, {64, 64},
+                                                 [&overlay] { overlay.CloseTapped(); });
+    overlay.closeButton = &close.GetNode();
+    screen.Hide();
+
+    if (!options_.headlessAds) {
+        overlay.PresentFor(*adNetworks_);
+    }
+}
+
 void GameScene::StartComponents() {
     notification_->Awake();
     auto& tracking = shell::Tracking::Instance();
@@ -379,7 +462,7 @@ void GameScene::Quit() {
 }
 
 void GameScene::BackKey() {
-    if (!started_) {
+    if (!started_ || AdTakesBackKey()) {
         return;
     }
     if (notification_->confirmPopup && notification_->confirmPopup->IsShown()) {
@@ -391,6 +474,21 @@ void GameScene::BackKey() {
         return;
     }
     mainScreen_->OnBackKey();
+}
+
+// A full-screen ad keeps the back key from the game, wherever it is presented.
+bool GameScene::AdTakesBackKey() {
+    if (adOverlay_->BackKey()) {
+        return true;
+    }
+    for (const std::shared_ptr<AdView>& view : adNetworks_->Headless().OnScreen()) {
+        if (view->IsFullScreen() && view->IsOpen()) {
+            const std::shared_ptr<AdView> open = view;
+            open->Close();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace app

@@ -4,12 +4,14 @@
 // scene runs in the window and headless (tests, tools); the window only adds drawing, input
 // and sound on top.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "advertisement/networks/AdNetworks.h"
 #include "economy/Configuration.h"
 #include "economy/GameProcess.h"
 #include "engine/AudioOutput.h"
@@ -34,6 +36,8 @@ class SettingPopup;
 
 namespace app {
 
+class AdOverlay;
+
 struct GameOptions {
     GameOptions() = default;
     explicit GameOptions(engine::Paths where, std::string lang = {})
@@ -49,6 +53,11 @@ struct GameOptions {
     // The configuration server and the time service, over what the data folder's settings
     // file says.
     Nolt::ServerSettings::Overrides servers;
+    // Runs without a window watch their ads through the headless presenter, so they end
+    // without a player; otherwise the ad overlay draws them and waits for the player.
+    bool headlessAds = false;
+    // Set: the ad networks draw from this seed with fixed load times (tests). Unset: live.
+    std::optional<uint64_t> adSeed;
 };
 
 class GameScene {
@@ -73,26 +82,31 @@ public:
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
 
-    // Escape: closes the topmost popup, or on the bare main screen quits.
+    // Escape: while a full-screen ad is up, closes it once its close button shows and does
+    // nothing before; else closes the topmost popup, or on the bare main screen quits.
     void BackKey();
 
     engine::Scene& Scene() { return scene_; }
     engine::GameLoop& Loop() { return loop_; }
     const state::DataManager::LoadReport& LoadReport() const { return loadReport_; }
     state::DataManager& Data() { return *data_; }
+    Nolt::advertisement::networks::AdNetworks& Ads() { return *adNetworks_; }
 
 private:
     bool LoadConfiguration();
     bool OpenPreferences();
     void StartHost();
+    void StartAds();
     void BuildSystems();
     void BuildWorld();
     void BuildHud();
     void BuildSettings();
     void BuildConfirm();
     void BuildToast();
+    void BuildAdOverlay();
     void StartComponents();
     void ShowLoadOutcome();
+    bool AdTakesBackKey();
 
     GameOptions options_;
     const engine::Clock& clock_;
@@ -107,14 +121,21 @@ private:
     std::optional<Nolt::NOLTContext> nolt_;
     std::optional<Nolt::NOLTContext::Scope> noltScope_;
 
+    // The loop outlives the scene, and the ad networks sit between the two: every component
+    // holding an ad object (the overlay among them) goes before the networks, and the networks
+    // go while the loop's clock and tasks they run on still exist. The loop is made before the
+    // scene but only keeps a reference to it.
+    engine::GameLoop loop_{scene_};
+    std::optional<Nolt::advertisement::networks::AdNetworks> adNetworks_;
+    std::optional<Nolt::advertisement::networks::AdNetworks::Scope> adNetworksScope_;
     engine::Scene scene_;
     engine::Scene::RunningScope running_{scene_};
-    engine::GameLoop loop_{scene_};
 
     state::DataManager* data_ = nullptr;
     shell::Notification* notification_ = nullptr;
     shell::SettingPopup* settings_ = nullptr;
     localization::MainScreenString* mainScreen_ = nullptr;
+    AdOverlay* adOverlay_ = nullptr;
     state::DataManager::LoadReport loadReport_;
     bool started_ = false;
     bool quitRequested_ = false;

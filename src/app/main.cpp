@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     options.language = line.language;
     options.autosaveSeconds = line.autosave;
     options.servers = {line.configServer, line.timeService};
+    options.headlessAds = line.headless;
     if (!line.headless) {
         options.setClipboard = [](std::string text) {
             return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;

@@ -68,6 +68,8 @@ const std::vector<std::string> kGameIds = {
     "saverestored", "savestartover", "saveunread",
     // the desktop's share toast
     "sharecopied",
+    // the ad overlay
+    "adsponsored", "adclosein", "adcloseinsec", "adreward", "adrewarded",
 };
 
 constexpr int kEnglish = 1;
