@@ -8,6 +8,7 @@
 #include "advertisement/AdvertListener.h"
 #include "advertisement/AdvertManager.h"
 #include "advertisement/AdvertPlacement.h"
+#include "advertisement/NOLTUnityADSManager.h"
 #include "engine/Node.h"
 #include "engine/SystemClock.h"
 #include "engine/WebClient.h"
@@ -600,6 +601,40 @@ std::optional<Json> NOLTManager::getUnityADSParam() {
         return std::nullopt;
     }
     return (*config)["unityads"];
+}
+
+void NOLTManager::setUnityADSMode() {
+    Scope::State& s = state();
+    if (s.isSetUnityMode) {
+        return;
+    }
+    s.isSetUnityMode = true;
+    const std::optional<Json> unityads = getUnityADSParam();
+    if (!s.m_channel.ends_with("_EV") || !unityads || !unityads->contains("appid") ||
+        !(*unityads)["appid"].is_string()) {
+        return;
+    }
+    using advertisement::NOLTUnityADSManager;
+    const auto idsOf = [&unityads](const char* member) {
+        NOLTUnityADSManager::PlacementIds ids;
+        const auto found = unityads->find(member);
+        if (found != unityads->end() && found->is_object()) {
+            for (const auto& [name, id] : found->items()) {
+                if (id.is_string()) {
+                    ids.emplace_back(name, id.get<std::string>());
+                }
+            }
+        }
+        return ids;
+    };
+    const NOLTUnityADSManager::PlacementIds interstitials = idsOf("interstitial");
+    const NOLTUnityADSManager::PlacementIds rewards = idsOf("reward");
+    if (interstitials.empty() && rewards.empty()) {
+        return;
+    }
+    NOLTUnityADSManager::Instance().init((*unityads)["appid"].get<std::string>(), interstitials,
+                                         rewards, false);
+    s.isUnityMode = true;
 }
 
 int NOLTManager::parseAdvertParam(std::string_view param, std::string& placement) {

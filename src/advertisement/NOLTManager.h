@@ -108,6 +108,9 @@ public:
                            const std::optional<std::string>& body);
     static void setAppRunCount(int32_t count);
 
+    // Once per run: switches the Unity Ads manager on for an "_EV" channel whose configuration
+    // has a "unityads" section with an app id and at least one placement.
+    static void setUnityADSMode();
     // The configuration's "unityads" object, or nothing.
     static std::optional<nlohmann::ordered_json> getUnityADSParam();
     // "placement|3" -> placement "placement", 3. A second part that is not a number gives 0.

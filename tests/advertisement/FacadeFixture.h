@@ -19,6 +19,7 @@
 #include "advertisement/AdvertContext.h"
 #include "advertisement/AdvertManager.h"
 #include "advertisement/NOLTManager.h"
+#include "advertisement/NOLTUnityADSManager.h"
 #include "engine/FakeClock.h"
 #include "engine/Log.h"
 #include "services/NOLTTestContext.h"
@@ -53,6 +54,7 @@ protected:
         Nolt::advertisement::AdvertContext ads;
         Nolt::advertisement::AdvertContext::Scope useAds{ads};
         Nolt::advertisement::AdvertManager::Scope managers;
+        Nolt::advertisement::NOLTUnityADSManager::Scope unityManagers;
         Nolt::NOLTManager::Scope framework;
     };
 

@@ -444,6 +444,40 @@ TEST_F(NOLTManagerTest, HostRequestsGoToTheHostClassInItsArgumentOrder) {
                                             "mailString subject Hi body "));
 }
 
+TEST_F(NOLTManagerTest, TheUnityAdsManagerIsSwitchedOnOnlyForEvChannelsWithPlacements) {
+    const std::string unityads =
+        R"("unityads": {"appid": "4876213", "interstitial": {"levelend_it": "video"},
+                        "reward": {"gethint_rv": "rewardedVideo"}})";
+    struct Case {
+        const char* name;
+        std::string config;
+        bool unityMode;
+    };
+    const std::vector<Case> cases = {
+        {"EV channel", GbConfig("kt_EV", unityads), true},
+        {"other channel", GbConfig("kt", unityads), false},
+        {"no app id", GbConfig("kt_EV", R"("unityads": {"reward": {"a": "b"}})"), false},
+        {"no placements", GbConfig("kt_EV", R"("unityads": {"appid": "1"})"), false},
+        {"no section", GbConfig("kt_EV"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ship(c.config);
+        Restart();
+        NOLTManager::init();
+
+        NOLTManager::setUnityADSMode();
+
+        EXPECT_EQ(NOLTManager::isUnityMode(), c.unityMode);
+        EXPECT_EQ(Nolt::advertisement::NOLTUnityADSManager::Instance().Placements().size(),
+                  c.unityMode ? 2u : 0u);
+    }
+    // Once per run: a later configuration does not switch it on.
+    NOLTManager::readGbConfig(GbConfig("kt_EV", unityads));
+    NOLTManager::setUnityADSMode();
+    EXPECT_FALSE(NOLTManager::isUnityMode());
+}
+
 TEST_F(NOLTManagerTest, CallbackParametersSplitAtTheBar) {
     std::string placement;
     EXPECT_EQ(NOLTManager::parseAdvertParam("gethint_rv|3", placement), 3);
