@@ -1,0 +1,67 @@
+#pragma once
+// The launch screen: shows the game's name and a percentage counting up while the game scene
+// is built behind it, and asks for a rewarded video to be loaded meanwhile. It stays at least
+// `loadingTime` seconds and hands over once the game scene is ready.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/Component.h"
+#include "engine/Label.h"
+#include "engine/Picture.h"
+#include "engine/Task.h"
+#include "engine/TaskGroup.h"
+
+namespace engine {
+class TaskScheduler;
+}
+
+namespace shell {
+
+class Loading : public engine::Component {
+public:
+    // Localized text by id; the string table's lookup unless the scene passes another.
+    using TextLookup = std::function<std::string(std::string_view)>;
+
+    // The rewarded placement that should be ready by the time the game needs a video.
+    static constexpr std::string_view kRewardedPlacement = "gethint_rv";
+
+    explicit Loading(engine::TaskScheduler& scheduler);
+
+    // Sets the titles, asks for the video and starts counting. Only the first call counts.
+    void Start();
+
+    // Seconds counted so far; it stops once `loadingTime` is reached.
+    float Timer() const { return timer_; }
+
+    float loadingTime = 3.0f;
+    engine::Label* progressText = nullptr;
+    engine::Picture* progressFill = nullptr;
+    engine::Label* m_title = nullptr;
+    engine::Label* m_subTitle = nullptr;
+
+    TextLookup text;
+    // One step of building the game scene, once a frame until it answers true (ready). Empty
+    // means there is nothing to wait for.
+    std::function<bool()> loadStep;
+    // The game takes over; called once.
+    std::function<void()> activate;
+    // Loads an ad placement unless it is loaded already; empty asks for nothing.
+    std::function<void(std::string_view)> loadAdIfNot;
+
+private:
+    engine::Task Run();
+    void ShowTitles();
+    void ShowProgress();
+    // Steps the load unless it has finished; tells whether it has.
+    bool StepLoad();
+
+    engine::TaskScheduler& scheduler_;
+    engine::TaskGroup tasks_;
+    float timer_ = 0.0f;
+    bool started_ = false;
+    bool loaded_ = false;
+};
+
+}  // namespace shell
