@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "advertisement/AdsControl.h"
 #include "advertisement/networks/NetworkSettingsLoader.h"
 #include "app/AdOverlay.h"
 #include "app/Layout.h"
@@ -86,6 +87,7 @@ bool GameScene::Start() {
         Nolt::NOLTLocalization::setLanguage(options_.language);
     }
     StartAds();
+    StartFramework();
 
     BuildSystems();
     BuildWorld();
@@ -154,6 +156,17 @@ void GameScene::StartAds() {
     adNetworksScope_.emplace(*adNetworks_);
 }
 
+// The framework's state for this run; AdsControl starts the framework itself when it wakes.
+void GameScene::StartFramework() {
+    adContext_.emplace();
+    adContext_->networks = &*adNetworks_;
+    adContext_->clock = &clock_;
+    adContextScope_.emplace(*adContext_);
+    adManagerScope_.emplace();
+    unityAdsScope_.emplace();
+    frameworkScope_.emplace(&clock_);
+}
+
 void GameScene::BuildSystems() {
     Node& systems = scene_.Root().AddChild("Systems");
     data_ = &systems.AddChild("DataManager").AddComponent<state::DataManager>();
@@ -177,6 +190,8 @@ void GameScene::BuildSystems() {
 
     notification_ = &systems.AddChild("Notification").AddComponent<shell::Notification>();
     systems.AddChild("Tracking").AddComponent<shell::Tracking>();
+    adsControl_ =
+        &systems.AddChild("AdsControl").AddComponent<advertisement::AdsControl>(loop_.Tasks());
 }
 
 void GameScene::BuildWorld() {
@@ -416,6 +431,8 @@ void GameScene::BuildAdOverlay() {
 }
 
 void GameScene::StartComponents() {
+    // The framework first: the other components may ask for ads as they start.
+    adsControl_->Awake();
     notification_->Awake();
     auto& tracking = shell::Tracking::Instance();
     tracking.Awake();

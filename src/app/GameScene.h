@@ -11,6 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "advertisement/AdvertContext.h"
+#include "advertisement/AdvertManager.h"
+#include "advertisement/NOLTManager.h"
+#include "advertisement/NOLTUnityADSManager.h"
 #include "advertisement/networks/AdNetworks.h"
 #include "economy/Configuration.h"
 #include "economy/GameProcess.h"
@@ -26,6 +30,9 @@
 #include "services/ServerSettings.h"
 #include "state/DataManager.h"
 
+namespace advertisement {
+class AdsControl;
+}
 namespace localization {
 class MainScreenString;
 }
@@ -97,6 +104,7 @@ private:
     bool OpenPreferences();
     void StartHost();
     void StartAds();
+    void StartFramework();
     void BuildSystems();
     void BuildWorld();
     void BuildHud();
@@ -128,6 +136,13 @@ private:
     engine::GameLoop loop_{scene_};
     std::optional<Nolt::advertisement::networks::AdNetworks> adNetworks_;
     std::optional<Nolt::advertisement::networks::AdNetworks::Scope> adNetworksScope_;
+    // The framework's run: the placements' context over the networks, then the ad managers
+    // and the framework state, which go before the networks and after the scene's ad objects.
+    std::optional<Nolt::advertisement::AdvertContext> adContext_;
+    std::optional<Nolt::advertisement::AdvertContext::Scope> adContextScope_;
+    std::optional<Nolt::advertisement::AdvertManager::Scope> adManagerScope_;
+    std::optional<Nolt::advertisement::NOLTUnityADSManager::Scope> unityAdsScope_;
+    std::optional<Nolt::NOLTManager::Scope> frameworkScope_;
     engine::Scene scene_;
     engine::Scene::RunningScope running_{scene_};
 
@@ -136,6 +151,7 @@ private:
     shell::SettingPopup* settings_ = nullptr;
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
+    advertisement::AdsControl* adsControl_ = nullptr;
     state::DataManager::LoadReport loadReport_;
     bool started_ = false;
     bool quitRequested_ = false;
