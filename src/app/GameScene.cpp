@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "advertisement/AdsControl.h"
+#include "advertisement/NOLTManager.h"
 #include "advertisement/networks/NetworkSettingsLoader.h"
 #include "app/AdOverlay.h"
 #include "app/Layout.h"
@@ -17,6 +18,7 @@
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/SettingString.h"
+#include "shell/Loading.h"
 #include "shell/Notification.h"
 #include "shell/SettingPopup.h"
 #include "shell/SoundManager.h"
@@ -96,6 +98,7 @@ bool GameScene::Start() {
     BuildConfirm();
     BuildToast();
     BuildAdOverlay();
+    BuildLoading();
     StartComponents();
     started_ = true;
     return true;
@@ -430,6 +433,39 @@ void GameScene::BuildAdOverlay() {
     }
 }
 
+void GameScene::BuildLoading() {
+    if (options_.loadingSeconds <= 0.0f) {
+        return;
+    }
+    // Over everything, swallowing clicks, until the screen has shown long enough.
+    Node& screen = Widgets::Place(scene_.Root(), "Loading", Layout::kCanvasCentre, Layout::kCanvas);
+    screen.AddComponent<engine::Panel>(Widgets::kInk).blocksInput = true;
+    Widgets::Image(screen, "Background", "ui/loading_background", {0, 0, 0}, Layout::kCanvas);
+    Widgets::Image(screen, "Logo", "ui/logo", {0, -250, 0}, {360, 240});
+    auto& loading = screen.AddComponent<shell::Loading>(loop_.Tasks());
+    loading.loadingTime = options_.loadingSeconds;
+    loading.m_title = &Widgets::OutlinedText(screen, "Title", {0, -90, 0}, {480, 60}, 44);
+    loading.m_subTitle = &Widgets::OutlinedText(screen, "Subtitle", {0, -40, 0}, {480, 36}, 24);
+    Widgets::Image(screen, "ProgressBack", "ui/progress_back", {0, 420, 0}, {300, 28});
+    engine::Picture& fill =
+        Widgets::Image(screen, "ProgressFill", "ui/progress_fill", {0, 420, 0}, {300, 28});
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.SetFillAmount(0.0f);
+    loading.progressFill = &fill;
+    loading.progressText = &Widgets::OutlinedText(screen, "Progress", {0, 380, 0}, {200, 32}, 22);
+    // The game is built before the screen starts, so there is nothing left to load.
+    loading.loadStep = [] { return true; };
+    loading.loadAdIfNot = [](std::string_view name) {
+        Nolt::NOLTManager::loadAdvertmentIfNot(name);
+    };
+    loading.activate = [this] {
+        if (Node* screen = scene_.Find("/Loading")) {
+            scene_.Destroy(*screen);
+        }
+    };
+    loading_ = &loading;
+}
+
 void GameScene::StartComponents() {
     // The framework first: the other components may ask for ads as they start.
     adsControl_->Awake();
@@ -451,6 +487,9 @@ void GameScene::StartComponents() {
         captions->Start();
     }
     ShowLoadOutcome();
+    if (loading_) {
+        loading_->Start();
+    }
 }
 
 void GameScene::ShowLoadOutcome() {

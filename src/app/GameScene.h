@@ -37,6 +37,7 @@ namespace localization {
 class MainScreenString;
 }
 namespace shell {
+class Loading;
 class Notification;
 class SettingPopup;
 }  // namespace shell
@@ -65,6 +66,8 @@ struct GameOptions {
     bool headlessAds = false;
     // Set: the ad networks draw from this seed with fixed load times (tests). Unset: live.
     std::optional<uint64_t> adSeed;
+    // Seconds the loading screen stays at least; 0 skips it (tests, tools, scripts).
+    float loadingSeconds = 0.0f;
 };
 
 class GameScene {
@@ -112,6 +115,7 @@ private:
     void BuildConfirm();
     void BuildToast();
     void BuildAdOverlay();
+    void BuildLoading();
     void StartComponents();
     void ShowLoadOutcome();
     bool AdTakesBackKey();
@@ -149,6 +153,7 @@ private:
     state::DataManager* data_ = nullptr;
     shell::Notification* notification_ = nullptr;
     shell::SettingPopup* settings_ = nullptr;
+    shell::Loading* loading_ = nullptr;
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
     advertisement::AdsControl* adsControl_ = nullptr;

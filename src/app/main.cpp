@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
     options.language = line.language;
     options.autosaveSeconds = line.autosave;
     options.servers = {line.configServer, line.timeService};
+    // A player's window opens on the loading screen; runs driven by frames or scripts don't.
+    if (!line.headless && !line.frames && line.script.empty() && !line.listPaths) {
+        options.loadingSeconds = 2.0f;
+    }
     options.headlessAds = line.headless;
     if (!line.headless) {
         options.setClipboard = [](std::string text) {

@@ -210,6 +210,22 @@ TEST_F(GameSceneTest, TheHostSharesThroughTheClipboardAndSaysSo) {
     EXPECT_EQ(TextAt("/Toast/Text"), "Copied! Paste it anywhere to share.");
 }
 
+TEST_F(GameSceneTest, TheLoadingScreenShowsItsTimeThenGivesWayToTheGame) {
+    app::GameOptions options{engine::Paths(KT_DEFAULT_CONTENT_DIR, dataDir), "en"};
+    options.loadingSeconds = 1.0f;
+    game = std::make_unique<app::GameScene>(options, clock, audio);
+    ASSERT_TRUE(game->Start()) << game->Error();
+    game->Loop().Time().SetFixedStep(1.0 / 60.0);
+    EXPECT_TRUE(Shown("/Loading"));
+    EXPECT_EQ(TextAt("/Loading/Title"), "Kitchen Tower");
+    EXPECT_EQ(TextAt("/Loading/Progress"), "0%");
+
+    game->Loop().RunFixedFrames(30);
+    EXPECT_EQ(TextAt("/Loading/Progress"), "50%");
+    game->Loop().RunFixedFrames(40);
+    EXPECT_EQ(game->Scene().Find("/Loading"), nullptr) << "the game has taken over";
+}
+
 TEST_F(GameSceneTest, ABrokenBalancingFileStopsTheStartWithItsMessage) {
     const fs::path content = dataDir / "content";
     fs::create_directories(content);
