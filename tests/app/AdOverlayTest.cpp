@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "TempFolder.h"
+#include "AdGameFixture.h"
 #include "advertisement/networks/AdNetworks.h"
 #include "advertisement/networks/BannerView.h"
 #include "advertisement/networks/InterstitialAd.h"
@@ -30,7 +30,6 @@ namespace {
 
 namespace ads = Nolt::advertisement::networks;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kFullScreen = "/AdOverlay/FullScreen";
 constexpr const char* kCard = "/AdOverlay/FullScreen/Card";
 constexpr const char* kSponsored = "/AdOverlay/FullScreen/Card/Sponsored";
@@ -40,31 +39,13 @@ constexpr const char* kFill = "/AdOverlay/FullScreen/Card/Progress/Fill";
 constexpr const char* kCountdown = "/AdOverlay/FullScreen/Countdown";
 constexpr const char* kClose = "/AdOverlay/FullScreen/Close";
 
-class AdOverlayTest : public ::testing::Test {
+class AdOverlayTest : public AdGameFixture {
 protected:
+    AdOverlayTest() : AdGameFixture("kt-adoverlay") {}
+
     void Launch(bool headlessAds = false) {
-        game.reset();
-        app::GameOptions options{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), "en"};
-        options.adSeed = 7;
-        options.headlessAds = headlessAds;
-        game = std::make_unique<app::GameScene>(options, clock, audio);
-        ASSERT_TRUE(game->Start()) << game->Error();
+        LaunchGame(headlessAds);
         game->Ads().AdMob().Initialize(nullptr);
-    }
-
-    void Play(double seconds) {
-        game->Loop().RunFixedFrames(static_cast<uint64_t>(std::ceil(seconds / kFrame - 1e-6)));
-    }
-
-    // Frame by frame until `done`, for at most `seconds`; whether it came.
-    bool PlayUntil(const std::function<bool()>& done, double seconds) {
-        for (double played = 0.0; played < seconds; played += kFrame) {
-            if (done()) {
-                return true;
-            }
-            game->Loop().RunFixedFrames(1);
-        }
-        return done();
     }
 
     // Loads until the network fills: the content's fill rates are below 1.
@@ -84,34 +65,11 @@ protected:
         ASSERT_TRUE(ad.IsLoaded());
     }
 
-    engine::Node& At(const std::string& path) {
-        engine::Node* node = game->Scene().Find(path);
-        EXPECT_NE(node, nullptr) << path;
-        return node ? *node : game->Scene().Root();
-    }
-    bool Shown(const std::string& path) { return At(path).IsShownInHierarchy(); }
-    std::string TextAt(const std::string& path) {
-        const auto* label = At(path).GetComponent<engine::Label>();
-        return label ? label->Text() : "(no label)";
-    }
     float Fill() { return At(kFill).GetComponent<engine::Picture>()->FillAmount(); }
-    // As the player's tap does: nothing when the button is hidden.
-    bool Click(const std::string& path) {
-        auto* button = At(path).GetComponent<engine::Button>();
-        return button && button->Click();
-    }
-
     app::AdOverlay& Overlay() { return *At("/AdOverlay").GetComponent<app::AdOverlay>(); }
     const ads::NetworkSettings::Kind& Admob(ads::AdKind kind) {
         return game->Ads().Simulation().Settings().admob.For(kind);
     }
-
-    engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
-    TempFolder folder{"kt-adoverlay"};
-    engine::FakeClock clock{std::chrono::system_clock::now()};
-    engine::RecordingAudio audio;
-    std::unique_ptr<app::GameScene> game;
 };
 
 TEST_F(AdOverlayTest, ARewardedVideoPlaysInTheOverlayUntilThePlayerClosesIt) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "AdGameFixture.h"
 #include "advertisement/AdsControl.h"
 #include "app/GameScene.h"
 #include "engine/Button.h"
@@ -26,58 +26,25 @@ namespace {
 
 using advertisement::AdsControl;
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kFullScreen = "/AdOverlay/FullScreen";
 constexpr const char* kRewardNote = "/AdOverlay/FullScreen/Card/Reward";
 constexpr const char* kClose = "/AdOverlay/FullScreen/Close";
 constexpr const char* kRewardEarned = "Reward earned!";
 
-class RewardVideoTest : public ::testing::Test {
+class RewardVideoTest : public AdGameFixture {
 protected:
+    RewardVideoTest() : AdGameFixture("kt-rewardvideo") {}
+
     void Launch() {
-        game.reset();
-        app::GameOptions options{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), "en"};
-        options.adSeed = 7;
-        game = std::make_unique<app::GameScene>(options, clock, audio);
-        ASSERT_TRUE(game->Start()) << game->Error();
+        LaunchGame();
         ASSERT_NE(AdsControl::Instance(), nullptr);
     }
 
     AdsControl& Ads() { return *AdsControl::Instance(); }
 
-    void Play(double seconds) {
-        game->Loop().RunFixedFrames(static_cast<uint64_t>(std::ceil(seconds / kFrame - 1e-6)));
-    }
-
-    // Frame by frame until `done`, for at most `seconds`; whether it came.
-    bool PlayUntil(const std::function<bool()>& done, double seconds) {
-        for (double played = 0.0; played < seconds; played += kFrame) {
-            if (done()) {
-                return true;
-            }
-            game->Loop().RunFixedFrames(1);
-        }
-        return done();
-    }
-
     // Asking is what keeps the video loading, as the game's hint button does.
     bool VideoReady() {
         return PlayUntil([&] { return Ads().GetRewardAvailable(); }, 60.0);
-    }
-
-    engine::Node& At(const std::string& path) {
-        engine::Node* node = game->Scene().Find(path);
-        EXPECT_NE(node, nullptr) << path;
-        return node ? *node : game->Scene().Root();
-    }
-    bool Shown(const std::string& path) { return At(path).IsShownInHierarchy(); }
-    std::string TextAt(const std::string& path) {
-        const auto* label = At(path).GetComponent<engine::Label>();
-        return label ? label->Text() : "(no label)";
-    }
-    bool Click(const std::string& path) {
-        auto* button = At(path).GetComponent<engine::Button>();
-        return button && button->Click();
     }
 
     // Shows the requested video, lets the player close it as soon as allowed or after the
@@ -94,13 +61,6 @@ protected:
         Play(1.0);
         EXPECT_FALSE(Shown(kFullScreen));
     }
-
-    engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
-    TempFolder folder{"kt-rewardvideo"};
-    engine::FakeClock clock{std::chrono::system_clock::now()};
-    engine::RecordingAudio audio;
-    std::unique_ptr<app::GameScene> game;
 };
 
 TEST_F(RewardVideoTest, ARequestEndsOnceWithWhetherThePlayerStayedForTheReward) {
