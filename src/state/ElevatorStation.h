@@ -25,6 +25,9 @@ public:
 
     // Starts a trip unless one is under way or there is no floor yet.
     virtual void StartTransport() = 0;
+
+    // Shows the hint of the elevator tutorial step (a floor asks once it has stock).
+    virtual void Tutorial_3() = 0;
 };
 
 }  // namespace state

@@ -3,6 +3,8 @@
 // boosts catch up on the time away with every station in place. The boost manager implements
 // it.
 
+#include <cstdint>
+
 namespace state {
 
 class IncomeBoosts {
@@ -10,6 +12,10 @@ public:
     virtual ~IncomeBoosts() = default;
 
     virtual void Initialize() = 0;
+
+    // The whole-number income multiplier the counter applies to every delivery; 1 when no
+    // boost runs.
+    virtual int32_t TotalEffective() const = 0;
 };
 
 }  // namespace state

@@ -19,6 +19,14 @@ public:
     virtual double TotalExtraction() const = 0;
 
     virtual ManagerSlot& Manager() = 0;
+
+    // The food waiting on the floor (its kitchenData.cash); the elevator takes from it with a
+    // negative SetCash.
+    virtual double Stock() const = 0;
+    virtual void SetCash(double cash) = 0;
+
+    // Shows the hint of the manager tutorial step (the restaurant asks the first floor).
+    virtual void Tutorial_5() = 0;
 };
 
 }  // namespace state

@@ -57,6 +57,9 @@ struct FakeKitchen : state::KitchenStation {
     }
     double TotalExtraction() const override { return totalExtraction; }
     state::ManagerSlot& Manager() override { return slot; }
+    double Stock() const override { return kitchenData->cash; }
+    void SetCash(double cash) override { kitchenData->cash += cash; }
+    void Tutorial_5() override {}
 
     CallLog& log;
     FakeSlot slot;
@@ -75,6 +78,7 @@ struct FakeElevator : state::ElevatorStation {
     double Transportation() const override { return transportation; }
     state::ManagerSlot& Manager() override { return slot; }
     void StartTransport() override { log.push_back("elevator trip"); }
+    void Tutorial_3() override {}
 
     CallLog& log;
     FakeSlot slot;
@@ -109,6 +113,7 @@ struct FakeBarrier : state::FloorBarrier {
 struct FakeBoosts : state::IncomeBoosts {
     explicit FakeBoosts(CallLog& log) : log(log) {}
     void Initialize() override { log.push_back("boosts"); }
+    int32_t TotalEffective() const override { return 1; }
 
     CallLog& log;
 };

@@ -1,0 +1,69 @@
+#pragma once
+// The manager seat of one station: while it holds a manager the station's workers repeat
+// their cycle on their own, and the manager's skill can be activated for a while and then
+// cools down. Both timers are measured against the wall clock when a manager is seated, so
+// they survive a restart.
+
+#include <functional>
+
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Picture.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/TaskGroup.h"
+#include "engine/TaskHandle.h"
+#include "managers/BoostController.h"
+#include "state/Database.h"
+#include "state/ManagerSlot.h"
+
+namespace engine {
+class Clock;
+class TaskScheduler;
+}  // namespace engine
+
+namespace managers {
+
+class ManagerController : public engine::Component, public state::ManagerSlot {
+public:
+    // `clock` gives "now" for the skill timers' start times; both must outlive the slot.
+    ManagerController(engine::TaskScheduler& tasks, const engine::Clock& clock);
+
+    // Display elements placed by the scene; any may be left unwired.
+    engine::Label* timeText = nullptr;
+    engine::Picture* skillSprite = nullptr;
+    engine::Node* activeButton = nullptr;
+    engine::Node* emptyManager = nullptr;
+    engine::Node* targetManager = nullptr;
+    engine::Node* boostEffect = nullptr;
+    engine::SkeletonAnimation* skeletonGraphic = nullptr;
+    // The station's holder (required): the station owns it, the slot writes it.
+    BoostController* boostController = nullptr;
+
+    // The seated manager: the save record's own profile, so changes here are saved with it.
+    state::ManagerProfile* managerProfile = nullptr;
+    bool hasManager = false;
+    // Set by the station to its start-working operation.
+    std::function<void()> managerAssign;
+
+    // The caller stores the profile in managerProfile first.
+    void ManagerAssign();
+    void ManagerUnassign();
+    // Only for a seated manager whose skill is Ready.
+    void ManagerActivate();
+    void ActiveSkill();
+
+    // ManagerSlot
+    bool HasManager() const override { return hasManager; }
+    void Assign(state::ManagerProfile& profile) override;
+
+private:
+    engine::Task Cooldown();
+    engine::Task Boosting();
+
+    engine::TaskGroup tasks_;
+    const engine::Clock& clock_;
+    engine::TaskHandle cooldown_;
+    engine::TaskHandle boosting_;
+};
+
+}  // namespace managers

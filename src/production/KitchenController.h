@@ -1,0 +1,82 @@
+#pragma once
+// One kitchen floor: derives the floor's properties from its level, keeps the right number of
+// cooks, starts them on a tap or when a manager runs the floor, and shows the floor's stock,
+// level and affordable upgrades. It also drives the floor-tap and manager steps of the
+// tutorial.
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "economy/StationProperties.h"
+#include "engine/Event.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Template.h"
+#include "managers/BoostController.h"
+#include "state/Database.h"
+#include "state/KitchenStation.h"
+
+namespace managers {
+class ManagerController;
+}
+
+namespace production {
+
+class TransporterController;
+
+class KitchenController : public state::KitchenStation {
+public:
+    KitchenController() = default;
+    ~KitchenController() override;
+
+    // Display elements placed by the floor's template; labels and hints may be left unwired.
+    engine::Label* cashText = nullptr;
+    engine::Label* levelText = nullptr;
+    engine::Label* floorText = nullptr;
+    std::array<engine::Node*, 3> levelUp{};
+    engine::Node* tutorial_2 = nullptr;
+    engine::Node* tutorial_5 = nullptr;
+
+    // Required: the cook template (its root carries a TransporterController), where cooks go,
+    // the stove and the pick-up point. Positions are in the floor's world units.
+    engine::Template transporterPrefab;
+    engine::Node* kitchenGroup = nullptr;
+    engine::Node* exploitedPoint = nullptr;
+    engine::Node* gatheringPoint = nullptr;
+    managers::ManagerController* managerController = nullptr;
+
+    // What a tap on the upgrade button and on the manager seat opens (wired by the scene).
+    std::function<void(KitchenController&)> openKitchenPopup;
+    std::function<void(KitchenController&)> openManagerPopup;
+
+    managers::BoostController boostController;
+    state::KitchenData* kitchenData = nullptr;
+    economy::KitchenProperties kitchenProperties;
+    float distance = 0.0f;
+    std::vector<TransporterController*> transporterController;
+
+    // KitchenStation
+    void Initialize(state::KitchenData& data) override;
+    double TotalExtraction() const override { return kitchenProperties.totalExtraction; }
+    state::ManagerSlot& Manager() override;
+    double Stock() const override { return kitchenData->cash; }
+    void SetCash(double cash) override;
+    void Tutorial_5() override;
+
+    void StartWorking();
+    void SetTransporter(int count);
+    // After the upgrade panel has raised kitchenData->level.
+    void Upgrade();
+    void OnCashChange(double cash);
+    void ShowManagerProfile();
+    void ShowKitchenProperties();
+
+private:
+    void Initialize();
+    void ShowLevel();
+
+    engine::ListenerId cashListener_ = 0;
+};
+
+}  // namespace production
