@@ -20,6 +20,8 @@ struct Layout {
     // The world: the restaurant on top, the floors below it.
     static constexpr float kRestaurantHeight = 260.0f;
     static constexpr float kFloorHeight = 150.0f;
+    // Inside a station: one floor is 2 world units, so a world unit is 75 px.
+    static constexpr float kPixelsPerUnit = 75.0f;
 
     // Popups: a framed window in the middle of the canvas.
     static constexpr engine::Vec2 kPopupWindow{460.0f, 420.0f};
