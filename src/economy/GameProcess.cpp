@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "economy/Rounding.h"
+#include "engine/Log.h"
 
 namespace economy {
 
@@ -40,6 +41,35 @@ std::size_t LocationIndex(Location location) {
             break;
     }
     return 0;
+}
+
+// The rate of a row that `Draw` walks.
+int32_t RateOf(const Configuration::ExperienceRate& row) {
+    return row.rate;
+}
+int32_t RateOf(const Configuration::SkillRate& row) {
+    return row.rate;
+}
+
+// A weighted pick among rows[start..]: r is uniform in [0, total) and the first row whose
+// running rate sum reaches r wins, so the first row walked also wins r = 0. Null when no row
+// is taken (no rows, or rates that never reach r).
+template <class Row>
+const Row* Draw(const std::vector<Row>& rows, std::size_t start, engine::Random& random) {
+    int64_t total = 0;
+    for (std::size_t i = start; i < rows.size(); ++i) {
+        total += RateOf(rows[i]);
+    }
+    const auto bound =
+        static_cast<int32_t>(std::clamp<int64_t>(total, 0, std::numeric_limits<int32_t>::max()));
+    int64_t r = random.Range(0, bound);
+    for (std::size_t i = start; i < rows.size(); ++i) {
+        r -= RateOf(rows[i]);
+        if (r <= 0) {
+            return &rows[i];
+        }
+    }
+    return nullptr;
 }
 
 int32_t CountReached(const std::vector<int32_t>& levels, int32_t level) {
@@ -305,6 +335,137 @@ double GameProcess::GetInstantCash(double idleCash) const {
         return amount;
     }
     return configuration.general.baseInstantCoin;
+}
+
+double GameProcess::GetManagerPrice(int32_t count, Location position) const {
+    double base = 0.0;
+    float factor = 0.0f;
+    switch (position) {
+        case Location::Kitchen:
+            base = configuration.kitchen.baseManagerPrice;
+            factor = configuration.kitchen.hireManagerFactor;
+            break;
+        case Location::Elevator:
+            base = configuration.elevator.baseManagerPrice;
+            factor = configuration.elevator.hireManagerFactor;
+            break;
+        case Location::Restaurant:
+            base = configuration.restaurant.baseManagerPrice;
+            factor = configuration.restaurant.hireManagerFactor;
+            break;
+        default:
+            return 0.0;
+    }
+    return Rounding::RoundEven(base *
+                               std::pow(static_cast<double>(factor), static_cast<double>(count)));
+}
+
+ManagerDraw GameProcess::GetManagerProfile(Location location, double price, bool noJunior) const {
+    if (!random) {
+        engine::Log::Current().Error("GameProcess: no random source to draw a manager on");
+        return ManagerDraw{.price = price, .location = location};
+    }
+    return GetManagerProfile(location, price, noJunior, *random);
+}
+
+ManagerDraw GameProcess::GetManagerProfile(Location location, double price, bool noJunior,
+                                           engine::Random& random) const {
+    ManagerDraw draw{.price = price, .location = location};
+    // With noJunior the first row, the Junior one, takes no part.
+    if (const auto* row = Draw(configuration.experienceRate, noJunior ? 1 : 0, random)) {
+        draw.experience = row->experience;
+    }
+    // Redrawing only ends when some skill that suits can be drawn; the loader makes sure one
+    // can, this keeps a hand-made configuration from hanging the game.
+    const auto& skills = configuration.skillRate;
+    const bool canSuit = std::any_of(skills.begin(), skills.end(), [location](const auto& row) {
+        return row.rate > 0 && SkillSuits(location, row.skill);
+    });
+    if (!canSuit) {
+        return draw;
+    }
+    for (;;) {
+        const auto* row = Draw(skills, 0, random);
+        if (row && SkillSuits(location, row->skill)) {
+            draw.skill = row->skill;
+            return draw;
+        }
+    }
+}
+
+bool GameProcess::SkillSuits(Location location, ManagerSkill skill) {
+    if (skill == ManagerSkill::UpgradeCost) {
+        return true;
+    }
+    switch (location) {
+        case Location::Kitchen:
+            return skill == ManagerSkill::WalkingSpeed || skill == ManagerSkill::CookingSpeed;
+        case Location::Elevator:
+            return skill == ManagerSkill::LoadingSpeed || skill == ManagerSkill::MovementSpeed ||
+                   skill == ManagerSkill::LoadExpansion;
+        case Location::Restaurant:
+            return skill == ManagerSkill::WalkingSpeed || skill == ManagerSkill::LoadingSpeed ||
+                   skill == ManagerSkill::LoadExpansion;
+    }
+    return false;
+}
+
+const Configuration::SkillEffective* GameProcess::FindSkillEffective(Experience experience,
+                                                                     ManagerSkill skill) const {
+    for (const auto& row : configuration.skillEffective) {
+        if (row.experience == experience && row.skill == skill) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const Configuration::ExperienceRate* GameProcess::FindExperienceRate(Experience experience) const {
+    for (const auto& row : configuration.experienceRate) {
+        if (row.experience == experience) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+int32_t GameProcess::GetManagerSkillDuration(Experience experience, ManagerSkill skill) const {
+    const auto* row = FindSkillEffective(experience, skill);
+    return row ? row->remaining : 0;
+}
+
+int32_t GameProcess::GetManagerSkillCooldown(Experience experience, ManagerSkill skill) const {
+    const auto* row = FindSkillEffective(experience, skill);
+    return row ? row->cooldown : 0;
+}
+
+int32_t GameProcess::GetManagerSkillEffective(Experience experience, ManagerSkill skill) const {
+    const auto* row = FindSkillEffective(experience, skill);
+    return row ? row->effective : 0;
+}
+
+engine::Color GameProcess::GetManagerTextColor(Experience experience) const {
+    const auto* row = FindExperienceRate(experience);
+    return row ? row->textColor : engine::Color{};
+}
+
+engine::Color GameProcess::GetManagerBorderColor(Experience experience) const {
+    const auto* row = FindExperienceRate(experience);
+    return row ? row->borderColor : engine::Color{};
+}
+
+std::string GameProcess::GetManagerAvatarSprite(Experience experience) const {
+    const auto* row = FindExperienceRate(experience);
+    return row ? row->avatar : std::string{};
+}
+
+std::string GameProcess::GetManagerSkillSprite(ManagerSkill skill, bool value) const {
+    for (const auto& row : configuration.skillRate) {
+        if (row.skill == skill) {
+            return value ? row.enableSprite : row.disableSprite;
+        }
+    }
+    return {};
 }
 
 }  // namespace economy

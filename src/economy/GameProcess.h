@@ -1,16 +1,20 @@
 #pragma once
-// The formula service: every price, station property, floor price, bonus level and the
-// instant-cash amount, from the balancing configuration and the arguments. The rounding, the
-// order of the operations and the single-precision steps are deliberate: prices are shown to
-// the player and compared with the saved cash, so they must not drift.
+// The formula service: every price, station property, floor price, bonus level, the
+// instant-cash amount and the manager rules, from the balancing configuration and the arguments.
+// The rounding, the order of the operations and the single-precision steps are deliberate: prices
+// are shown to the player and compared with the saved cash, so they must not drift.
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "economy/Configuration.h"
 #include "economy/Enumerations.h"
+#include "economy/ManagerDraw.h"
 #include "economy/StationProperties.h"
+#include "engine/Color.h"
+#include "engine/Random.h"
 
 namespace economy {
 
@@ -56,7 +60,32 @@ public:
     // The instant-cash amount the shop sells: a stretch of idle income, never less than the base.
     double GetInstantCash(double idleCash) const;
 
+    // Cash price of the next manager for a station kind after `count` hires of that kind.
+    double GetManagerPrice(int32_t count, Location position) const;
+    // A new manager for `location`: a weighted grade (never the first row's with `noJunior`)
+    // and a weighted skill, drawn again until it suits the station kind. Draws on `random`;
+    // the short form draws on the game's source and keeps the defaults when none is set.
+    ManagerDraw GetManagerProfile(Location location, double price, bool noJunior) const;
+    ManagerDraw GetManagerProfile(Location location, double price, bool noJunior,
+                                  engine::Random& random) const;
+    // Whether a hire for the station kind may keep the skill.
+    static bool SkillSuits(Location location, ManagerSkill skill);
+
+    // The skill's seconds active, seconds of cooldown and strength; 0 without a table row.
+    int32_t GetManagerSkillDuration(Experience experience, ManagerSkill skill) const;
+    int32_t GetManagerSkillCooldown(Experience experience, ManagerSkill skill) const;
+    int32_t GetManagerSkillEffective(Experience experience, ManagerSkill skill) const;
+
+    // The grade's label colour, label outline colour and portrait; defaults without a row.
+    engine::Color GetManagerTextColor(Experience experience) const;
+    engine::Color GetManagerBorderColor(Experience experience) const;
+    std::string GetManagerAvatarSprite(Experience experience) const;
+    // The skill's icon: enabled or greyed out. Empty without a row.
+    std::string GetManagerSkillSprite(ManagerSkill skill, bool value) const;
+
     const Configuration& configuration;
+    // The game-state random source new managers are drawn on; the owner sets it.
+    engine::Random* random = nullptr;
 
 private:
     // How a station kind's upgrade price grows per level. The powers are the very doubles pow
@@ -74,6 +103,9 @@ private:
     double ComputeFloorPrice(int32_t floor) const;
     const PriceGrowth& Growth(Location location) const;
     const std::vector<Configuration::NextBonusLevel>& Bonus(Location location) const;
+    const Configuration::SkillEffective* FindSkillEffective(Experience experience,
+                                                            ManagerSkill skill) const;
+    const Configuration::ExperienceRate* FindExperienceRate(Experience experience) const;
 
     std::array<PriceGrowth, 3> priceGrowth_;  // by Location
     std::vector<double> floorPrices_;         // cash price of every floor that can exist
