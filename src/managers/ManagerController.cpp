@@ -1,9 +1,66 @@
 #include "managers/ManagerController.h"
 
+#include <algorithm>
+#include <chrono>
+#include <string_view>
+
+#include "economy/GameProcess.h"
+#include "economy/GameUtilities.h"
 #include "engine/Clock.h"
 #include "engine/TaskScheduler.h"
+#include "engine/TaskWaits.h"
+#include "engine/TimeText.h"
+#include "shell/SoundManager.h"
+#include "state/GameManager.h"
 
 namespace managers {
+
+namespace {
+
+using economy::Experience;
+using economy::ManagerSkill;
+using economy::ManagerState;
+
+std::string_view SkinOf(Experience experience) {
+    switch (experience) {
+        case Experience::Senior:
+            return "Manager02";
+        case Experience::Expert:
+            return "Manager03";
+        case Experience::Master:
+            return "Manager04";
+        case Experience::Junior:
+            break;
+    }
+    return "Manager01";
+}
+
+// Everything a slot reads from the hub; a scene without a process gives 0 s and strength 0.
+const economy::GameProcess* Process() {
+    return state::GameManager::Instance().process;
+}
+
+// Lets the prices on screen follow a change of the discount.
+void AnnounceCash() {
+    state::GameManager& hub = state::GameManager::Instance();
+    if (hub.database) {
+        hub.onCashChange.Raise(hub.database->cash);
+    }
+}
+
+void SetText(engine::Label* label, std::string_view text) {
+    if (label) {
+        economy::GameUtilities::String::ToText(*label, text);
+    }
+}
+
+void SetShown(engine::Node* node, bool shown) {
+    if (node) {
+        node->SetShown(shown);
+    }
+}
+
+}  // namespace
 
 ManagerController::ManagerController(engine::TaskScheduler& tasks, const engine::Clock& clock)
     : tasks_(tasks), clock_(clock) {}
@@ -14,38 +71,197 @@ void ManagerController::Assign(state::ManagerProfile& profile) {
 }
 
 void ManagerController::ManagerAssign() {
-    hasManager = managerProfile != nullptr;
-    if (emptyManager)
-        emptyManager->SetShown(!hasManager);
-    if (targetManager)
-        targetManager->SetShown(hasManager);
-    if (managerAssign)
+    if (!managerProfile) {
+        return;
+    }
+    state::ManagerProfile& profile = *managerProfile;
+    const economy::GameProcess* process = Process();
+    const int32_t duration =
+        process ? process->GetManagerSkillDuration(profile.experience, profile.skill) : 0;
+    const int32_t cooldown =
+        process ? process->GetManagerSkillCooldown(profile.experience, profile.skill) : 0;
+
+    hasManager = true;
+    SetShown(emptyManager, false);
+    SetShown(targetManager, true);
+    if (skeletonGraphic) {
+        skeletonGraphic->SetSkin(SkinOf(profile.experience));
+        skeletonGraphic->ResetPose();
+    }
+    if (skillSprite && process) {
+        skillSprite->SetSprite(process->GetManagerSkillSprite(profile.skill, true),
+                               skillSprite->NaturalSize());
+    }
+
+    // A phase that began in the future (the clock was set back) has not run at all yet.
+    const int32_t offline =
+        std::max(0, economy::GameUtilities::DateTime::Offline(profile.lastActive, clock_));
+
+    if (profile.state == ManagerState::Cooldown && profile.remainingTime > 0) {
+        profile.remainingTime = cooldown - offline;
+        if (profile.remainingTime < 1) {
+            profile.remainingTime = 0;
+            profile.state = ManagerState::Ready;
+        } else {
+            cooldown_ = tasks_.Start(Cooldown());
+        }
+    } else if (profile.state == ManagerState::Boosting && profile.remainingTime > 0) {
+        const int32_t left = duration - offline;
+        if (left >= 1) {
+            profile.remainingTime = left;
+            ActiveSkill();
+            boosting_ = tasks_.Start(Boosting());
+        } else {
+            // The boost ended while the game was away: the cooldown began at its end, and
+            // lastActive says so, so that a later restore measures the cooldown from there.
+            const engine::WallTime now = clock_.Now();
+            const engine::WallTime began =
+                std::min(engine::TimeText::Parse(profile.lastActive).value_or(now), now);
+            profile.lastActive =
+                engine::TimeText::Format(std::min(began + std::chrono::seconds(duration), now));
+            profile.state = ManagerState::Cooldown;
+            profile.remainingTime = cooldown + left;
+            if (profile.remainingTime < 1) {
+                profile.remainingTime = 0;
+                profile.state = ManagerState::Ready;
+            } else {
+                cooldown_ = tasks_.Start(Cooldown());
+            }
+        }
+    }
+
+    const bool ready = profile.state == ManagerState::Ready;
+    SetShown(activeButton, ready);
+    if (ready) {
+        SetText(timeText, "");
+    }
+    if (managerAssign) {
         managerAssign();
+    }
 }
 
 void ManagerController::ManagerUnassign() {
     hasManager = false;
-    managerProfile = nullptr;
-    if (boostController)
+    if (boostController) {
         boostController->Refresh();
-    if (emptyManager)
-        emptyManager->Show();
-    if (targetManager)
-        targetManager->Hide();
-    if (boostEffect)
-        boostEffect->Hide();
+    }
+    SetShown(emptyManager, true);
+    SetShown(boostEffect, false);
+    SetShown(targetManager, false);
+    cooldown_.Stop();
+    boosting_.Stop();
+
+    if (managerProfile) {
+        state::ManagerProfile& profile = *managerProfile;
+        if (profile.state == ManagerState::Boosting) {
+            const economy::GameProcess* process = Process();
+            profile.state = ManagerState::Cooldown;
+            profile.lastActive = engine::TimeText::Format(clock_.Now());
+            profile.remainingTime =
+                process ? process->GetManagerSkillCooldown(profile.experience, profile.skill) : 0;
+        }
+        if (profile.skill == ManagerSkill::UpgradeCost) {
+            AnnounceCash();
+        }
+    }
+    SetText(timeText, "");
+    managerProfile = nullptr;
 }
 
-void ManagerController::ManagerActivate() {}
+void ManagerController::ManagerActivate() {
+    if (!hasManager || !managerProfile || managerProfile->state != ManagerState::Ready) {
+        return;
+    }
+    state::ManagerProfile& profile = *managerProfile;
+    const economy::GameProcess* process = Process();
 
-void ManagerController::ActiveSkill() {}
+    SetShown(activeButton, false);
+    profile.state = ManagerState::Boosting;
+    profile.lastActive = engine::TimeText::Format(clock_.Now());
+    profile.remainingTime =
+        process ? process->GetManagerSkillDuration(profile.experience, profile.skill) : 0;
+    ActiveSkill();
+    shell::SoundManager::Instance().Play("Boost");
+    boosting_ = tasks_.Start(Boosting());
+}
 
-engine::Task ManagerController::Cooldown() {
-    co_return;
+void ManagerController::ActiveSkill() {
+    if (!managerProfile || !boostController) {
+        return;
+    }
+    const economy::GameProcess* process = Process();
+    const state::ManagerProfile& profile = *managerProfile;
+    const int32_t v =
+        process ? process->GetManagerSkillEffective(profile.experience, profile.skill) : 0;
+    const auto multiplier = static_cast<float>(v);
+    switch (profile.skill) {
+        case ManagerSkill::UpgradeCost:
+            boostController->upgradeCostReduced = v;
+            AnnounceCash();
+            break;
+        case ManagerSkill::WalkingSpeed:
+            boostController->walkingSpeedBoost = multiplier;
+            break;
+        case ManagerSkill::CookingSpeed:
+            boostController->cookingSpeedBoost = multiplier;
+            break;
+        case ManagerSkill::LoadingSpeed:
+            boostController->loadingSpeedBoost = multiplier;
+            break;
+        case ManagerSkill::MovementSpeed:
+            boostController->movementSpeedBoost = multiplier;
+            break;
+        case ManagerSkill::LoadExpansion:
+            boostController->loadExpansionBoost = multiplier;
+            break;
+    }
 }
 
 engine::Task ManagerController::Boosting() {
-    co_return;
+    const engine::Seconds waitForSeconds{1.0};
+    SetShown(boostEffect, true);
+    for (;;) {
+        state::ManagerProfile& profile = *managerProfile;
+        if (profile.remainingTime < 1) {
+            if (boostController) {
+                boostController->Refresh();
+            }
+            const economy::GameProcess* process = Process();
+            profile.state = ManagerState::Cooldown;
+            profile.lastActive = engine::TimeText::Format(clock_.Now());
+            profile.remainingTime =
+                process ? process->GetManagerSkillCooldown(profile.experience, profile.skill) : 0;
+            if (profile.skill == ManagerSkill::UpgradeCost) {
+                AnnounceCash();
+            }
+            cooldown_ = tasks_.Start(Cooldown());
+            co_return;
+        }
+        SetText(timeText, economy::GameUtilities::DateTime::Convert(profile.remainingTime));
+        co_await waitForSeconds;
+        if (profile.remainingTime > 0) {
+            --profile.remainingTime;
+        }
+    }
+}
+
+engine::Task ManagerController::Cooldown() {
+    const engine::Seconds waitForSeconds{1.0};
+    SetShown(boostEffect, false);
+    for (;;) {
+        state::ManagerProfile& profile = *managerProfile;
+        if (profile.remainingTime < 1) {
+            SetShown(activeButton, true);
+            profile.state = ManagerState::Ready;
+            SetText(timeText, "");
+            co_return;
+        }
+        SetText(timeText, economy::GameUtilities::DateTime::Convert(profile.remainingTime));
+        co_await waitForSeconds;
+        if (profile.remainingTime > 0) {
+            --profile.remainingTime;
+        }
+    }
 }
 
 }  // namespace managers
