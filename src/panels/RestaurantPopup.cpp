@@ -1,6 +1,7 @@
 #include "panels/RestaurantPopup.h"
 
 #include "economy/GameProcess.h"
+#include "engine/Movement.h"
 #include "production/RestaurantController.h"
 
 namespace panels {
@@ -37,14 +38,15 @@ void RestaurantPopup::UpgradeStation() {
     restaurantController->Upgrade();
 }
 
-// The counter and the elevator side are siblings on the restaurant's stage, in world units.
+// Measured as the restaurant measures it: the counter and the elevator side are siblings on
+// its stage, in world units.
 float RestaurantPopup::Distance() const {
     const engine::Node* counter = restaurantController->gatheringPoint;
     const engine::Node* elevatorSide = restaurantController->exploitedPoint;
     if (!counter || !elevatorSide) {
         return 0.0f;
     }
-    return (counter->position - elevatorSide->position).Length();
+    return engine::Movement::Distance(counter->position, elevatorSide->position);
 }
 
 }  // namespace panels
