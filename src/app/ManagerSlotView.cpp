@@ -73,13 +73,10 @@ void ManagerSlotView::BuildManager(engine::Node& seat, managers::ManagerControll
     figure.Play("Idle_01");
     slot.skeletonGraphic = &figure;
 
-    engine::Button& activate = Widgets::ImageButton(
-        manager, "Activate", "ui/button_round", kActivatePosition, kActivateSize, [&slot] {
-            if (slot.hasManager && slot.managerProfile &&
-                slot.managerProfile->state == economy::ManagerState::Ready) {
-                slot.ManagerActivate();
-            }
-        });
+    // Shown only while the skill is Ready; the slot refuses any other moment anyway.
+    engine::Button& activate =
+        Widgets::ImageButton(manager, "Activate", "ui/button_round", kActivatePosition,
+                             kActivateSize, [&slot] { slot.ManagerActivate(); });
     slot.activeButton = &activate.GetNode();
     slot.skillSprite =
         &Widgets::Image(activate.GetNode(), "Skill", "skill_upgrade_cost_on", {}, kSkillIconSize);
