@@ -87,6 +87,33 @@ bool Node::SetIndex(int index) {
     return true;
 }
 
+bool Node::SetParent(Node& parent, int index) {
+    if (parent_ == nullptr || &parent.Top() != &Top()) {
+        return false;
+    }
+    for (const Node* above = &parent; above != nullptr; above = above->parent_) {
+        if (above == this) {
+            return false;
+        }
+    }
+    const bool wasShown = IsShownInHierarchy();
+    auto& siblings = parent_->children_;
+    auto it = siblings.begin() + IndexInParent();
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    parent_->AddUpdaters(-updatersInSubtree_);
+
+    parent_ = &parent;
+    auto& children = parent.children_;
+    const bool append = index < 0 || index >= parent.ChildCount();
+    children.insert(append ? children.end() : children.begin() + index, std::move(self));
+    parent.AddUpdaters(updatersInSubtree_);
+    if (IsShownInHierarchy() != wasShown) {
+        NotifyVisibility(!wasShown);
+    }
+    return true;
+}
+
 Node* Node::Find(std::string_view path) {
     Node* node = this;
     if (path.starts_with('/')) {

@@ -49,6 +49,11 @@ public:
     int IndexInParent() const;
     // Moves this node among its siblings, clamped to the list. False for a root.
     bool SetIndex(int index);
+    // Moves this node with its subtree under `parent`, before position `index` (negative or
+    // past the end: last), keeping its local placement; the visibility hooks follow the new
+    // ancestors. False, with nothing changed, for a root, a parent in another tree, or the
+    // node itself or one of its descendants.
+    bool SetParent(Node& parent, int index = -1);
 
     // Relative path "a/b/c"; ".." steps to the parent; a leading "/" starts at the root. The
     // first child with a matching name wins. Null when any step is missing or empty.
