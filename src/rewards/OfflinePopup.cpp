@@ -1,0 +1,129 @@
+#include "rewards/OfflinePopup.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "economy/GameUtilities.h"
+#include "localization/NOLTLocalization.h"
+#include "rewards/BoostManager.h"
+#include "shell/Notification.h"
+#include "shell/SoundManager.h"
+#include "shell/Tracking.h"
+#include "state/GameManager.h"
+
+namespace rewards {
+
+namespace {
+
+constexpr const char* kOfflinePack = "offlinepack";
+
+using Currencies = economy::GameUtilities::Currencies;
+
+bool Owns(const state::Database& database, const std::string& pack) {
+    return std::find(database.nonConsume.begin(), database.nonConsume.end(), pack) !=
+           database.nonConsume.end();
+}
+
+// Boost items add up, they do not multiply: x2 and x3 give 5.
+double ItemFactor(const state::BoostData& boost) {
+    double sum = 0.0;
+    for (const state::Boost& item : boost.boosts) {
+        sum += item.effective;
+    }
+    return sum == 0.0 ? 1.0 : sum;
+}
+
+}  // namespace
+
+OfflinePopup::OfflinePopup(const engine::Clock& clock) : clock_(clock) {}
+
+void OfflinePopup::Follow(BoostManager& boosts) {
+    boosts.onTimeAwayTaken.Add([alive = std::weak_ptr<bool>(alive_), this] {
+        if (alive.lock()) {
+            Show();
+        }
+    });
+}
+
+state::Restaurant& OfflinePopup::CurrentRestaurant() const {
+    return database->restaurant[static_cast<std::size_t>(database->targetRestaurant)];
+}
+
+int32_t OfflinePopup::SecondsAway() const {
+    const int32_t away =
+        economy::GameUtilities::DateTime::Offline(CurrentRestaurant().dateTime, clock_);
+    return std::max(away, 0);
+}
+
+double OfflinePopup::GainFor(int32_t seconds) const {
+    const state::Restaurant& restaurant = CurrentRestaurant();
+    const int32_t counted = std::min(seconds, config->general.maxOfflineTime);
+    const double offlineFactor =
+        Owns(*database, kOfflinePack) ? config->boost.offlineBoostEffective : 1.0;
+    const double adFactor =
+        restaurant.boost.boostRemaining != 0 ? config->boost.boostIncomeEffective : 1.0;
+    // In this order, in double precision: every running boost counts for the whole absence.
+    return restaurant.idleCash * counted * offlineFactor * ItemFactor(restaurant.boost) * adFactor;
+}
+
+void OfflinePopup::Show() {
+    if (!database || !config) {
+        return;
+    }
+    const int32_t away = SecondsAway();
+    const double idleCash = CurrentRestaurant().idleCash;
+    if (away == 0 || idleCash == 0.0 || away < config->general.minOfflineTime) {
+        return;
+    }
+    // An unpaid amount from an earlier absence is replaced, not added to.
+    const double gain = GainFor(away);
+    offlineCashGain = gain;
+    if (offlineCash) {
+        economy::GameUtilities::String::ToText(*offlineCash, Currencies::Convert(gain));
+    }
+    if (rewardedCash) {
+        economy::GameUtilities::String::ToText(*rewardedCash, Currencies::Convert(gain + gain));
+    }
+    if (popup) {
+        popup->Show();
+    }
+}
+
+void OfflinePopup::Close(int32_t factor) {
+    const double amount = offlineCashGain * factor;
+    offlineCashGain = 0.0;
+    if (popup) {
+        popup->Hide();
+    }
+    // A second close (a late video after the collect) has nothing left to pay.
+    if (amount > 0.0) {
+        Pay(amount);
+    }
+}
+
+void OfflinePopup::Pay(double amount) {
+    if (pay) {
+        pay(amount);
+    } else {
+        state::GameManager::Instance().SetCash(amount);
+    }
+}
+
+void OfflinePopup::DoubleReward() {
+    if (!video.Available()) {
+        shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString("noavatm"));
+        shell::SoundManager::Instance().Play("Notification");
+        return;
+    }
+    video.Play([alive = std::weak_ptr<bool>(alive_), this](bool rewarded) {
+        // A video closed before its end earns nothing; the popup stays for a plain collect.
+        if (!rewarded || !alive.lock()) {
+            return;
+        }
+        Close(2);
+        shell::Tracking::Instance().Ads_Impress("reward", "DoubleOfflineCoin");
+    });
+}
+
+}  // namespace rewards

@@ -1,0 +1,73 @@
+#pragma once
+// Offline earnings: what the restaurant earned at its idle rate while the game was closed or
+// in the background, shown on return and paid when the player collects it, doubled when the
+// player watches a rewarded video first. The money flies to the cash display as coins.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "economy/Configuration.h"
+#include "engine/Clock.h"
+#include "engine/Component.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "rewards/RewardedVideo.h"
+#include "state/Database.h"
+
+namespace rewards {
+
+class BoostManager;
+
+class OfflinePopup : public engine::Component {
+public:
+    // `clock` must outlive the popup.
+    explicit OfflinePopup(const engine::Clock& clock);
+
+    // Shows the popup each time the boosts have taken an absence off their time: at start
+    // (inside GameManager::Start) and on every return from the background. So the boosts
+    // go first, and one that ran out while the game was away multiplies nothing.
+    void Follow(BoostManager& boosts);
+
+    // Works out the absence since the last save and, when it earned something, shows the
+    // popup with the amount and its double. A scene without boosts calls it itself, at
+    // start and on each return.
+    void Show();
+
+    // Pays the unpaid amount times `factor` and hides the popup. Collect passes 1.
+    void Close(int32_t factor);
+    void Collect() { Close(1); }
+
+    // Offers the doubled amount for a rewarded video; paid only when the video earned it.
+    void DoubleReward();
+
+    // The absence Show would count right now: whole seconds since the last save, never
+    // negative (a save stamped in the future, after the clock was set back, counts as none).
+    int32_t SecondsAway() const;
+    // The gain of an absence of `seconds` with the save record as it is now, before the
+    // minimum time is applied; the cap is.
+    double GainFor(int32_t seconds) const;
+
+    // Earned by the last qualifying absence and not yet paid; 0 once paid.
+    double offlineCashGain = 0.0;
+
+    const economy::Configuration* config = nullptr;
+    state::Database* database = nullptr;
+    engine::Label* offlineCash = nullptr;
+    engine::Label* rewardedCash = nullptr;
+    engine::Node* popup = nullptr;
+    // Hands the amount to the flying coins, which credit it as they land. Unwired, the cash
+    // is credited at once.
+    std::function<void(double)> pay;
+    RewardedVideo video = RewardedVideo::FromAdsControl();
+
+private:
+    state::Restaurant& CurrentRestaurant() const;
+    void Pay(double amount);
+
+    const engine::Clock& clock_;
+    // Lets a boost event or a video callback that outlives this popup do nothing.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace rewards

@@ -1,0 +1,248 @@
+#include "rewards/OfflinePopup.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "FreeRewardsFixture.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/TimeText.h"
+#include "state/Database.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class OfflinePopupTest : public FreeRewardsFixture {
+protected:
+    OfflinePopupTest() {
+        engine::Node& node = scene.Root().AddChild("Offline");
+        popup = &node.AddComponent<rewards::OfflinePopup>(clock);
+        popup->config = &config;
+        popup->database = &database;
+        popup->popup = &node;
+        popup->offlineCash = &node.AddChild("Cash").AddComponent<engine::Label>();
+        popup->rewardedCash = &node.AddChild("Double").AddComponent<engine::Label>();
+        popup->pay = [this](double cash) { paid.push_back(cash); };
+        popup->video = video.Wire();
+        node.Hide();
+    }
+
+    state::Restaurant& Restaurant() { return database.restaurant[0]; }
+
+    // The last save `seconds` ago by the device clock (negative: in the future).
+    void SavedSecondsAgo(int seconds) {
+        Restaurant().dateTime =
+            engine::TimeText::Format(clock.Now() - std::chrono::seconds(seconds));
+    }
+
+    // Away long enough to earn idleCash x 1000 with no boost.
+    void QualifyingAbsence() {
+        Restaurant().idleCash = 4.0;
+        SavedSecondsAgo(1000);
+        popup->Show();
+        ASSERT_TRUE(Shown());
+        ASSERT_EQ(popup->offlineCashGain, 4000.0);
+    }
+
+    bool Shown() const { return popup->popup->IsShown(); }
+
+    rewards::OfflinePopup* popup = nullptr;
+    std::vector<double> paid;
+};
+
+// The shipped balancing: at least 120 s away, at most 10800 s counted, the offline pack x2,
+// the video boost x2.
+TEST_F(OfflinePopupTest, GainFollowsTimeAwayIdleIncomeAndEveryRunningBoost) {
+    struct Case {
+        const char* what;
+        int secondsAgo;
+        double idleCash;
+        bool offlinePack;
+        std::vector<int> items;
+        int videoBoostLeft;
+        bool shown;
+        double gain;
+        const char* cashText;
+        const char* doubleText;
+    };
+    const Case cases[] = {
+        {"exactly the minimum time", 120, 7.5, false, {}, 0, true, 900.0, "900", "1.8K"},
+        {"one second short of it", 119, 7.5, false, {}, 0, false, 0.0, "", ""},
+        {"twice the cap counts the cap", 21600, 7.5, false, {}, 0, true, 81000.0, "81K", "162K"},
+        {"the cap itself", 10800, 7.5, false, {}, 0, true, 81000.0, "81K", "162K"},
+        {"no idle income", 5000, 0.0, false, {}, 0, false, 0.0, "", ""},
+        {"saved in the future: clock set back", -3600, 7.5, false, {}, 0, false, 0.0, "", ""},
+        {"offline pack, items x2 and x3, video time",
+         1000,
+         7.5,
+         true,
+         {2, 3},
+         30,
+         true,
+         150000.0,
+         "150K",
+         "300K"},
+        {"one item x4 alone", 200, 1.5, false, {4}, 0, true, 1200.0, "1.2K", "2.4K"},
+        {"video time only", 300, 1.0, false, {}, 1, true, 600.0, "600", "1.2K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restaurant().idleCash = c.idleCash;
+        SavedSecondsAgo(c.secondsAgo);
+        database.nonConsume.clear();
+        if (c.offlinePack) {
+            database.nonConsume.push_back("offlinepack");
+        }
+        Restaurant().boost.boosts = {};
+        for (int effective : c.items) {
+            Restaurant().boost.boosts.push_back({600, effective, 600});
+        }
+        Restaurant().boost.boostRemaining = c.videoBoostLeft;
+        popup->offlineCashGain = 0.0;
+        popup->offlineCash->SetText("");
+        popup->rewardedCash->SetText("");
+        popup->popup->Hide();
+
+        popup->Show();
+
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(popup->offlineCashGain, c.gain);
+        EXPECT_EQ(popup->offlineCash->Text(), c.cashText);
+        EXPECT_EQ(popup->rewardedCash->Text(), c.doubleText);
+    }
+    EXPECT_THAT(paid, IsEmpty());
+}
+
+TEST_F(OfflinePopupTest, AMissingOrUnreadableSaveTimeShowsNothing) {
+    Restaurant().idleCash = 7.5;
+    for (const char* stamp : {"", "yesterday at noon"}) {
+        SCOPED_TRACE(stamp);
+        Restaurant().dateTime = stamp;
+        quiet.ClearRecent();
+        popup->Show();
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ(popup->offlineCashGain, 0.0);
+        EXPECT_EQ(Warnings().size(), std::string(stamp).empty() ? 0u : 1u);
+    }
+}
+
+// An absence that qualifies replaces what is still unpaid; one that does not leaves the
+// popup as it was.
+TEST_F(OfflinePopupTest, ANewAbsenceReplacesTheUnpaidAmountAShortOneLeavesIt) {
+    QualifyingAbsence();
+    SavedSecondsAgo(30);
+    popup->Show();
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(popup->offlineCashGain, 4000.0);
+
+    SavedSecondsAgo(500);
+    popup->Show();
+    EXPECT_EQ(popup->offlineCashGain, 2000.0);
+    EXPECT_EQ(popup->offlineCash->Text(), "2K");
+}
+
+TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheReward) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<double> paid;
+        bool stillShown;
+        const char* toast;
+        std::vector<std::string> sounds;
+    };
+    const std::string noVideo = "No video available right now. Please try again later.";
+    const Case cases[] = {
+        {"collect", [this] { popup->Collect(); }, {4000.0}, false, "", {}},
+        {"collect twice",
+         [this] {
+             popup->Collect();
+             popup->Collect();
+         },
+         {4000.0},
+         false,
+         "",
+         {}},
+        {"video watched to its end",
+         [this] {
+             popup->DoubleReward();
+             EXPECT_TRUE(video.Finish(true));
+         },
+         {8000.0},
+         false,
+         "",
+         {}},
+        {"video closed early",
+         [this] {
+             popup->DoubleReward();
+             EXPECT_TRUE(video.Finish(false));
+         },
+         {},
+         true,
+         "",
+         {}},
+        {"video closed early, then collect",
+         [this] {
+             popup->DoubleReward();
+             EXPECT_TRUE(video.Finish(false));
+             popup->Collect();
+         },
+         {4000.0},
+         false,
+         "",
+         {}},
+        {"collect while the video plays, which then earns",
+         [this] {
+             popup->DoubleReward();
+             popup->Collect();
+             EXPECT_TRUE(video.Finish(true));
+         },
+         {4000.0},
+         false,
+         "",
+         {}},
+        {"no video ready",
+         [this] {
+             video.ready = false;
+             popup->DoubleReward();
+             EXPECT_THAT(video.pending, IsEmpty());
+         },
+         {},
+         true,
+         noVideo.c_str(),
+         {"Notification"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        paid.clear();
+        audio.ClearEffects();
+        shell::Notification::Instance().warningPopup->Hide();
+        video.ready = true;
+        video.pending.clear();
+        QualifyingAbsence();
+
+        c.act();
+
+        EXPECT_EQ(paid, c.paid);
+        EXPECT_EQ(Shown(), c.stillShown);
+        EXPECT_EQ(popup->offlineCashGain, c.stillShown ? 4000.0 : 0.0);
+        EXPECT_EQ(Toast(), c.toast);
+        EXPECT_EQ(Sounds(), c.sounds);
+    }
+}
+
+TEST_F(OfflinePopupTest, WithoutCoinsWiredTheCashIsCreditedAtOnce) {
+    popup->pay = nullptr;
+    const double before = database.cash;
+    QualifyingAbsence();
+    popup->DoubleReward();
+    ASSERT_TRUE(video.Finish(true));
+    EXPECT_EQ(database.cash, before + 8000.0);
+}
+
+}  // namespace
