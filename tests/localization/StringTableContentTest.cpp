@@ -45,7 +45,8 @@ const std::vector<std::string> kGameIds = {
     // barrier
     "noenoughd", "dywtuk", "dywtuks", "dywtrb", "dywtrbs",
     // boosts, inventory, free diamonds, shop
-    "noavatm", "boost", "left", "gadiamond", "gadiamonds", "wfcd", "dywtbt", "dywtbts",
+    "noavatm", "boost", "left", "gadiamond", "gadiamonds", "wfcd", "dywtbt", "dywtbts", "use",
+    "boostincome", "boostforadditional", "unlimited",
     // settings and loading screen
     "music", "sound", "on", "off", "showapptitle", "showappname",
     // label components
