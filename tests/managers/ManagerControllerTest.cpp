@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -194,6 +195,10 @@ struct RestoreCase {
     bool effect;  // the skill applied and its glow on
     std::string label;
 };
+
+void PrintTo(const RestoreCase& k, std::ostream* out) {
+    *out << k.name;
+}
 
 class ManagerRestoreTest : public ManagerSlotTest,
                            public ::testing::WithParamInterface<RestoreCase> {};
