@@ -18,10 +18,14 @@
 #include "state/ElevatorStation.h"
 
 namespace engine {
+class LoopTime;
 class TaskScheduler;
-}
+}  // namespace engine
 namespace managers {
 class ManagerController;
+}
+namespace state {
+class GameManager;
 }
 
 namespace production {
@@ -90,6 +94,9 @@ private:
     engine::Task Transporting();
 
     engine::TaskGroup tasks_;
+    const engine::LoopTime* time_;
+    // Kept from Initialize: the game manager is gone from the running scene by teardown.
+    state::GameManager* game_ = nullptr;
     engine::ListenerId cashListener_ = 0;
 };
 

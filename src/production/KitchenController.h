@@ -20,6 +20,9 @@
 namespace managers {
 class ManagerController;
 }
+namespace state {
+class GameManager;
+}
 
 namespace production {
 
@@ -76,6 +79,8 @@ private:
     void Initialize();
     void ShowLevel();
 
+    // Kept from Initialize: the game manager is gone from the running scene by teardown.
+    state::GameManager* game_ = nullptr;
     engine::ListenerId cashListener_ = 0;
 };
 

@@ -1,0 +1,173 @@
+#include "production/KitchenController.h"
+
+#include <string>
+
+#include "economy/Enumerations.h"
+#include "economy/GameUtilities.h"
+#include "engine/Movement.h"
+#include "engine/Scene.h"
+#include "localization/NOLTLocalization.h"
+#include "managers/ManagerController.h"
+#include "production/TransporterController.h"
+#include "shell/Tracking.h"
+#include "state/GameManager.h"
+
+namespace production {
+
+namespace {
+
+using economy::GameUtilities;
+
+constexpr int32_t kTapStep = 2;
+constexpr int32_t kElevatorStep = 3;
+constexpr int32_t kCounterStep = 4;
+constexpr int32_t kManagerStep = 5;
+// Each further cook waits this far to the right of the one before.
+constexpr float kCookSpacing = 0.2f;
+
+void Show(engine::Label* label, const std::string& text) {
+    if (label) {
+        GameUtilities::String::ToText(*label, text);
+    }
+}
+
+void ShowIf(engine::Node* node, bool shown) {
+    if (node) {
+        node->SetShown(shown);
+    }
+}
+
+}  // namespace
+
+KitchenController::~KitchenController() {
+    if (game_ && cashListener_ != 0) {
+        game_->onCashChange.Remove(cashListener_);
+    }
+}
+
+void KitchenController::Initialize(state::KitchenData& data) {
+    kitchenData = &data;
+    Initialize();
+}
+
+state::ManagerSlot& KitchenController::Manager() {
+    return *managerController;
+}
+
+void KitchenController::Initialize() {
+    game_ = &state::GameManager::Instance();
+    if (managerController) {
+        managerController->managerAssign = [this] { StartWorking(); };
+    }
+    if (cashListener_ != 0) {
+        game_->onCashChange.Remove(cashListener_);
+    }
+    cashListener_ = game_->onCashChange.Add([this](double cash) { OnCashChange(cash); });
+    transporterController.clear();
+
+    distance = engine::Movement::Distance(gatheringPoint->position, exploitedPoint->position);
+    kitchenProperties = game_->process->GetKitchenProperties(distance, kitchenData->floor,
+                                                             kitchenData->level, 1.0f);
+    // Players count floors from 1.
+    Show(floorText, std::to_string(kitchenData->floor + 1));
+    Show(cashText, GameUtilities::Currencies::Convert(kitchenData->cash));
+    ShowLevel();
+
+    boostController.Refresh();
+    SetTransporter(kitchenProperties.transporter);
+
+    const bool tapDone = game_->IsDoneTutorial(kTapStep);
+    ShowIf(tutorial_2, !tapDone);
+    ShowIf(tutorial_5, game_->IsDoneTutorial(kCounterStep) && !game_->IsDoneTutorial(kManagerStep));
+    if (!tapDone) {
+        shell::Tracking::Instance().Tutorial_Start("Step2");
+    }
+}
+
+void KitchenController::SetTransporter(int count) {
+    for (int i = static_cast<int>(transporterController.size()); i < count; ++i) {
+        engine::Node& view = transporterPrefab.Instantiate(*kitchenGroup);
+        view.scale = {1.0f, 1.0f};
+        view.position = gatheringPoint->position;
+        view.position.x += kCookSpacing * static_cast<float>(i);
+        auto* cook = view.GetComponentInChildren<TransporterController>();
+        if (!cook) {
+            // A template without a cook gives nothing to keep.
+            if (engine::Scene* scene = view.GetScene()) {
+                scene->Destroy(view);
+            }
+            continue;
+        }
+        transporterController.push_back(cook);
+        cook->Initialize(*this);
+    }
+    if (managerController && managerController->hasManager) {
+        StartWorking();
+    }
+}
+
+void KitchenController::StartWorking() {
+    for (TransporterController* cook : transporterController) {
+        cook->StartWorking();
+    }
+    if (!game_->IsDoneTutorial(kTapStep)) {
+        game_->TutorialDone(kTapStep);
+        ShowIf(tutorial_2, false);
+        shell::Tracking::Instance().Tutorial_Done("Step2");
+    }
+}
+
+void KitchenController::SetCash(double cash) {
+    kitchenData->cash += cash;
+    Show(cashText, GameUtilities::Currencies::Convert(kitchenData->cash));
+    if (!game_->IsDoneTutorial(kElevatorStep) && game_->elevator) {
+        game_->elevator->Tutorial_3();
+    }
+}
+
+void KitchenController::Upgrade() {
+    kitchenProperties = game_->process->GetKitchenProperties(distance, kitchenData->floor,
+                                                             kitchenData->level, 1.0f);
+    if (static_cast<int>(transporterController.size()) < kitchenProperties.transporter) {
+        SetTransporter(kitchenProperties.transporter);
+    }
+    ShowLevel();
+}
+
+void KitchenController::OnCashChange(double cash) {
+    const int32_t levels = game_->process->GetMaxUpgradeLevel(
+        cash, boostController.upgradeCostReduced, kitchenData->level, economy::Location::Kitchen,
+        kitchenData->floor);
+    ShowIf(levelUp[0], levels > 0);
+    ShowIf(levelUp[1], levels > 9);
+    ShowIf(levelUp[2], levels > 49);
+}
+
+void KitchenController::ShowManagerProfile() {
+    if (!game_->IsDoneTutorial(kManagerStep) && game_->IsDoneTutorial(kCounterStep)) {
+        game_->TutorialDone(kManagerStep);
+        ShowIf(tutorial_5, false);
+        shell::Tracking::Instance().Tutorial_Done("Step5");
+    }
+    if (openManagerPopup) {
+        openManagerPopup(*this);
+    }
+}
+
+void KitchenController::ShowKitchenProperties() {
+    if (openKitchenPopup) {
+        openKitchenPopup(*this);
+    }
+}
+
+void KitchenController::Tutorial_5() {
+    ShowIf(tutorial_5, true);
+    shell::Tracking::Instance().Tutorial_Start("Step5");
+}
+
+void KitchenController::ShowLevel() {
+    Show(levelText,
+         Nolt::NOLTLocalization::getString("level") + "\n" + std::to_string(kitchenData->level));
+}
+
+}  // namespace production
