@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "economy/GameProcess.h"
+
 namespace economy {
 namespace {
 
@@ -65,24 +67,6 @@ std::string NameList(const std::array<std::pair<std::string_view, Enum>, N>& nam
         list += entry.first;
     }
     return list;
-}
-
-// The skills a hire for each station kind may keep; the others are drawn again.
-bool SkillSuits(Location location, ManagerSkill skill) {
-    if (skill == ManagerSkill::UpgradeCost) {
-        return true;
-    }
-    switch (location) {
-        case Location::Kitchen:
-            return skill == ManagerSkill::WalkingSpeed || skill == ManagerSkill::CookingSpeed;
-        case Location::Elevator:
-            return skill == ManagerSkill::LoadingSpeed || skill == ManagerSkill::MovementSpeed ||
-                   skill == ManagerSkill::LoadExpansion;
-        case Location::Restaurant:
-            return skill == ManagerSkill::WalkingSpeed || skill == ManagerSkill::LoadingSpeed ||
-                   skill == ManagerSkill::LoadExpansion;
-    }
-    return false;
 }
 
 std::string Member(std::string_view path, std::string_view name) {
@@ -620,7 +604,7 @@ void CheckSkillRates(Refusal& refusal, const std::vector<Configuration::SkillRat
     // A hire redraws until the skill suits its station, with no limit.
     for (const auto& [locationName, location] : kLocationNames) {
         const bool drawable = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
-            return row.rate > 0 && SkillSuits(location, row.skill);
+            return row.rate > 0 && GameProcess::SkillSuits(location, row.skill);
         });
         if (!drawable) {
             refusal.Refuse("skillRate", fmt::format("must give a positive rate to a skill that "
