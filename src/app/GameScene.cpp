@@ -67,7 +67,11 @@ engine::Label& CaptionButton(Node& parent, std::string name, std::string face, V
 }  // namespace
 
 GameScene::GameScene(GameOptions options, const engine::Clock& clock, engine::AudioOutput& audio)
-    : options_(std::move(options)), clock_(clock), audio_(audio) {}
+    : options_(std::move(options)), clock_(clock), audio_(audio) {
+    const uint64_t seed = options_.randomSeed.value_or(engine::Random::FreshSeed());
+    gameRandom_.Seed(seed);
+    looksRandom_.Seed(seed ^ 0x9E3779B97F4A7C15ull);
+}
 
 GameScene::~GameScene() = default;
 
@@ -113,6 +117,7 @@ bool GameScene::LoadConfiguration() {
     }
     configuration_ = std::move(*loaded.configuration);
     process_.emplace(*configuration_);
+    process_->random = &gameRandom_;
     return true;
 }
 

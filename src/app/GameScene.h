@@ -23,6 +23,7 @@
 #include "engine/GameLoop.h"
 #include "engine/Paths.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/WebClient.h"
 #include "services/DesktopHost.h"
@@ -68,6 +69,9 @@ struct GameOptions {
     std::optional<uint64_t> adSeed;
     // Seconds the loading screen stays at least; 0 skips it (tests, tools, scripts).
     float loadingSeconds = 0.0f;
+    // Set: the game's random sources (manager draws, and looks such as coin scatter) start
+    // from this seed, so a run can be repeated. Unset: a fresh seed each run.
+    std::optional<uint64_t> randomSeed;
 };
 
 class GameScene {
@@ -127,6 +131,10 @@ private:
 
     std::optional<economy::Configuration> configuration_;
     std::optional<economy::GameProcess> process_;
+    // Two sources, so that what only looks different never shifts the draws that change the
+    // game.
+    engine::Random gameRandom_{0};
+    engine::Random looksRandom_{0};
     std::unique_ptr<engine::PreferenceStore> preferences_;
     engine::WebClient web_;
     std::optional<Nolt::DesktopHost> host_;
