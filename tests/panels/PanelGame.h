@@ -1,0 +1,312 @@
+#pragma once
+// A headless game for the upgrade panels: the shipped balancing file and formulas, a game
+// manager over its own save record, real kitchen floors and a real elevator built from plain
+// templates, a sound manager that records what it plays, and the panels wired to labels,
+// bars and markers the way the scene wires them. There is no string table, so every text
+// shows the ids it is made of ("kitchenlv3", "levelup x10"). A test may make one per case.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "economy/Configuration.h"
+#include "economy/ConfigurationLoader.h"
+#include "economy/Enumerations.h"
+#include "economy/GameProcess.h"
+#include "engine/AudioClip.h"
+#include "engine/FakeClock.h"
+#include "engine/GameLoop.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Picture.h"
+#include "engine/RecordingAudio.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+#include "managers/BoostController.h"
+#include "managers/ManagerController.h"
+#include "panels/ElevatorPopup.h"
+#include "panels/KitchenPopup.h"
+#include "panels/UpgradePanel.h"
+#include "production/ElevatorController.h"
+#include "production/KitchenController.h"
+#include "production/TransporterController.h"
+#include "services/NOLTTestContext.h"
+#include "shell/SoundManager.h"
+#include "shell/Tracking.h"
+#include "state/Database.h"
+#include "state/GameManager.h"
+
+class PanelGame {
+public:
+    using Edit = std::function<void(economy::Configuration&)>;
+
+    static constexpr float kPixelsPerUnit = 75.0f;
+    // A floor's pick-up point and stove, 3.8 units apart.
+    static constexpr engine::Vec3 kGathering{-1.0f, 0.0f, 0.0f};
+    static constexpr engine::Vec3 kStove{2.8f, 0.0f, 0.0f};
+
+    // `edit` changes the shipped balancing before the formulas see it.
+    explicit PanelGame(const Edit& edit = {}) : configuration(LoadShipped(edit)) {
+        database.restaurant.push_back(state::Restaurant{});
+        BuildScene();
+    }
+
+    // ---- the save record, before StartGame
+
+    state::Restaurant& Current() { return database.restaurant[0]; }
+
+    void AddFloor(int32_t level) {
+        const auto floor = static_cast<int32_t>(Current().kitchen.size());
+        Current().kitchen.push_back(state::KitchenData{level, floor, 0.0});
+    }
+
+    void StartGame() { game->Start(); }
+
+    // The station a case upgrades: the kitchen floor `floor` or the elevator, at `level`.
+    struct Station {
+        economy::Location location = economy::Location::Kitchen;
+        int32_t level = 1;
+        int32_t floor = 0;
+    };
+
+    // Floors 0 .. station.floor at the station's level (floor 0 at least), the elevator at it
+    // too, and the game started with `cash`.
+    void Prepare(const Station& station, double cash) {
+        for (int32_t floor = 0; floor <= station.floor; ++floor) {
+            AddFloor(station.level);
+        }
+        Current().elevator.level = station.level;
+        database.cash = cash;
+        StartGame();
+    }
+
+    panels::UpgradePanel& PanelOf(const Station& station) {
+        if (station.location == economy::Location::Kitchen) {
+            return *kitchenPopup;
+        }
+        return *elevatorPopup;
+    }
+
+    // Opens the station's panel as the station's tap does.
+    panels::UpgradePanel& Open(const Station& station) {
+        if (station.location == economy::Location::Kitchen) {
+            kitchenPopup->Show(Floor(static_cast<std::size_t>(station.floor)));
+        } else {
+            elevatorPopup->Show();
+        }
+        return PanelOf(station);
+    }
+
+    int32_t& LevelOf(const Station& station) {
+        if (station.location == economy::Location::Kitchen) {
+            return Current().kitchen[static_cast<std::size_t>(station.floor)].level;
+        }
+        return Current().elevator.level;
+    }
+
+    managers::BoostController& BoostOf(const Station& station) {
+        if (station.location == economy::Location::Kitchen) {
+            return Floor(static_cast<std::size_t>(station.floor)).boostController;
+        }
+        return elevator->boostController;
+    }
+
+    static std::string Describe(const Station& station) {
+        return (station.location == economy::Location::Kitchen
+                    ? "kitchen floor " + std::to_string(station.floor)
+                    : std::string("elevator")) +
+               " at level " + std::to_string(station.level);
+    }
+
+    // ---- money
+
+    double Cash() const { return database.cash; }
+    // Sets the cash and announces it, as any change of cash does.
+    void SetCashTo(double cash) { game->SetCash(cash - database.cash); }
+
+    // ---- reading
+
+    production::KitchenController& Floor(std::size_t index) {
+        return dynamic_cast<production::KitchenController&>(*game->kitchenController.at(index));
+    }
+
+    static std::string Text(const engine::Label* label) { return label ? label->Text() : "-"; }
+
+    static bool ButtonEnabled(const panels::UpgradePanel& panel) {
+        return panel.upgradeButton->Sprite() == panel.enableSprite.name;
+    }
+
+    std::vector<std::string> Sounds() const {
+        std::vector<std::string> names;
+        for (const auto& played : audio.Effects()) {
+            names.push_back(played.name);
+        }
+        return names;
+    }
+
+    // ---- the scene
+
+    nolt_test::NOLTTestContext nolt;
+    engine::FakeClock clock{std::chrono::system_clock::now()};
+    economy::Configuration configuration;
+    economy::GameProcess process{configuration};
+    state::Database database;
+    engine::RecordingAudio audio;
+
+    // The loop outlives the scene: tasks end with their owners, while the scheduler is there.
+    engine::GameLoop loop{scene};
+    engine::Scene scene;
+    engine::Scene::RunningScope running{scene};
+
+    state::GameManager* game = nullptr;
+    production::ElevatorController* elevator = nullptr;
+    panels::KitchenPopup* kitchenPopup = nullptr;
+    panels::ElevatorPopup* elevatorPopup = nullptr;
+
+    // Wires the panel elements every popup has into a hidden layer named `name`.
+    template <class Popup>
+    Popup& AddPopup(const std::string& name) {
+        engine::Node& layer = scene.Root().AddChild(name);
+        layer.Hide();
+        auto& popup = layer.AddComponent<Popup>(*game);
+        popup.popup = &layer;
+        WireLabels(layer, {{&popup.title, "Title"},
+                           {&popup.currentLevel, "CurrentLevel"},
+                           {&popup.nextLevel, "NextLevel"},
+                           {&popup.currentTotal, "CurrentTotal"},
+                           {&popup.nextTotal, "NextTotal"},
+                           {&popup.bonusDiamond, "Bonus"},
+                           {&popup.levelNumber, "LevelNumber"},
+                           {&popup.upgradePrice, "Price"}});
+        popup.currentLevelFill = &AddBar(layer, "CurrentFill");
+        popup.nextLevelFill = &AddBar(layer, "NextFill");
+        popup.enableSprite = {"ui/button_green", {260.0f, 76.0f}};
+        popup.disableSprite = {"ui/button_grey", {260.0f, 76.0f}};
+        popup.upgradeButton = &layer.AddChild("Upgrade").AddComponent<engine::Picture>(
+            "ui/button_grey", engine::Vec2{260.0f, 76.0f});
+        engine::Node& steps = layer.AddChild("Steps");
+        for (std::size_t i = 0; i < popup.selection.size(); ++i) {
+            popup.selection[i] = &steps.AddChild("Place" + std::to_string(i));
+            popup.selection[i]->position = {-168.0f + 112.0f * static_cast<float>(i), 0.0f, 0.0f};
+        }
+        popup.handle = &steps.AddChild("Handle");
+        popup.handle->position = popup.selection[0]->position;
+        return popup;
+    }
+
+    static engine::Label& AddLabel(engine::Node& parent, const std::string& name) {
+        return parent.AddChild(name).AddComponent<engine::Label>("unset");
+    }
+
+    // A label per field, each on a child of `parent` named after it.
+    static void WireLabels(engine::Node& parent,
+                           std::initializer_list<std::pair<engine::Label**, const char*>> fields) {
+        for (const auto& [field, name] : fields) {
+            *field = &AddLabel(parent, name);
+        }
+    }
+
+private:
+    static economy::Configuration LoadShipped(const Edit& edit) {
+        auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
+                                                             "/balance.json");
+        EXPECT_TRUE(loaded.configuration.has_value()) << loaded.error;
+        economy::Configuration shipped = loaded.configuration.value_or(economy::Configuration{});
+        if (edit) {
+            edit(shipped);
+        }
+        return shipped;
+    }
+
+    static engine::Picture& AddBar(engine::Node& parent, const std::string& name) {
+        auto& bar = parent.AddChild(name).AddComponent<engine::Picture>(
+            "ui/progress_fill", engine::Vec2{340.0f, 28.0f});
+        bar.fillMethod = engine::FillMethod::Horizontal;
+        bar.SetFillAmount(0.25f);  // what the scene left, until a panel draws it
+        return bar;
+    }
+
+    void BuildScene() {
+        engine::Node& root = scene.Root();
+        root.AddChild("Tracking").AddComponent<shell::Tracking>();
+        auto& sound = root.AddChild("SoundManager").AddComponent<shell::SoundManager>();
+        sound.audio = &audio;
+        for (const char* name : {"Popup", "Upgrade"}) {
+            auto clip = std::make_shared<engine::AudioClip>();
+            clip->name = name;
+            clip->samples.assign(64, 0);
+            sound.soundtrack.push_back({1.0f, clip});
+        }
+
+        game = &root.AddChild("GameManager").AddComponent<state::GameManager>();
+        game->database = &database;
+        game->configuration = &configuration;
+        game->process = &process;
+        engine::Node& kitchens = root.AddChild("Kitchens");
+        kitchens.AddChild("Street");
+        game->kitchenContent = &kitchens;
+        game->kitchenPrefab = FloorTemplate();
+        BuildElevator(root);
+        game->elevator = elevator;
+
+        kitchenPopup = &AddPopup<panels::KitchenPopup>("KitchenPopup");
+        WireLabels(kitchenPopup->GetNode(), {{&kitchenPopup->currentTransporter, "CurrentCooks"},
+                                             {&kitchenPopup->nextTransporter, "NextCooks"},
+                                             {&kitchenPopup->currentCapacity, "CurrentCapacity"},
+                                             {&kitchenPopup->nextCapacity, "NextCapacity"},
+                                             {&kitchenPopup->currentWorking, "CurrentWorking"},
+                                             {&kitchenPopup->nextWorking, "NextWorking"},
+                                             {&kitchenPopup->currentSpeed, "CurrentSpeed"},
+                                             {&kitchenPopup->nextSpeed, "NextSpeed"}});
+
+        elevatorPopup = &AddPopup<panels::ElevatorPopup>("ElevatorPopup");
+        elevatorPopup->elevatorController = elevator;
+        WireLabels(elevatorPopup->GetNode(), {{&elevatorPopup->currentLoad, "CurrentLoad"},
+                                              {&elevatorPopup->nextLoad, "NextLoad"},
+                                              {&elevatorPopup->currentLoading, "CurrentLoading"},
+                                              {&elevatorPopup->nextLoading, "NextLoading"},
+                                              {&elevatorPopup->currentSpeed, "CurrentSpeed"},
+                                              {&elevatorPopup->nextSpeed, "NextSpeed"}});
+    }
+
+    void BuildElevator(engine::Node& root) {
+        engine::Node& shaft = root.AddChild("Elevator");
+        elevator = &shaft.AddComponent<production::ElevatorController>(loop.Tasks());
+        engine::Node& stage = shaft.AddChild("Stage");
+        stage.scale = {kPixelsPerUnit, kPixelsPerUnit};
+        elevator->cabinPoint = &stage.AddChild("CabinPoint");
+        elevator->targetCabin = &stage.AddChild("Cabin");
+        auto& seat = shaft.AddChild("Manager").AddComponent<managers::ManagerController>(
+            loop.Tasks(), clock);
+        seat.boostController = &elevator->boostController;
+        elevator->managerController = &seat;
+    }
+
+    engine::Template FloorTemplate() {
+        return engine::Template("Kitchen", [this](engine::Node& view) {
+            auto& floor = view.AddComponent<production::KitchenController>();
+            engine::Node& stage = view.AddChild("Stage");
+            stage.scale = {kPixelsPerUnit, kPixelsPerUnit};
+            floor.gatheringPoint = &stage.AddChild("Gathering");
+            floor.gatheringPoint->position = kGathering;
+            floor.exploitedPoint = &stage.AddChild("Stove");
+            floor.exploitedPoint->position = kStove;
+            floor.kitchenGroup = &stage.AddChild("Cooks");
+            floor.transporterPrefab = engine::Template("Cook", [this](engine::Node& cook) {
+                cook.AddComponent<production::TransporterController>(loop.Tasks());
+            });
+            auto& seat = view.AddChild("Manager").AddComponent<managers::ManagerController>(
+                loop.Tasks(), clock);
+            seat.boostController = &floor.boostController;
+            floor.managerController = &seat;
+        });
+    }
+};
