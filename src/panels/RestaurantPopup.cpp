@@ -38,15 +38,18 @@ void RestaurantPopup::UpgradeStation() {
     restaurantController->Upgrade();
 }
 
-// Measured as the restaurant measures it: the counter and the elevator side are siblings on
-// its stage, in world units.
+// Measured as the restaurant measures it, so the gains start from its own figures: the
+// elevator side seen from the space the counter stands in.
 float RestaurantPopup::Distance() const {
     const engine::Node* counter = restaurantController->gatheringPoint;
     const engine::Node* elevatorSide = restaurantController->exploitedPoint;
     if (!counter || !elevatorSide) {
         return 0.0f;
     }
-    return engine::Movement::Distance(counter->position, elevatorSide->position);
+    const engine::Node* space = counter->Parent();
+    const engine::Vec3 side =
+        space ? space->PointToLocal(elevatorSide->WorldPosition()) : elevatorSide->WorldPosition();
+    return engine::Movement::Distance(counter->position, side);
 }
 
 }  // namespace panels

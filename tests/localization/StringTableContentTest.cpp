@@ -47,6 +47,8 @@ const std::vector<std::string> kGameIds = {
     // boosts, inventory, free diamonds, shop
     "noavatm", "boost", "left", "gadiamond", "gadiamonds", "wfcd", "dywtbt", "dywtbts", "use",
     "boostincome", "boostforadditional", "unlimited",
+    // offline earnings and the free-diamonds panel, set by their builders
+    "collect", "freediamonds", "freediamondsnote",
     // settings and loading screen
     "music", "sound", "on", "off", "showapptitle", "showappname",
     // label components
