@@ -1,0 +1,85 @@
+#include "app/OfflinePopupView.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/Layout.h"
+#include "app/Widgets.h"
+#include "engine/Button.h"
+#include "engine/Picture.h"
+#include "localization/NOLTLocalization.h"
+#include "localization/OfflineString.h"
+#include "rewards/OfflinePopup.h"
+#include "state/GameManager.h"
+
+namespace app {
+
+namespace {
+
+using engine::Node;
+
+constexpr float kHalfHeight = OfflinePopupView::kWindow.y / 2;
+constexpr float kButtonsY = 110.0f;
+constexpr float kButtonX = 110.0f;
+
+std::string Text(std::string_view id) {
+    return Nolt::NOLTLocalization::getString(id);
+}
+
+}  // namespace
+
+rewards::OfflinePopup& OfflinePopupView::Build(Node& popups, const engine::Clock& clock,
+                                               state::GameManager& game) {
+    Node& layer = Widgets::PopupLayer(popups, "OfflinePopup");
+    auto& popup = layer.AddComponent<rewards::OfflinePopup>(clock);
+    popup.popup = &layer;
+    popup.config = game.configuration;
+    popup.database = game.database;
+
+    Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
+    window.AddComponent<engine::Picture>("ui/panel", kWindow);
+    Widgets::Image(window, "Header", "ui/panel_header", {0, -kHalfHeight + 10, 0}, {360, 64});
+    auto& captions = window.AddComponent<localization::OfflineString>();
+    captions.m_title =
+        &Widgets::OutlinedText(window, "Title", {0, -kHalfHeight + 8, 0}, {320, 40}, 30);
+    captions.m_yEarn = &Widgets::Text(window, "YouEarn", {0, -122, 0}, {400, 30}, 22);
+    captions.m_yEarn->wrapWidth = 400;
+    BuildAmount(window, popup);
+    BuildButtons(window, popup, captions);
+    return popup;
+}
+
+// The amount in gold under the bag, glowing on sun rays.
+void OfflinePopupView::BuildAmount(Node& window, rewards::OfflinePopup& popup) {
+    Widgets::Image(window, "Rays", "ui/reward_rays", {0, -40, 0}, {200, 200});
+    Widgets::Image(window, "Bag", "icons/cash_bag", {0, -44, 0}, {104, 104});
+    engine::Label& amount = Widgets::OutlinedText(window, "Amount", {0, 32, 0}, {380, 52}, 44);
+    amount.color = Widgets::kGold;
+    popup.offlineCash = &amount;
+}
+
+// Collect on the left; on the right the video offer with the doubled amount on its face and
+// "watch video" under it.
+void OfflinePopupView::BuildButtons(Node& window, rewards::OfflinePopup& popup,
+                                    localization::OfflineString& captions) {
+    engine::Button& collect =
+        Widgets::ImageButton(window, "Collect", "ui/button_green", {-kButtonX, kButtonsY, 0},
+                             Layout::kWideButton, [&popup] { popup.Collect(); });
+    Widgets::OutlinedText(collect.GetNode(), "Caption", {0, -2, 0},
+                          {Layout::kWideButton.x - 16, 40}, 26)
+        .SetText(Text("collect"));
+
+    engine::Button& twice =
+        Widgets::ImageButton(window, "Double", "ui/button_yellow", {kButtonX, kButtonsY, 0},
+                             Layout::kWideButton, [&popup] { popup.DoubleReward(); });
+    Node& face = twice.GetNode();
+    Widgets::Image(face, "Video", "icons/video", {-62, 0, 0}, {40, 40});
+    captions.m_2xMora = &Widgets::OutlinedText(face, "Caption", {18, -13, 0}, {124, 24}, 18);
+    engine::Label& amount = Widgets::OutlinedText(face, "Amount", {18, 12, 0}, {124, 28}, 22);
+    amount.color = Widgets::kGold;
+    popup.rewardedCash = &amount;
+    captions.m_wad =
+        &Widgets::Text(window, "WatchAd", {kButtonX, kButtonsY + 50, 0}, {180, 24}, 16);
+}
+
+}  // namespace app
