@@ -7,7 +7,8 @@
 namespace app {
 
 void TowerLayout::Update(double) {
-    if (kitchens && kitchens->ChildCount() != arrangedChildren_) {
+    if (kitchens &&
+        (kitchens->ChildCount() != arrangedChildren_ || BarrierSlot() != arrangedSlot_)) {
         Arrange();
     }
 }
@@ -18,6 +19,7 @@ void TowerLayout::Arrange() {
     }
     const int children = kitchens->ChildCount();
     const int floors = std::max(children - 1, 0);
+    const float slot = BarrierSlot();
     for (int i = 1; i < children; ++i) {
         // The last child is floor 0, at the top.
         const int fromTop = children - 1 - i;
@@ -25,13 +27,30 @@ void TowerLayout::Arrange() {
     }
     if (children > 0) {
         engine::Node& street = *kitchens->Child(0);
-        street.position.y = floorHeight * static_cast<float>(floors) + street.size.y / 2;
+        street.position.y = floorHeight * static_cast<float>(floors) + slot + street.size.y / 2;
+        if (barrier) {
+            barrier->position.y = -(street.size.y + barrierHeight) / 2;
+        }
     }
-    const float height = aboveFloors + floorHeight * static_cast<float>(floors) + belowFloors;
+    const float height =
+        aboveFloors + floorHeight * static_cast<float>(floors) + slot + belowFloors;
     const float viewport = content->Parent() ? content->Parent()->size.y : height;
     content->size.y = std::max(height, viewport);
     top->position.y = -content->size.y / 2;
     arrangedChildren_ = children;
+    arrangedSlot_ = slot;
+}
+
+float TowerLayout::BarrierSlot() const {
+    if (!barrier) {
+        return 0.0f;
+    }
+    for (int i = 0; i < barrier->ChildCount(); ++i) {
+        if (barrier->Child(i)->IsShown()) {
+            return barrierHeight;
+        }
+    }
+    return 0.0f;
 }
 
 }  // namespace app

@@ -2,7 +2,9 @@
 // Keeps the tower in shape as floors are added: the floors stack under the restaurant in
 // floor order with the street below them, and the world's scrollable content grows to hold
 // them. The floor views sit in the kitchens container after its first child (the street),
-// newest first, so the last child is floor 0, right under the restaurant.
+// newest first, so the last child is floor 0, right under the restaurant. The floor barrier
+// hangs from the street (so floors still go in at position 1) and takes a slot of its own
+// between the lowest floor and the street while it shows anything.
 
 #include "engine/Component.h"
 
@@ -24,13 +26,20 @@ public:
     float aboveFloors = 0.0f;
     float belowFloors = 0.0f;
     float floorHeight = 150.0f;
+    // The barrier node, a child of the street, and the height of its slot. The slot is
+    // taken while one of the barrier's children (its panels) is shown.
+    engine::Node* barrier = nullptr;
+    float barrierHeight = 0.0f;
 
     void Update(double dt) override;
     // Lays the floors out now (the scene calls it once it is built).
     void Arrange();
 
 private:
+    float BarrierSlot() const;
+
     int arrangedChildren_ = -1;
+    float arrangedSlot_ = -1.0f;
 };
 
 }  // namespace app

@@ -51,12 +51,9 @@ BarrierController::BarrierController(engine::TaskScheduler& tasks, const engine:
     : clock_(clock), tasks_(tasks) {}
 
 BarrierController::~BarrierController() {
+    // The listeners stay with the game manager, which may already be gone; they find this
+    // control gone and do nothing.
     tasks_.StopAll();
-    // The game manager is built before the barrier and so goes after it.
-    if (hub_) {
-        hub_->onCashChange.Remove(cashListener_);
-        hub_->onIdleCashChange.Remove(idleCashListener_);
-    }
 }
 
 void BarrierController::Initialize() {
@@ -66,9 +63,17 @@ void BarrierController::Initialize() {
     }
     if (!hub_) {
         hub_ = &game;
-        cashListener_ = game.onCashChange.Add([this](double cash) { OnCashChange(cash); });
-        idleCashListener_ =
-            game.onIdleCashChange.Add([this](double idleCash) { OnIdleCashChange(idleCash); });
+        std::weak_ptr<bool> alive = alive_;
+        game.onCashChange.Add([this, alive](double cash) {
+            if (!alive.expired()) {
+                OnCashChange(cash);
+            }
+        });
+        game.onIdleCashChange.Add([this, alive](double idleCash) {
+            if (!alive.expired()) {
+                OnIdleCashChange(idleCash);
+            }
+        });
     }
     targetRestaurant = game.database->targetRestaurant;
     barrierData = &CurrentRestaurant().barrier;

@@ -11,7 +11,6 @@
 #include "economy/Configuration.h"
 #include "engine/Clock.h"
 #include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
@@ -72,8 +71,7 @@ public:
         engine::Node* processContent = nullptr;
     };
 
-    // `tasks` runs the countdown; `clock` measures the time away. Both must outlive it, and so
-    // must the game manager, whose notifications it listens to from Initialize on.
+    // `tasks` runs the countdown; `clock` measures the time away. Both must outlive it.
     BarrierController(engine::TaskScheduler& tasks, const engine::Clock& clock);
     ~BarrierController() override;
 
@@ -155,12 +153,11 @@ private:
 
     const engine::Clock& clock_;
     engine::TaskGroup tasks_;
-    // Bound at Initialize; the listeners below are on its notifications.
+    // Bound at Initialize, when the listeners go onto its notifications.
     state::GameManager* hub_ = nullptr;
-    engine::ListenerId cashListener_ = 0;
-    engine::ListenerId idleCashListener_ = 0;
     bool inBackground_ = false;
-    // Lets a video callback or a dialog answer that outlives this control do nothing.
+    // Lets a notification, a video callback or a dialog answer that outlives this control do
+    // nothing.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -43,7 +43,7 @@ const std::vector<std::string> kGameIds = {
     "junior", "senior", "expert", "master", "duration", "upgradecost", "walkingspeed",
     "cookingspeed", "loadingspeed", "movementspeed", "loadexpansion", "smanager", "smanagers",
     // barrier
-    "noenoughd", "dywtuk", "dywtuks", "dywtrb", "dywtrbs",
+    "noenoughd", "dywtuk", "dywtuks", "dywtrb", "dywtrbs", "continue",
     // boosts, inventory, free diamonds, shop
     "noavatm", "boost", "left", "gadiamond", "gadiamonds", "wfcd", "dywtbt", "dywtbts", "use",
     "boostincome", "boostforadditional", "unlimited",
