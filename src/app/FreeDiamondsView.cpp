@@ -39,8 +39,6 @@ rewards::GetFreeCoin& FreeDiamondsView::Build(Node& popups, Node& bottomBar,
     Node& layer = Widgets::PopupLayer(popups, "FreeDiamonds");
     auto& panel = layer.AddComponent<rewards::GetFreeCoin>(tasks, clock, web);
     panel.popup = &layer;
-    panel.config = game.configuration;
-    panel.database = game.database;
     panel.timeUrl = std::move(timeUrl);
 
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);

@@ -31,9 +31,10 @@ public:
     // On the bottom bar, next to the settings button.
     static constexpr engine::Vec3 kBarButton{-124.0f, 0.0f, 0.0f};
 
-    // Layer "FreeDiamonds" in `popups` and button "FreeDiamonds" in `bottomBar`, the panel
-    // reading the game's save record and balancing and asking `timeUrl` for the time (the
-    // device clock tells it when unset). `tasks`, `clock`, `web` and `game` must outlive it.
+    // Layer "FreeDiamonds" in `popups` and button "FreeDiamonds" in `bottomBar`. The panel
+    // reads the hub's save record and balancing when it starts and asks `timeUrl` for the
+    // time (the device clock tells it when unset). `tasks`, `clock` and `web` must outlive it;
+    // `game` only lends its balancing to the amount shown.
     static rewards::GetFreeCoin& Build(engine::Node& popups, engine::Node& bottomBar,
                                        engine::TaskScheduler& tasks, const engine::Clock& clock,
                                        engine::WebClient& web, state::GameManager& game,

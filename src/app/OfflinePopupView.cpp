@@ -10,7 +10,6 @@
 #include "localization/NOLTLocalization.h"
 #include "localization/OfflineString.h"
 #include "rewards/OfflinePopup.h"
-#include "state/GameManager.h"
 
 namespace app {
 
@@ -28,13 +27,10 @@ std::string Text(std::string_view id) {
 
 }  // namespace
 
-rewards::OfflinePopup& OfflinePopupView::Build(Node& popups, const engine::Clock& clock,
-                                               state::GameManager& game) {
+rewards::OfflinePopup& OfflinePopupView::Build(Node& popups, const engine::Clock& clock) {
     Node& layer = Widgets::PopupLayer(popups, "OfflinePopup");
     auto& popup = layer.AddComponent<rewards::OfflinePopup>(clock);
     popup.popup = &layer;
-    popup.config = game.configuration;
-    popup.database = game.database;
 
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
     window.AddComponent<engine::Picture>("ui/panel", kWindow);

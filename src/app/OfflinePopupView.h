@@ -9,9 +9,6 @@
 namespace engine {
 class Clock;
 }
-namespace state {
-class GameManager;
-}
 namespace rewards {
 class OfflinePopup;
 }
@@ -25,10 +22,9 @@ class OfflinePopupView {
 public:
     static constexpr engine::Vec2 kWindow{460.0f, 420.0f};
 
-    // Layer "OfflinePopup" in `popups`, reading the game's save record and balancing. `clock`
-    // and `game` must outlive it.
-    static rewards::OfflinePopup& Build(engine::Node& popups, const engine::Clock& clock,
-                                        state::GameManager& game);
+    // Layer "OfflinePopup" in `popups`; the popup reads the hub's save record and balancing
+    // when it first shows. `clock` must outlive it.
+    static rewards::OfflinePopup& Build(engine::Node& popups, const engine::Clock& clock);
 
 private:
     static void BuildAmount(engine::Node& window, rewards::OfflinePopup& popup);

@@ -42,6 +42,13 @@ GetFreeCoin::GetFreeCoin(engine::TaskScheduler& scheduler, const engine::Clock& 
     : clock_(clock), web_(web), tasks_(scheduler) {}
 
 void GetFreeCoin::Start() {
+    state::GameManager& game = state::GameManager::Instance();
+    if (!database) {
+        database = game.database;
+    }
+    if (!config) {
+        config = game.configuration;
+    }
     if (!database || !config) {
         return;
     }

@@ -67,6 +67,7 @@ public:
     // The save record's, bound by Start.
     state::FreeCoinData* freeCoinData = nullptr;
 
+    // The hub's, taken by Start, when left null.
     const economy::Configuration* config = nullptr;
     state::Database* database = nullptr;
     // Where the time service answers; unset, the device clock tells the day.

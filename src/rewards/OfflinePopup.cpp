@@ -67,8 +67,19 @@ double OfflinePopup::GainFor(int32_t seconds) const {
     return restaurant.idleCash * counted * offlineFactor * ItemFactor(restaurant.boost) * adFactor;
 }
 
+bool OfflinePopup::Bind() {
+    state::GameManager& game = state::GameManager::Instance();
+    if (!database) {
+        database = game.database;
+    }
+    if (!config) {
+        config = game.configuration;
+    }
+    return database && config;
+}
+
 void OfflinePopup::Show() {
-    if (!database || !config) {
+    if (!Bind()) {
         return;
     }
     const int32_t away = SecondsAway();

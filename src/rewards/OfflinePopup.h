@@ -41,16 +41,10 @@ public:
     // Offers the doubled amount for a rewarded video; paid only when the video earned it.
     void DoubleReward();
 
-    // The absence Show would count right now: whole seconds since the last save, never
-    // negative (a save stamped in the future, after the clock was set back, counts as none).
-    int32_t SecondsAway() const;
-    // The gain of an absence of `seconds` with the save record as it is now, before the
-    // minimum time is applied; the cap is.
-    double GainFor(int32_t seconds) const;
-
     // Earned by the last qualifying absence and not yet paid; 0 once paid.
     double offlineCashGain = 0.0;
 
+    // The hub's, taken at the first Show, when left null.
     const economy::Configuration* config = nullptr;
     state::Database* database = nullptr;
     engine::Label* offlineCash = nullptr;
@@ -62,6 +56,13 @@ public:
     RewardedVideo video = RewardedVideo::FromAdsControl();
 
 private:
+    // Takes what was left unwired from the hub; false when something is still missing.
+    bool Bind();
+    // Whole seconds since the last save, never negative: a save stamped in the future (the
+    // clock was set back) counts as no time away.
+    int32_t SecondsAway() const;
+    // What `seconds` away earned with the boosts as they are now, the cap applied.
+    double GainFor(int32_t seconds) const;
     state::Restaurant& CurrentRestaurant() const;
     void Pay(double amount);
 

@@ -33,7 +33,7 @@ protected:
         engine::Node& popups = scene.Root().AddChild("Popups");
         engine::Node& bottomBar = scene.Root().AddChild("BottomBar");
         auto& game = state::GameManager::Instance();
-        offline = &app::OfflinePopupView::Build(popups, clock, game);
+        offline = &app::OfflinePopupView::Build(popups, clock);
         offline->video = video.Wire();
         free = &app::FreeDiamondsView::Build(popups, bottomBar, loop.Tasks(), clock, web, game,
                                              std::nullopt);
