@@ -1,0 +1,177 @@
+// The boost screens as the player meets them: the bottom bar's boost button, the boost popup,
+// the inventory with its slots, driven by clicks on the scene's paths.
+
+#include "app/BoostView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "TempFolder.h"
+#include "app/Layout.h"
+#include "app/Widgets.h"
+#include "economy/ConfigurationLoader.h"
+#include "engine/Button.h"
+#include "engine/FakeClock.h"
+#include "engine/GameLoop.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Picture.h"
+#include "engine/Scene.h"
+#include "localization/LabelStrings.h"
+#include "localization/MainScreenString.h"
+#include "rewards/BoostManager.h"
+#include "rewards/Inventory.h"
+#include "services/NOLTContext.h"
+#include "state/Database.h"
+#include "state/GameManager.h"
+
+namespace {
+
+using app::BoostView;
+using engine::Node;
+
+class BoostViewTest : public ::testing::Test {
+protected:
+    BoostViewTest() {
+        auto loaded =
+            economy::ConfigurationLoader::LoadFile(KT_DEFAULT_CONTENT_DIR "/balance.json");
+        EXPECT_TRUE(loaded.configuration) << loaded.error;
+        configuration = loaded.configuration.value_or(economy::Configuration{});
+        database = state::NewDatabase(configuration, clock.Now());
+
+        // The scene's shape as the game builds it around these screens.
+        Node& root = scene.Root();
+        Node& systems = root.AddChild("Systems");
+        game = &systems.AddChild("GameManager").AddComponent<state::GameManager>();
+        game->configuration = &configuration;
+        game->database = &database;
+        mainScreen = &root.AddChild("HUD").AddComponent<localization::MainScreenString>();
+        app::Widgets::Place(root, "BottomBar", {270, app::Layout::kBottomBarY, 0}, {540, 96});
+        Node& popups = root.AddChild("Popups");
+        app::Widgets::PopupLayer(popups, "Settings");
+        app::Widgets::PopupLayer(popups, "Confirm");
+
+        parts = BoostView::Build(scene, loop.Tasks(), clock, configuration, *mainScreen,
+                                 [this] { ++shopOpened; });
+        parts.inventory->Start(database.item);
+        game->Start();
+        for (auto* captions : root.GetComponentsInChildren<localization::LabelStrings>()) {
+            captions->Start();
+        }
+        Frames(1);
+    }
+
+    void Frames(int count) { loop.RunFixedFrames(static_cast<uint64_t>(count), 0.25); }
+
+    Node& At(const std::string& path) {
+        Node* node = scene.Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        return node ? *node : scene.Root();
+    }
+    bool Shown(const std::string& path) { return At(path).IsShownInHierarchy(); }
+    std::string TextAt(const std::string& path) {
+        const auto* label = At(path).GetComponent<engine::Label>();
+        return label ? label->Text() : "(no label)";
+    }
+    bool Click(const std::string& path) {
+        auto* button = At(path).GetComponent<engine::Button>();
+        return button && button->Click();
+    }
+
+    engine::Log quiet{engine::Log::Echo::Quiet};
+    engine::Log::Scope logScope{quiet};
+    TempFolder folder{"kt-boostview"};
+    Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), nullptr};
+    Nolt::NOLTContext::Scope noltScope{nolt};
+    engine::FakeClock clock{engine::WallTime(std::chrono::seconds(1'800'000'000))};
+    economy::Configuration configuration;
+    state::Database database;
+    engine::Scene scene;
+    engine::Scene::RunningScope running{scene};
+    engine::GameLoop loop{scene};
+    state::GameManager* game = nullptr;
+    localization::MainScreenString* mainScreen = nullptr;
+    BoostView::Parts parts;
+    int shopOpened = 0;
+};
+
+const std::string kButton = "/BottomBar/Boost";
+const std::string kPopup = "/Popups/BoostPopup";
+const std::string kInventory = "/Popups/InventoryPopup";
+
+TEST_F(BoostViewTest, WithNothingRunningTheButtonInvitesToABoost) {
+    EXPECT_EQ(game->boostManager, parts.boostManager);
+    EXPECT_TRUE(Shown(kButton + "/Idle"));
+    EXPECT_FALSE(Shown(kButton + "/Running"));
+    EXPECT_FALSE(Shown(kButton + "/Border"));
+    EXPECT_EQ(TextAt(kButton + "/Idle/Title"), "Boost");
+
+    EXPECT_TRUE(Click(kButton + "/Button"));
+    EXPECT_TRUE(Shown(kPopup));
+    EXPECT_EQ(TextAt(kPopup + "/Window/Title"), "x2 Video Boost");
+    EXPECT_EQ(TextAt(kPopup + "/Window/Description"),
+              "<color=#009FD6FF>x2 income</color> for additional 4h");
+    EXPECT_EQ(TextAt(kPopup + "/Window/Watch/Caption"), "Get boost");
+
+    // The inventory opens over the boost popup; the confirmation dialog stays over both.
+    EXPECT_TRUE(Click(kPopup + "/Window/Inventory"));
+    EXPECT_TRUE(Shown(kInventory));
+    EXPECT_TRUE(Shown(kInventory + "/Window/Running/None"));
+    EXPECT_EQ(TextAt(kInventory + "/Window/Running/None/Text"), "No active boost");
+    EXPECT_LT(At(kPopup).IndexInParent(), At(kInventory).IndexInParent());
+    EXPECT_LT(At(kInventory).IndexInParent(), At("/Popups/Confirm").IndexInParent());
+
+    EXPECT_TRUE(Click(kInventory + "/Window/Shop/Open"));
+    EXPECT_EQ(shopOpened, 1);
+    EXPECT_TRUE(Click(kInventory + "/Window/Close"));
+    EXPECT_TRUE(Click(kPopup + "/Window/Close"));
+    EXPECT_FALSE(Shown(kPopup));
+}
+
+TEST_F(BoostViewTest, UsingABoughtItemStartsItsBoostOnEveryDisplay) {
+    parts.inventory->Add(state::Item{300, 3, 1});
+    parts.inventory->Add(state::Item{3600, 2, 2});
+    Click(kButton + "/Button");
+    Click(kPopup + "/Window/Inventory");
+    Frames(1);
+    EXPECT_EQ(TextAt(kInventory + "/Window/Items/Slot1/Value"), "5m");
+    EXPECT_EQ(TextAt(kInventory + "/Window/Items/Slot2/Count"), "Left: 2");
+    EXPECT_EQ(At(kInventory + "/Window/Items/Slot2/Icon").GetComponent<engine::Picture>()->Sprite(),
+              "icons/boost_x2");
+
+    EXPECT_TRUE(Click(kInventory + "/Window/Items/Slot1/Use"));
+    Frames(1);
+    // The used-up kind is gone; the other slot moves up.
+    EXPECT_EQ(TextAt(kInventory + "/Window/Items/Slot1/Value"), "1h");
+    EXPECT_EQ(scene.Find(kInventory + "/Window/Items/Slot2"), nullptr);
+
+    EXPECT_TRUE(Shown(kInventory + "/Window/Running/Active"));
+    EXPECT_EQ(TextAt(kInventory + "/Window/Running/Active/Effective"), "x3");
+    EXPECT_TRUE(Shown(kInventory + "/Window/Running/Item1"));
+    EXPECT_EQ(
+        At(kInventory + "/Window/Running/Item1/Icon").GetComponent<engine::Picture>()->Sprite(),
+        "icons/boost_x3");
+    EXPECT_FALSE(Shown(kInventory + "/Window/Running/Item2"));
+    EXPECT_TRUE(Shown(kButton + "/Running/Multiplier"));
+    EXPECT_EQ(TextAt(kButton + "/Running/Multiplier/Value"), "x3");
+    EXPECT_EQ(TextAt(kButton + "/Running/Time"), "4m59s");
+}
+
+// Every picture of these screens, the slot's included, is a sprite of the art folder.
+TEST_F(BoostViewTest, EverySpriteIsInTheArtFolder) {
+    parts.inventory->Add(state::Item{300, 2, 1});
+    const std::filesystem::path art = std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "art";
+    int pictures = 0;
+    for (const char* path : {"/BottomBar/Boost", "/Popups/BoostPopup", "/Popups/InventoryPopup"}) {
+        for (auto* picture : At(path).GetComponentsInChildren<engine::Picture>()) {
+            ++pictures;
+            EXPECT_TRUE(std::filesystem::is_regular_file(art / (picture->Sprite() + ".svg")))
+                << picture->GetNode().Path() << ": " << picture->Sprite();
+        }
+    }
+    EXPECT_GT(pictures, 20);
+}
+
+}  // namespace
