@@ -20,6 +20,9 @@
 namespace managers {
 class ManagerController;
 }
+namespace state {
+class GameManager;
+}
 
 namespace production {
 
@@ -74,7 +77,10 @@ public:
 private:
     void ShowLevel();
     float MeasureDistance() const;
+    void ShowJumpCash(double cash);
 
+    // Kept from Initialize: the game manager is gone from the running scene by teardown.
+    state::GameManager* game_ = nullptr;
     engine::ListenerId cashListener_ = 0;
 };
 
