@@ -1,9 +1,10 @@
 #pragma once
 // A headless game for the upgrade panels: the shipped balancing file and formulas, a game
 // manager over its own save record, real kitchen floors and a real elevator built from plain
-// templates, a sound manager that records what it plays, and the panels wired to labels,
-// bars and markers the way the scene wires them. There is no string table, so every text
-// shows the ids it is made of ("kitchenlv3", "levelup x10"). A test may make one per case.
+// templates, a real restaurant with its waiters, a sound manager that records what it plays, and
+// the panels wired to labels, bars and markers the way the scene wires them. There is no string
+// table, so every text shows the ids it is made of ("kitchenlv3", "levelup x10"). A test may make
+// one per case.
 
 #include <gtest/gtest.h>
 
@@ -34,10 +35,13 @@
 #include "managers/ManagerController.h"
 #include "panels/ElevatorPopup.h"
 #include "panels/KitchenPopup.h"
+#include "panels/RestaurantPopup.h"
 #include "panels/UpgradePanel.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
+#include "production/RestaurantController.h"
 #include "production/TransporterController.h"
+#include "production/WaiterController.h"
 #include "services/NOLTTestContext.h"
 #include "shell/SoundManager.h"
 #include "shell/Tracking.h"
@@ -52,6 +56,9 @@ public:
     // A floor's pick-up point and stove, 3.8 units apart.
     static constexpr engine::Vec3 kGathering{-1.0f, 0.0f, 0.0f};
     static constexpr engine::Vec3 kStove{2.8f, 0.0f, 0.0f};
+    // The restaurant's counter and elevator side, 4.5 units apart.
+    static constexpr engine::Vec3 kCounter{2.0f, 0.0f, 0.0f};
+    static constexpr engine::Vec3 kElevatorSide{-2.5f, 0.0f, 0.0f};
 
     // `edit` changes the shipped balancing before the formulas see it.
     explicit PanelGame(const Edit& edit = {}) : configuration(LoadShipped(edit)) {
@@ -70,60 +77,89 @@ public:
 
     void StartGame() { game->Start(); }
 
-    // The station a case upgrades: the kitchen floor `floor` or the elevator, at `level`.
+    // The station a case upgrades: the kitchen floor `floor`, the elevator or the restaurant,
+    // at `level`.
     struct Station {
         economy::Location location = economy::Location::Kitchen;
         int32_t level = 1;
         int32_t floor = 0;
     };
 
-    // Floors 0 .. station.floor at the station's level (floor 0 at least), the elevator at it
-    // too, and the game started with `cash`.
+    // Floors 0 .. station.floor, the elevator and the restaurant, all at the station's level,
+    // and the game started with `cash`.
     void Prepare(const Station& station, double cash) {
         for (int32_t floor = 0; floor <= station.floor; ++floor) {
             AddFloor(station.level);
         }
         Current().elevator.level = station.level;
+        Current().restaurant.level = station.level;
         database.cash = cash;
         StartGame();
     }
 
     panels::UpgradePanel& PanelOf(const Station& station) {
-        if (station.location == economy::Location::Kitchen) {
-            return *kitchenPopup;
+        switch (station.location) {
+            case economy::Location::Kitchen:
+                return *kitchenPopup;
+            case economy::Location::Elevator:
+                return *elevatorPopup;
+            case economy::Location::Restaurant:
+                break;
         }
-        return *elevatorPopup;
+        return *restaurantPopup;
     }
 
     // Opens the station's panel as the station's tap does.
     panels::UpgradePanel& Open(const Station& station) {
-        if (station.location == economy::Location::Kitchen) {
-            kitchenPopup->Show(Floor(static_cast<std::size_t>(station.floor)));
-        } else {
-            elevatorPopup->Show();
+        switch (station.location) {
+            case economy::Location::Kitchen:
+                kitchenPopup->Show(Floor(static_cast<std::size_t>(station.floor)));
+                break;
+            case economy::Location::Elevator:
+                elevator->ShowElevatorProperties();
+                break;
+            case economy::Location::Restaurant:
+                restaurant->ShowRestaurantProperties();
+                break;
         }
         return PanelOf(station);
     }
 
     int32_t& LevelOf(const Station& station) {
-        if (station.location == economy::Location::Kitchen) {
-            return Current().kitchen[static_cast<std::size_t>(station.floor)].level;
+        switch (station.location) {
+            case economy::Location::Kitchen:
+                return Current().kitchen[static_cast<std::size_t>(station.floor)].level;
+            case economy::Location::Elevator:
+                return Current().elevator.level;
+            case economy::Location::Restaurant:
+                break;
         }
-        return Current().elevator.level;
+        return Current().restaurant.level;
     }
 
     managers::BoostController& BoostOf(const Station& station) {
-        if (station.location == economy::Location::Kitchen) {
-            return Floor(static_cast<std::size_t>(station.floor)).boostController;
+        switch (station.location) {
+            case economy::Location::Kitchen:
+                return Floor(static_cast<std::size_t>(station.floor)).boostController;
+            case economy::Location::Elevator:
+                return elevator->boostController;
+            case economy::Location::Restaurant:
+                break;
         }
-        return elevator->boostController;
+        return restaurant->boostController;
     }
 
     static std::string Describe(const Station& station) {
-        return (station.location == economy::Location::Kitchen
-                    ? "kitchen floor " + std::to_string(station.floor)
-                    : std::string("elevator")) +
-               " at level " + std::to_string(station.level);
+        const std::string level = " at level " + std::to_string(station.level);
+        switch (station.location) {
+            case economy::Location::Kitchen:
+                return "kitchen floor " + std::to_string(station.floor) + level;
+            case economy::Location::Elevator:
+                return "elevator" + level;
+            case economy::Location::Restaurant:
+                break;
+        }
+        return "restaurant" + level;
     }
 
     // ---- money
@@ -168,8 +204,10 @@ public:
 
     state::GameManager* game = nullptr;
     production::ElevatorController* elevator = nullptr;
+    production::RestaurantController* restaurant = nullptr;
     panels::KitchenPopup* kitchenPopup = nullptr;
     panels::ElevatorPopup* elevatorPopup = nullptr;
+    panels::RestaurantPopup* restaurantPopup = nullptr;
 
     // Wires the panel elements every popup has into a hidden layer named `name`.
     template <class Popup>
@@ -256,6 +294,8 @@ private:
         game->kitchenPrefab = FloorTemplate();
         BuildElevator(root);
         game->elevator = elevator;
+        BuildRestaurant(root);
+        game->restaurant = restaurant;
 
         kitchenPopup = &AddPopup<panels::KitchenPopup>("KitchenPopup");
         WireLabels(kitchenPopup->GetNode(), {{&kitchenPopup->currentTransporter, "CurrentCooks"},
@@ -267,14 +307,49 @@ private:
                                              {&kitchenPopup->currentSpeed, "CurrentSpeed"},
                                              {&kitchenPopup->nextSpeed, "NextSpeed"}});
 
+        // The stations open their panels through their hooks, as the scene wires them.
         elevatorPopup = &AddPopup<panels::ElevatorPopup>("ElevatorPopup");
         elevatorPopup->elevatorController = elevator;
+        elevator->openElevatorPopup = [this] { elevatorPopup->Show(); };
         WireLabels(elevatorPopup->GetNode(), {{&elevatorPopup->currentLoad, "CurrentLoad"},
                                               {&elevatorPopup->nextLoad, "NextLoad"},
                                               {&elevatorPopup->currentLoading, "CurrentLoading"},
                                               {&elevatorPopup->nextLoading, "NextLoading"},
                                               {&elevatorPopup->currentSpeed, "CurrentSpeed"},
                                               {&elevatorPopup->nextSpeed, "NextSpeed"}});
+
+        restaurantPopup = &AddPopup<panels::RestaurantPopup>("RestaurantPopup");
+        restaurantPopup->restaurantController = restaurant;
+        restaurant->openRestaurantPopup = [this] { restaurantPopup->Show(); };
+        WireLabels(restaurantPopup->GetNode(),
+                   {{&restaurantPopup->currentWaiter, "CurrentWaiters"},
+                    {&restaurantPopup->nextWaiter, "NextWaiters"},
+                    {&restaurantPopup->currentLoadPerWaiter, "CurrentLoadPerWaiter"},
+                    {&restaurantPopup->nextLoadPerWaiter, "NextLoadPerWaiter"},
+                    {&restaurantPopup->currentLoading, "CurrentLoading"},
+                    {&restaurantPopup->nextLoading, "NextLoading"},
+                    {&restaurantPopup->currentSpeed, "CurrentSpeed"},
+                    {&restaurantPopup->nextSpeed, "NextSpeed"}});
+    }
+
+    void BuildRestaurant(engine::Node& root) {
+        engine::Node& hall = root.AddChild("Restaurant");
+        restaurant = &hall.AddComponent<production::RestaurantController>();
+        engine::Node& stage = hall.AddChild("Stage");
+        stage.scale = {kPixelsPerUnit, kPixelsPerUnit};
+        restaurant->gatheringPoint = &stage.AddChild("Counter");
+        restaurant->gatheringPoint->position = kCounter;
+        restaurant->exploitedPoint = &stage.AddChild("ElevatorSide");
+        restaurant->exploitedPoint->position = kElevatorSide;
+        restaurant->restaurantGroup = &stage.AddChild("Waiters");
+        restaurant->waiterPrefab = engine::Template("Waiter", [this](engine::Node& waiter) {
+            waiter.AddComponent<production::WaiterController>(loop.Tasks());
+        });
+        restaurant->elevatorController = elevator;
+        auto& seat =
+            hall.AddChild("Manager").AddComponent<managers::ManagerController>(loop.Tasks(), clock);
+        seat.boostController = &restaurant->boostController;
+        restaurant->managerController = &seat;
     }
 
     void BuildElevator(engine::Node& root) {

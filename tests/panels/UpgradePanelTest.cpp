@@ -19,6 +19,7 @@ using ::testing::ElementsAre;
 constexpr int32_t kMax = UpgradePanel::kMaxStep;
 constexpr Station kFloor0{Location::Kitchen, 1, 0};
 constexpr Station kElevator{Location::Elevator, 1, 0};
+constexpr Station kRestaurant{Location::Restaurant, 1, 0};
 
 TEST(UpgradePanelTest, ShowDrawsTheFloorAndOpensWithTheSoundOnce) {
     PanelGame game;
@@ -99,6 +100,8 @@ TEST(UpgradePanelTest, ShownPriceIsTheStationsAndIsWhatTheUpgradeCharges) {
         {kElevator, 1, 0, "67", 67.0},
         {kElevator, 1, 20, "54", 53.6},  // charged with its fraction
         {kElevator, 10, 20, "891", 891.2},
+        {kRestaurant, 1, 0, "67", 67.0},
+        {kRestaurant, 10, 50, "557", 557.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(PanelGame::Describe(c.station) + ", step " + std::to_string(c.step) + ", " +
@@ -288,9 +291,10 @@ TEST(UpgradePanelTest, IsMaxLevelOnlyAtTheMaximumItself) {
         bool max;
     };
     const Case cases[] = {
-        {{Location::Kitchen, 399}, false}, {{Location::Kitchen, 400}, true},
-        {{Location::Kitchen, 401}, false}, {{Location::Elevator, 400}, false},
-        {{Location::Elevator, 800}, true},
+        {{Location::Kitchen, 399}, false},   {{Location::Kitchen, 400}, true},
+        {{Location::Kitchen, 401}, false},   {{Location::Elevator, 400}, false},
+        {{Location::Elevator, 800}, true},   {{Location::Restaurant, 799}, false},
+        {{Location::Restaurant, 800}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(PanelGame::Describe(c.station));
@@ -426,6 +430,46 @@ TEST(UpgradePanelTest, UpgradeRaisesTheElevatorsLoad) {
     EXPECT_EQ(game.LevelOf(kElevator), 11);
     EXPECT_EQ(game.elevator->elevatorProperties.load, 233.0);
     EXPECT_EQ(PanelGame::Text(panel.currentLoad), "233");
+}
+
+TEST(UpgradePanelTest, RestaurantPanelShowsItsWaitersAndAnUpgradeAddsOne) {
+    PanelGame game;
+    const Station counter{Location::Restaurant, 9};
+    game.Prepare(counter, 1e6);
+    panels::RestaurantPopup& panel = *game.restaurantPopup;
+    game.Open(counter);
+    EXPECT_TRUE(panel.popup->IsShown());
+    EXPECT_EQ(PanelGame::Text(panel.title), "restaurantlv9");
+    EXPECT_EQ(PanelGame::Text(panel.currentWaiter), "1");
+    EXPECT_EQ(PanelGame::Text(panel.nextWaiter), "+1") << "level 10 brings the second waiter";
+    EXPECT_EQ(PanelGame::Text(panel.currentSpeed), "1.5");
+    ASSERT_EQ(game.restaurant->waiterController.size(), 1u);
+
+    panel.Upgrade();
+    EXPECT_EQ(game.LevelOf(counter), 10);
+    EXPECT_EQ(game.restaurant->restaurantProperties.waiter, 2);
+    EXPECT_EQ(game.restaurant->waiterController.size(), 2u);
+    EXPECT_EQ(PanelGame::Text(panel.currentWaiter), "2");
+    EXPECT_EQ(PanelGame::Text(panel.nextWaiter), "+0");
+}
+
+// Level 1 with the counter 4.5 units from the elevator: 60 a waiter, taken and handed over at
+// 60 a second; one cycle of 8 s moves 7.5, which rounds to the even 8.
+TEST(UpgradePanelTest, RestaurantFiguresAndTheirGains) {
+    PanelGame game;
+    game.Prepare(kRestaurant, 0.0);
+    panels::RestaurantPopup& panel = *game.restaurantPopup;
+    game.Open(kRestaurant);
+    EXPECT_EQ(PanelGame::Text(panel.currentLoadPerWaiter), "60");
+    EXPECT_EQ(PanelGame::Text(panel.currentLoading), "60/s");
+    EXPECT_EQ(PanelGame::Text(panel.currentTotal), "8/s");
+
+    // Level 11: 156 a waiter and 19.5 a cycle, rounded to 20.
+    panel.SelectUpgradeStep(10);
+    EXPECT_EQ(PanelGame::Text(panel.nextLoadPerWaiter), "+96");
+    EXPECT_EQ(PanelGame::Text(panel.nextLoading), "+96/s");
+    EXPECT_EQ(PanelGame::Text(panel.nextSpeed), "+0");
+    EXPECT_EQ(PanelGame::Text(panel.nextTotal), "+12/s");
 }
 
 }  // namespace
