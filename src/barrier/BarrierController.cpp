@@ -260,6 +260,9 @@ void BarrierController::UnlockBarrierFinal() {
 }
 
 void BarrierController::ProcessDone() {
+    if (!barrierData) {
+        return;
+    }
     barrierData->nextBarrierFloor += Config().kitchen.barrierStep;
     barrierData->state = BarrierState::Unlocked;
     processRunning = false;
