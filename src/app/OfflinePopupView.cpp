@@ -9,6 +9,8 @@
 #include "engine/Picture.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/OfflineString.h"
+#include "production/CoinItem.h"
+#include "production/CoinItemPool.h"
 #include "rewards/OfflinePopup.h"
 
 namespace app {
@@ -20,6 +22,8 @@ using engine::Node;
 constexpr float kHalfHeight = OfflinePopupView::kWindow.y / 2;
 constexpr float kButtonsY = 110.0f;
 constexpr float kButtonX = 110.0f;
+constexpr engine::Vec3 kBag{0, -44, 0};
+constexpr engine::Vec2 kCoin{40, 40};
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -45,10 +49,32 @@ rewards::OfflinePopup& OfflinePopupView::Build(Node& popups, const engine::Clock
     return popup;
 }
 
+production::CoinItemPool& OfflinePopupView::BuildCoins(rewards::OfflinePopup& popup,
+                                                       Node& coinLayer, Node& cashTarget,
+                                                       engine::TaskScheduler& tasks,
+                                                       engine::Random& looks) {
+    // The emitter sits at the bag; it only lends its place, so the popup may hide meanwhile.
+    Node& window = *popup.popup->Find("Window");
+    auto& coins = Widgets::Place(window, "Coins", kBag, {0, 0})
+                      .AddComponent<production::CoinItemPool>(tasks, looks);
+    coins.itemCount = 10;
+    coins.randomRadius = 90.0f;
+    coins.spawnDeltaTime = 0.06f;
+    coins.coinParent = &coinLayer;
+    coins.coinPrefab = engine::Template("Coin", [](Node& view) {
+        view.size = kCoin;
+        view.AddComponent<engine::Picture>("icons/cash", kCoin);
+        view.AddComponent<production::CoinItem>();
+    });
+    popup.coinItemPool = &coins;
+    popup.targetCoinLabel = &cashTarget;
+    return coins;
+}
+
 // The amount in gold under the bag, glowing on sun rays.
 void OfflinePopupView::BuildAmount(Node& window, rewards::OfflinePopup& popup) {
     Widgets::Image(window, "Rays", "ui/reward_rays", {0, -40, 0}, {200, 200});
-    Widgets::Image(window, "Bag", "icons/cash_bag", {0, -44, 0}, {104, 104});
+    Widgets::Image(window, "Bag", "icons/cash_bag", kBag, {104, 104});
     engine::Label& amount = Widgets::OutlinedText(window, "Amount", {0, 32, 0}, {380, 52}, 44);
     amount.color = Widgets::kGold;
     popup.offlineCash = &amount;

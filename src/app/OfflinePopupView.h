@@ -8,6 +8,11 @@
 
 namespace engine {
 class Clock;
+class Random;
+class TaskScheduler;
+}  // namespace engine
+namespace production {
+class CoinItemPool;
 }
 namespace rewards {
 class OfflinePopup;
@@ -25,6 +30,15 @@ public:
     // Layer "OfflinePopup" in `popups`; the popup reads the hub's save record and balancing
     // when it first shows. `clock` must outlive it.
     static rewards::OfflinePopup& Build(engine::Node& popups, const engine::Clock& clock);
+
+    // The coins that carry the payment: a burst leaves from the bag and flies, drawn in
+    // `coinLayer` (which must stay shown, above the popups), to `cashTarget`, crediting the
+    // money as each coin lands. Without them the popup credits the cash at once. Every
+    // argument must outlive the popup; `looks` scatters the coins.
+    static production::CoinItemPool& BuildCoins(rewards::OfflinePopup& popup,
+                                                engine::Node& coinLayer, engine::Node& cashTarget,
+                                                engine::TaskScheduler& tasks,
+                                                engine::Random& looks);
 
 private:
     static void BuildAmount(engine::Node& window, rewards::OfflinePopup& popup);

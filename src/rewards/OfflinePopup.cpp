@@ -6,6 +6,7 @@
 
 #include "economy/GameUtilities.h"
 #include "localization/NOLTLocalization.h"
+#include "production/CoinItemPool.h"
 #include "rewards/BoostManager.h"
 #include "shell/Notification.h"
 #include "shell/SoundManager.h"
@@ -114,8 +115,8 @@ void OfflinePopup::Close(int32_t factor) {
 }
 
 void OfflinePopup::Pay(double amount) {
-    if (pay) {
-        pay(amount);
+    if (coinItemPool && targetCoinLabel) {
+        coinItemPool->Pool(*targetCoinLabel, amount);
     } else {
         state::GameManager::Instance().SetCash(amount);
     }

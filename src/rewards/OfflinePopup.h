@@ -4,7 +4,6 @@
 // player watches a rewarded video first. The money flies to the cash display as coins.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "economy/Configuration.h"
@@ -14,6 +13,10 @@
 #include "engine/Node.h"
 #include "rewards/RewardedVideo.h"
 #include "state/Database.h"
+
+namespace production {
+class CoinItemPool;
+}
 
 namespace rewards {
 
@@ -50,9 +53,10 @@ public:
     engine::Label* offlineCash = nullptr;
     engine::Label* rewardedCash = nullptr;
     engine::Node* popup = nullptr;
-    // Hands the amount to the flying coins, which credit it as they land. Unwired, the cash
-    // is credited at once.
-    std::function<void(double)> pay;
+    // The coins that carry the money to the cash display (targetCoinLabel) and credit it as
+    // they land. With either left unwired the cash is credited at once.
+    production::CoinItemPool* coinItemPool = nullptr;
+    engine::Node* targetCoinLabel = nullptr;
     RewardedVideo video = RewardedVideo::FromAdsControl();
 
 private:

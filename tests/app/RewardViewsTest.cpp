@@ -17,6 +17,7 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
+#include "engine/Random.h"
 #include "engine/TimeText.h"
 #include "localization/LabelStrings.h"
 #include "rewards/FreeRewardsFixture.h"
@@ -87,6 +88,30 @@ TEST_F(RewardViewsTest, TheOfflinePopupShowsTheAmountsAndItsButtonsPay) {
     offline->Show();
     ASSERT_TRUE(Click("/Popups/OfflinePopup/Window/Collect"));
     EXPECT_EQ(database.cash, before + 12000.0);
+}
+
+TEST_F(RewardViewsTest, TheCoinsFlyFromTheBagAboveThePopupsToTheCash) {
+    engine::Node& coinLayer = scene.Root().AddChild("Coins");
+    engine::Node& cash = scene.Root().AddChild("Cash");
+    cash.position = {80, 40, 0};
+    engine::Random looks{3};
+    app::OfflinePopupView::BuildCoins(*offline, coinLayer, cash, loop.Tasks(), looks);
+    auto& restaurant = database.restaurant[0];
+    restaurant.idleCash = 4.0;
+    restaurant.dateTime = engine::TimeText::Format(clock.Now() - std::chrono::seconds(1000));
+    offline->Show();
+    const double before = database.cash;
+
+    ASSERT_TRUE(Click("/Popups/OfflinePopup/Window/Collect"));
+    Seconds(0.2);
+    const auto flying = coinLayer.GetComponentsInChildren<engine::Picture>();
+    ASSERT_FALSE(flying.empty());
+    EXPECT_TRUE(flying[0]->GetNode().IsShownInHierarchy());
+    EXPECT_EQ(flying[0]->Sprite(), "icons/cash");
+    EXPECT_LT(database.cash, before + 4000.0);
+
+    Seconds(5.0);
+    EXPECT_EQ(database.cash, before + 4000.0);
 }
 
 TEST_F(RewardViewsTest, TheBarButtonOpensThePanelWhoseButtonsFollowTheRecord) {

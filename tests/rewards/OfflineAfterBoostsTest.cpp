@@ -30,7 +30,6 @@ protected:
         popup->config = &config;
         popup->database = &database;
         popup->popup = &node;
-        popup->pay = [](double) {};
         popup->Follow(*boosts);
         node.Hide();
 

@@ -10,7 +10,11 @@
 #include "FreeRewardsFixture.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Template.h"
 #include "engine/TimeText.h"
+#include "production/CoinItem.h"
+#include "production/CoinItemPool.h"
 #include "state/Database.h"
 
 namespace {
@@ -28,7 +32,6 @@ protected:
         popup->popup = &node;
         popup->offlineCash = &node.AddChild("Cash").AddComponent<engine::Label>();
         popup->rewardedCash = &node.AddChild("Double").AddComponent<engine::Label>();
-        popup->pay = [this](double cash) { paid.push_back(cash); };
         popup->video = video.Wire();
         node.Hide();
     }
@@ -53,7 +56,7 @@ protected:
     bool Shown() const { return popup->popup->IsShown(); }
 
     rewards::OfflinePopup* popup = nullptr;
-    std::vector<double> paid;
+    engine::Random random{7};
 };
 
 // The shipped balancing: at least 120 s away, at most 10800 s counted, the offline pack x2,
@@ -116,7 +119,7 @@ TEST_F(OfflinePopupTest, GainFollowsTimeAwayIdleIncomeAndEveryRunningBoost) {
         EXPECT_EQ(popup->offlineCash->Text(), c.cashText);
         EXPECT_EQ(popup->rewardedCash->Text(), c.doubleText);
     }
-    EXPECT_THAT(paid, IsEmpty());
+    EXPECT_EQ(database.cash, config.general.startCash) << "showing pays nothing";
 }
 
 TEST_F(OfflinePopupTest, AMissingOrUnreadableSaveTimeShowsNothing) {
@@ -151,20 +154,20 @@ TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheRew
     struct Case {
         const char* what;
         std::function<void()> act;
-        std::vector<double> paid;
+        double paid;
         bool stillShown;
         const char* toast;
         std::vector<std::string> sounds;
     };
     const std::string noVideo = "No video available right now. Please try again later.";
     const Case cases[] = {
-        {"collect", [this] { popup->Collect(); }, {4000.0}, false, "", {}},
+        {"collect", [this] { popup->Collect(); }, 4000.0, false, "", {}},
         {"collect twice",
          [this] {
              popup->Collect();
              popup->Collect();
          },
-         {4000.0},
+         4000.0,
          false,
          "",
          {}},
@@ -173,7 +176,7 @@ TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheRew
              popup->DoubleReward();
              EXPECT_TRUE(video.Finish(true));
          },
-         {8000.0},
+         8000.0,
          false,
          "",
          {}},
@@ -192,7 +195,7 @@ TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheRew
              EXPECT_TRUE(video.Finish(false));
              popup->Collect();
          },
-         {4000.0},
+         4000.0,
          false,
          "",
          {}},
@@ -202,7 +205,7 @@ TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheRew
              popup->Collect();
              EXPECT_TRUE(video.Finish(true));
          },
-         {4000.0},
+         4000.0,
          false,
          "",
          {}},
@@ -219,7 +222,7 @@ TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheRew
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        paid.clear();
+        const double before = database.cash;
         audio.ClearEffects();
         shell::Notification::Instance().warningPopup->Hide();
         video.ready = true;
@@ -228,7 +231,7 @@ TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheRew
 
         c.act();
 
-        EXPECT_EQ(paid, c.paid);
+        EXPECT_EQ(database.cash - before, c.paid);
         EXPECT_EQ(Shown(), c.stillShown);
         EXPECT_EQ(popup->offlineCashGain, c.stillShown ? 4000.0 : 0.0);
         EXPECT_EQ(Toast(), c.toast);
@@ -236,12 +239,27 @@ TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheRew
     }
 }
 
-TEST_F(OfflinePopupTest, WithoutCoinsWiredTheCashIsCreditedAtOnce) {
-    popup->pay = nullptr;
-    const double before = database.cash;
+TEST_F(OfflinePopupTest, TheCoinsCarryThePaymentToTheCashDisplayAndCreditItAsTheyLand) {
+    engine::Node& coins = scene.Root().AddChild("Coins");
+    auto& pool =
+        coins.AddChild("Emitter").AddComponent<production::CoinItemPool>(loop.Tasks(), random);
+    pool.coinParent = &coins;
+    pool.coinPrefab = engine::Template(
+        "Coin", [](engine::Node& view) { view.AddComponent<production::CoinItem>(); });
+    engine::Node& cashLabel = scene.Root().AddChild("Cash");
+    cashLabel.position = {100.0f, 40.0f, 0.0f};
+    popup->coinItemPool = &pool;
+    popup->targetCoinLabel = &cashLabel;
     QualifyingAbsence();
+    const double before = database.cash;
+
     popup->DoubleReward();
     ASSERT_TRUE(video.Finish(true));
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(database.cash, before) << "the money comes with the coins";
+    EXPECT_THAT(Sounds(), ElementsAre("Collect"));
+
+    Seconds(5.0);
     EXPECT_EQ(database.cash, before + 8000.0);
 }
 
