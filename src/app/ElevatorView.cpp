@@ -34,8 +34,6 @@ constexpr Vec3 kLevel{0.0f, -170.0f, 0.0f};
 // In the sky beside the hoist house, standing on its roof line.
 constexpr Vec3 kManagerSeat{0.0f, -370.0f, 0.0f};
 constexpr Vec3 kCabinHint{0.0f, -82.0f, 0.0f};
-// The restaurant's counter, where the waiters hand over.
-constexpr Vec3 kCounterHint{375.0f, -100.0f, 0.0f};
 
 // Cabin pixels, from the cabin's pivot (a floor's middle when it stops there): the art stands
 // on the kitchen floor line, and its inner room (56 x 54) holds the load bar.
@@ -81,7 +79,8 @@ production::ElevatorController& ElevatorView::Build(Node& tower, Node& kitchens,
     BuildCabin(elevator, controller);
     BuildControls(elevator, controller, tasks, clock, figures);
     controller.tutorial_3 = &TutorialHint::Build(elevator, "Tutorial3", kCabinHint);
-    controller.tutorial_4 = &TutorialHint::Build(elevator, "Tutorial4", kCounterHint);
+    // tutorial_4 points at the counter: the restaurant's own pointer, which its view hands
+    // over, so that the counter hides the very hint the elevator shows.
     return controller;
 }
 

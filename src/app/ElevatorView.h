@@ -2,8 +2,8 @@
 // Builds the elevator into the tower: the shaft down the left edge beside every floor, the
 // cabin with its load bar, label and progress bar on a stage in world units, the stock at the
 // top with the takers' sparkle, the level, the affordable-upgrade arrows, the tap, upgrade and
-// manager seat controls and the elevator's tutorial pointers, all wired to its
-// ElevatorController.
+// manager seat controls and the cabin's tutorial pointer, all wired to its ElevatorController.
+// The counter's pointer (tutorial_4) belongs to the restaurant, whose view wires it here.
 
 #include <functional>
 
