@@ -8,6 +8,7 @@
 #include "advertisement/NOLTManager.h"
 #include "advertisement/networks/NetworkSettingsLoader.h"
 #include "app/AdOverlay.h"
+#include "app/BoostView.h"
 #include "app/Layout.h"
 #include "app/TowerLayout.h"
 #include "app/Widgets.h"
@@ -18,6 +19,8 @@
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/SettingString.h"
+#include "rewards/BoostManager.h"
+#include "rewards/Inventory.h"
 #include "shell/Loading.h"
 #include "shell/Notification.h"
 #include "shell/SettingPopup.h"
@@ -100,6 +103,7 @@ bool GameScene::Start() {
     BuildHud();
     BuildSettings();
     BuildConfirm();
+    BuildBoosts();
     BuildToast();
     BuildAdOverlay();
     BuildLoading();
@@ -361,6 +365,20 @@ void GameScene::BuildConfirm() {
                                        [this] { notification_->Cancel(); });
 }
 
+void GameScene::BuildBoosts() {
+    const BoostView::Parts parts =
+        BoostView::Build(scene_, loop_.Tasks(), clock_, *configuration_, *mainScreen_);
+    boostManager_ = parts.boostManager;
+    inventory_ = parts.inventory;
+    // The inventory opens over the boost popup.
+    CloseOnBack(boostManager_->targetPopup, [this] { boostManager_->ShowPopup(false); });
+    CloseOnBack(inventory_->popup, [this] { inventory_->Show(false); });
+}
+
+void GameScene::CloseOnBack(engine::Node* popup, std::function<void()> close) {
+    backClosers_.push_back({popup, std::move(close)});
+}
+
 void GameScene::BuildToast() {
     Node& toast =
         Widgets::Place(scene_.Root(), "Toast", {Layout::kCanvas.x / 2, 790, 0}, Layout::kToast);
@@ -484,6 +502,7 @@ void GameScene::StartComponents() {
     }
     auto& game = state::GameManager::Instance();
     game.database = &data_->database;
+    inventory_->Start(data_->database.item);
     game.Start();
     shell::SoundManager::Instance().Start(data_->database.soundSetting);
     tracking.Start(*preferences_);
@@ -508,11 +527,16 @@ void GameScene::SendToBackground() {
         return;
     }
     data_->OnPause();
+    boostManager_->SendToBackground();
     loop_.Time().SetPaused(true);
 }
 
 void GameScene::ReturnToForeground() {
+    if (!started_ || !loop_.Time().Paused()) {
+        return;
+    }
     loop_.Time().SetPaused(false);
+    boostManager_->ReturnToForeground();
 }
 
 void GameScene::Quit() {
@@ -529,6 +553,13 @@ void GameScene::BackKey() {
     if (notification_->confirmPopup && notification_->confirmPopup->IsShown()) {
         notification_->Cancel();
         return;
+    }
+    // The popups built last lie on top, so they close first.
+    for (auto closer = backClosers_.rbegin(); closer != backClosers_.rend(); ++closer) {
+        if (closer->popup && closer->popup->IsShownInHierarchy()) {
+            closer->close();
+            return;
+        }
     }
     if (settings_->popup->IsShown()) {
         settings_->Show(false);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "advertisement/AdvertContext.h"
 #include "advertisement/AdvertManager.h"
@@ -37,6 +38,10 @@ class AdsControl;
 namespace localization {
 class MainScreenString;
 }
+namespace rewards {
+class BoostManager;
+class Inventory;
+}  // namespace rewards
 namespace shell {
 class Loading;
 class Notification;
@@ -117,6 +122,9 @@ private:
     void BuildHud();
     void BuildSettings();
     void BuildConfirm();
+    void BuildBoosts();
+    // Registers a popup the back key closes while it is shown; later ones close first.
+    void CloseOnBack(engine::Node* popup, std::function<void()> close);
     void BuildToast();
     void BuildAdOverlay();
     void BuildLoading();
@@ -164,6 +172,13 @@ private:
     shell::Loading* loading_ = nullptr;
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
+    rewards::BoostManager* boostManager_ = nullptr;
+    rewards::Inventory* inventory_ = nullptr;
+    struct BackCloser {
+        engine::Node* popup;
+        std::function<void()> close;
+    };
+    std::vector<BackCloser> backClosers_;
     advertisement::AdsControl* adsControl_ = nullptr;
     state::DataManager::LoadReport loadReport_;
     bool started_ = false;
