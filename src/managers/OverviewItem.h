@@ -1,0 +1,43 @@
+#pragma once
+// One row of the manager overview: a station's name and level and, when a manager sits in
+// its seat, the manager's description, the station's output and a button that activates the
+// skill. Rows are made when the overview opens and destroyed when it closes.
+
+#include "economy/Enumerations.h"
+#include "engine/Component.h"
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Picture.h"
+#include "state/Database.h"
+#include "state/GameManager.h"
+
+namespace managers {
+
+class OverviewItem : public engine::Component {
+public:
+    // The seated manager, or none for an empty seat.
+    state::ManagerProfile* profile = nullptr;
+
+    // Display elements placed by the row's template; any may be left unwired.
+    engine::Label* title = nullptr;
+    engine::Label* duration = nullptr;
+    engine::Label* effective = nullptr;
+    engine::Label* experience = nullptr;
+    engine::Label* performance = nullptr;
+    engine::Picture* skillImage = nullptr;
+    engine::Picture* avatarImage = nullptr;
+    engine::Node* assignLayout = nullptr;
+    engine::Node* unassignLayout = nullptr;
+
+    // The game whose seats the row acts on; the overview sets it when it makes the row.
+    state::GameManager* game = nullptr;
+
+    void Initialize(state::ManagerProfile* seated, economy::Location location,
+                    double totalExtraction, int32_t level);
+    // Only for a seated manager whose skill is Ready; anything else does nothing.
+    void ManagerActivate();
+
+    bool IsAssigned() const { return profile && profile->assign; }
+};
+
+}  // namespace managers

@@ -1,0 +1,113 @@
+#include "managers/OverviewPopup.h"
+
+#include "economy/GameUtilities.h"
+#include "engine/Scene.h"
+#include "managers/ManagerController.h"
+#include "managers/OverviewItem.h"
+#include "production/ElevatorController.h"
+#include "production/KitchenController.h"
+#include "production/RestaurantController.h"
+#include "shell/SoundManager.h"
+#include "shell/Tracking.h"
+
+namespace managers {
+
+namespace {
+
+using economy::GameUtilities;
+using economy::Location;
+
+}  // namespace
+
+OverviewPopup::OverviewPopup(state::GameManager& game) : game_(game) {}
+
+void OverviewPopup::Show() {
+    if (!overviewContent) {
+        return;
+    }
+    // Opened again while up: the old rows go, or every station would show twice.
+    RemoveRows();
+    int ready = 0;
+    if (elevator && elevator->elevatorData) {
+        ready += AddRow(elevator->managerController, Location::Elevator,
+                        elevator->elevatorProperties.transportation, elevator->elevatorData->level);
+    }
+    if (restaurant && restaurant->restaurantData) {
+        ready += AddRow(restaurant->managerController, Location::Restaurant,
+                        restaurant->restaurantProperties.transportation,
+                        restaurant->restaurantData->level);
+    }
+    kitchen.clear();
+    for (state::KitchenStation* station : game_.kitchenController) {
+        if (auto* floor = dynamic_cast<production::KitchenController*>(station)) {
+            kitchen.push_back(floor);
+        }
+    }
+    double total = 0.0;
+    for (production::KitchenController* floor : kitchen) {
+        const double output = floor->kitchenProperties.totalExtraction;
+        const int32_t level = floor->kitchenData ? floor->kitchenData->level : 0;
+        ready += AddRow(floor->managerController, Location::Kitchen, output, level);
+        total += output;
+    }
+    if (totalExtractionText) {
+        GameUtilities::String::ToText(*totalExtractionText,
+                                      GameUtilities::Currencies::Convert(total) + "/s");
+    }
+    ShowButton(ready > 0);
+    shell::SoundManager::Instance().Play("Popup");
+    if (overviewPopup) {
+        overviewPopup->Show();
+    }
+}
+
+bool OverviewPopup::AddRow(ManagerController* seat, Location location, double totalExtraction,
+                           int32_t level) {
+    state::ManagerProfile* seated = seat && seat->hasManager ? seat->managerProfile : nullptr;
+    engine::Node& view = overviewItemPrefab.Instantiate(*overviewContent);
+    auto* row = view.GetComponent<OverviewItem>();
+    if (!row) {
+        row = &view.AddComponent<OverviewItem>();
+    }
+    row->game = &game_;
+    row->Initialize(seated, location, totalExtraction, level);
+    overviewItem.push_back(row);
+    return seated && seated->state == economy::ManagerState::Ready;
+}
+
+void OverviewPopup::ActiveAllManager() {
+    ShowButton(false);
+    // A copy: a row's activation raises the cash change, which must not meet a list in flux.
+    const std::vector<OverviewItem*> rows = overviewItem;
+    for (OverviewItem* row : rows) {
+        row->ManagerActivate();
+    }
+    shell::Tracking::Instance().UI_Interaction("OverviewPopup", "ActiveAllManager");
+}
+
+void OverviewPopup::Close() {
+    RemoveRows();
+    if (overviewPopup) {
+        overviewPopup->Hide();
+    }
+    shell::Tracking::Instance().UI_Interaction("OverviewPopup", "ClosePopup");
+}
+
+void OverviewPopup::RemoveRows() {
+    for (OverviewItem* row : overviewItem) {
+        engine::Node& node = row->GetNode();
+        if (engine::Scene* scene = node.GetScene()) {
+            scene->Destroy(node);
+        }
+    }
+    overviewItem.clear();
+}
+
+void OverviewPopup::ShowButton(bool enabled) {
+    if (activateButton) {
+        const Sprite& face = enabled ? enableSprite : disableSprite;
+        activateButton->SetSprite(face.name, face.size);
+    }
+}
+
+}  // namespace managers
