@@ -1,0 +1,35 @@
+#pragma once
+// Builds the coin burst for lump sums that go to the player's cash: a layer over the screens
+// where the coins fly, the coin template, and the emitter in the middle of the canvas (where
+// the offline-earnings and shop screens are tapped) aimed at the HUD's cash.
+
+#include "engine/Node.h"
+#include "engine/Random.h"
+#include "engine/Template.h"
+#include "production/CoinItemPool.h"
+
+namespace engine {
+class TaskScheduler;
+}
+
+namespace app {
+
+class CashFeedbackView {
+public:
+    // What a screen needs to pay out with coins: emitter.Pool(*target, cash).
+    struct Parts {
+        production::CoinItemPool* emitter = nullptr;
+        engine::Node* target = nullptr;
+    };
+
+    // Adds the layer "CashFeedback" to `root` (the scene's root, after the HUD and the popups
+    // so the coins fly over them). The target is the HUD's cash icon, "/HUD/Cash/Icon", or
+    // "/HUD/Cash" itself; without either the coins fly to the canvas's top-left corner.
+    // `looks` scatters the coins. `tasks` and `looks` must outlive the layer.
+    static Parts Build(engine::Node& root, engine::TaskScheduler& tasks, engine::Random& looks);
+
+    // One coin: the cash icon with its CoinItem.
+    static engine::Template CoinTemplate();
+};
+
+}  // namespace app

@@ -1,0 +1,237 @@
+// The restaurant's view and the coin layer as the scene builds them: what the builders wire,
+// where things stand in pixels, that the controls reach the controller, and that every
+// sprite they name is in content/.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "app/CashFeedbackView.h"
+#include "app/Layout.h"
+#include "app/RestaurantView.h"
+#include "app/Widgets.h"
+#include "economy/ConfigurationLoader.h"
+#include "engine/Button.h"
+#include "engine/FakeClock.h"
+#include "engine/GameLoop.h"
+#include "engine/Log.h"
+#include "engine/Paths.h"
+#include "engine/Picture.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/SkeletonLibrary.h"
+#include "localization/NOLTLocalization.h"
+#include "managers/ManagerController.h"
+#include "production/CoinItem.h"
+#include "production/JumpCash.h"
+#include "production/ObjectPool.h"
+#include "production/RandomChef.h"
+#include "production/WaiterController.h"
+#include "services/NOLTContext.h"
+#include "shell/Tracking.h"
+#include "state/GameManager.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec3;
+
+class RestaurantViewTest : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 60.0;
+
+    RestaurantViewTest() {
+        loop.Time().SetFixedStep(kFrame);
+        Nolt::NOLTLocalization::setLanguage("en");
+        auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
+                                                             "/balance.json");
+        EXPECT_TRUE(loaded.configuration.has_value()) << loaded.error;
+        configuration = loaded.configuration.value_or(economy::Configuration{});
+        database.restaurant.push_back(state::Restaurant{});
+
+        Node& root = scene.Root();
+        root.AddChild("Tracking").AddComponent<shell::Tracking>();
+        game = &root.AddChild("GameManager").AddComponent<state::GameManager>();
+        game->database = &database;
+        game->configuration = &configuration;
+        game->process = &process;
+
+        // As the game scene lays the tower out: the dining room with its counter picture,
+        // the floors' container below it, the HUD's cash at the top.
+        Node& tower = app::Widgets::Place(root, "Tower", {270, 116, 0}, {540, 0});
+        restaurantNode = &app::Widgets::Place(tower, "Restaurant", {0, 370, 0}, {540, 260});
+        app::Widgets::Image(*restaurantNode, "Counter", "world/counter", {150, 22, 0}, {200, 96});
+        game->kitchenContent = &app::Widgets::Place(tower, "Kitchens", {0, 500, 0}, {540, 0});
+        Node& elevatorNode = tower.AddChild("Elevator");
+        elevator = &elevatorNode.AddComponent<production::ElevatorController>(loop.Tasks());
+        elevator->cabinPoint = &elevatorNode.AddChild("CabinPoint");
+        elevator->targetCabin = &elevatorNode.AddChild("Cabin");
+        elevator->managerController =
+            &elevatorNode.AddChild("Seat").AddComponent<managers::ManagerController>(loop.Tasks(),
+                                                                                     clock);
+        elevator->managerController->boostController = &elevator->boostController;
+        game->elevator = elevator;
+
+        Node& hud = app::Widgets::Place(root, "HUD", {270, 58, 0}, {540, 116});
+        Node& cash = app::Widgets::Place(hud, "Cash", {-130, -16, 0}, {250, 70});
+        app::Widgets::Image(cash, "Icon", "icons/cash", {-92, 0, 0}, {52, 52});
+
+        restaurant = &app::RestaurantView::Build(
+            *restaurantNode, *elevator, loop.Tasks(), clock, looks,
+            [this] { opened.push_back("restaurant popup"); },
+            [this] { opened.push_back("manager popup"); }, &figures);
+        game->restaurant = restaurant;
+        coins = app::CashFeedbackView::Build(root, loop.Tasks(), looks);
+    }
+
+    void Step(int frames = 1) { loop.RunFixedFrames(static_cast<uint64_t>(frames), kFrame); }
+
+    int StepUntil(const std::function<bool()>& done, int maxFrames = 60 * 60) {
+        for (int frames = 0; frames <= maxFrames; ++frames) {
+            if (done()) {
+                return frames;
+            }
+            Step();
+        }
+        return -1;
+    }
+
+    engine::Button& ButtonAt(const std::string& path) {
+        Node* node = restaurantNode->Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        return *node->GetComponent<engine::Button>();
+    }
+
+    engine::Log quiet{engine::Log::Echo::Quiet};
+    engine::Log::Scope logScope{quiet};
+    TempFolder folder{"restaurant-view"};
+    Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), nullptr};
+    Nolt::NOLTContext::Scope noltScope{nolt};
+    engine::FakeClock clock{std::chrono::system_clock::now()};
+    economy::Configuration configuration;
+    economy::GameProcess process{configuration};
+    state::Database database;
+    engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
+    engine::Random looks{5};
+    std::vector<std::string> opened;
+
+    engine::GameLoop loop{scene};
+    engine::Scene scene;
+    engine::Scene::RunningScope running{scene};
+
+    state::GameManager* game = nullptr;
+    Node* restaurantNode = nullptr;
+    production::ElevatorController* elevator = nullptr;
+    production::RestaurantController* restaurant = nullptr;
+    app::CashFeedbackView::Parts coins;
+};
+
+TEST_F(RestaurantViewTest, TheWaitersRestAtTheCounterOnTheStageFacingTheElevatorAtPixelSize) {
+    game->Start();
+    ASSERT_EQ(restaurant->waiterController.size(), 1u);
+    const production::WaiterController& waiter = *restaurant->waiterController[0];
+    const Node& view = waiter.GetNode();
+    EXPECT_EQ(view.Parent(), restaurant->restaurantGroup);
+    EXPECT_EQ(view.position, app::RestaurantView::kGatheringPoint);
+    EXPECT_EQ(waiter.exploitedPoint, app::RestaurantView::kExploitedPoint);
+    EXPECT_EQ(waiter.animator->ClipName(), production::WaiterController::kRest);
+    EXPECT_EQ(waiter.animatorTransform->yaw, 180.0f);
+
+    // In canvas pixels: the counter spot is 4.2 units from the canvas's left edge, on the
+    // dining room's floor line (y 200 of the 260 px storey that starts at 240 + 116).
+    const Vec3 feet = view.WorldPosition();
+    EXPECT_FLOAT_EQ(feet.x, 4.2f * app::Layout::kPixelsPerUnit);
+    EXPECT_FLOAT_EQ(feet.y, 116.0f + 240.0f + 200.0f);
+    const Node& figure = *waiter.animatorTransform;
+    EXPECT_FLOAT_EQ(figure.PointToWorld({10, 0, 0}).x - figure.WorldPosition().x, -13.0f)
+        << "drawn 1.3 times its art, mirrored";
+    const Node& carried = waiter.cashText->GetNode();
+    EXPECT_FALSE(carried.IsShown());
+    EXPECT_LT(carried.WorldPosition().y, feet.y - 80.0f) << "over the waiter's head";
+    EXPECT_EQ(
+        restaurant->restaurantGroup->PointToLocal(restaurant->gatheringPoint->WorldPosition()),
+        view.position);
+}
+
+TEST_F(RestaurantViewTest, TheControlsReachTheRestaurant) {
+    database.restaurant[0].elevator.cash = 50.0;
+    game->Start();
+    EXPECT_EQ(restaurant->levelText->Text(), "Level\n1");
+
+    ASSERT_TRUE(ButtonAt("Upgrade").Click());
+    ASSERT_TRUE(ButtonAt("Manager/Empty").Click());
+    EXPECT_THAT(opened, ::testing::ElementsAre("restaurant popup", "manager popup"));
+    EXPECT_EQ(restaurant->managerController->boostController, &restaurant->boostController);
+
+    // The step-4 pointer is the one the elevator shows when food comes up.
+    EXPECT_EQ(elevator->tutorial_4, restaurant->tutorial_4);
+    elevator->SetCash(10.0);
+    EXPECT_TRUE(restaurant->tutorial_4->IsShown());
+
+    ASSERT_TRUE(ButtonAt("Tap").Click());
+    EXPECT_FALSE(restaurant->tutorial_4->IsShown());
+    EXPECT_FALSE(restaurant->waiterController[0]->isIdle);
+    ASSERT_GE(StepUntil([&] { return database.cash > 0.0; }), 0);
+
+    // The pop-up comes up at the till, in the restaurant's pixels, from the pool.
+    const Node* popUp = nullptr;
+    for (int i = 0; i < restaurant->jumpCashPosition->ChildCount(); ++i) {
+        popUp = restaurant->jumpCashPosition->Child(i);
+    }
+    ASSERT_NE(popUp, nullptr);
+    EXPECT_EQ(popUp->WorldPosition(), restaurant->jumpCashPosition->WorldPosition());
+    EXPECT_EQ(popUp->GetComponent<production::JumpCash>()->cashText->Text(), "60");
+    EXPECT_EQ(production::ObjectPool::Instance().Waiting("JumpCash"), 1u) << "two made up front";
+}
+
+TEST_F(RestaurantViewTest, TheCookBehindTheCounterChangesPoses) {
+    const Node* chef = restaurantNode->Find("Chef");
+    ASSERT_NE(chef, nullptr);
+    EXPECT_LT(chef->IndexInParent(), restaurantNode->Find("Counter")->IndexInParent());
+    const auto* figure = chef->GetComponentInChildren<engine::SkeletonAnimation>();
+    const std::string first = figure->ClipName();
+    EXPECT_THAT(first, ::testing::StartsWith("Making_"));
+    Step(60 * chef->GetComponent<production::RandomChef>()->changeTime);
+    EXPECT_THAT(figure->ClipName(), ::testing::StartsWith("Making_"));
+    EXPECT_NE(figure->ClipName(), first);
+}
+
+TEST_F(RestaurantViewTest, CoinsFlyOverEverythingToTheHudCashAndCreditThere) {
+    game->Start();
+    ASSERT_NE(coins.emitter, nullptr);
+    EXPECT_EQ(coins.target, scene.Find("/HUD/Cash/Icon"));
+    EXPECT_EQ(scene.Root().Child(scene.Root().ChildCount() - 1), coins.emitter->GetNode().Parent())
+        << "the layer is drawn last";
+
+    coins.emitter->Pool(*coins.target, 1000.0);
+    ASSERT_GE(StepUntil([&] { return database.cash == 1000.0; }), 0);
+    for (const production::CoinItem* coin :
+         scene.Root().GetComponentsInChildren<production::CoinItem>()) {
+        EXPECT_FALSE(coin->GetNode().IsShown());
+    }
+}
+
+TEST_F(RestaurantViewTest, EverySpriteAndFigureItNamesIsInContent) {
+    game->Start();
+    std::vector<const Node*> roots{restaurantNode, &coins.emitter->GetNode()};
+    Node& pool = production::ObjectPool::Instance().GetNode();
+    roots.push_back(&pool);
+    for (const Node* root : roots) {
+        for (const engine::Picture* picture : root->GetComponentsInChildren<engine::Picture>()) {
+            const auto file = std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "art" /
+                              (picture->Sprite() + ".svg");
+            EXPECT_TRUE(std::filesystem::exists(file)) << picture->GetNode().Path();
+        }
+        for (const auto* figure : root->GetComponentsInChildren<engine::SkeletonAnimation>()) {
+            EXPECT_NE(figure->GetSkeleton(), nullptr) << figure->GetNode().Path();
+        }
+    }
+}
+
+}  // namespace
