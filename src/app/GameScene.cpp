@@ -7,10 +7,17 @@
 #include "advertisement/AdsControl.h"
 #include "advertisement/NOLTManager.h"
 #include "advertisement/networks/NetworkSettingsLoader.h"
+#include "barrier/BarrierController.h"
 #include "app/AdOverlay.h"
+#include "app/BarrierView.h"
 #include "app/BoostView.h"
+#include "app/ElevatorView.h"
+#include "app/FreeDiamondsView.h"
+#include "app/KitchenFloorView.h"
+#include "app/OfflinePopupView.h"
 #include "app/Layout.h"
 #include "app/TowerLayout.h"
+#include "app/UpgradePanelView.h"
 #include "app/Widgets.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Log.h"
@@ -19,7 +26,13 @@
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/SettingString.h"
+#include "panels/ElevatorPopup.h"
+#include "panels/KitchenPopup.h"
+#include "production/ElevatorController.h"
+#include "production/KitchenController.h"
 #include "rewards/BoostManager.h"
+#include "rewards/GetFreeCoin.h"
+#include "rewards/OfflinePopup.h"
 #include "rewards/Inventory.h"
 #include "shell/Loading.h"
 #include "shell/Notification.h"
@@ -103,7 +116,9 @@ bool GameScene::Start() {
     BuildHud();
     BuildSettings();
     BuildConfirm();
+    BuildUpgradePanels();
     BuildBoosts();
+    BuildRewards();
     BuildToast();
     BuildAdOverlay();
     BuildLoading();
@@ -242,12 +257,25 @@ void GameScene::BuildWorld() {
     layout.aboveFloors = floorsTop;
     layout.belowFloors = kStreetHeight;
     layout.floorHeight = Layout::kFloorHeight;
+    auto& game = state::GameManager::Instance();
+    barrier_ = &BarrierView::Build(layout, loop_.Tasks(), clock_);
+    game.barrier = barrier_;
     layout.Arrange();
     auto& camera = world.AddComponent<engine::ScrollView>();
     camera.content = &stack;
+    BuildStations(tower, kitchens);
+}
 
+void GameScene::BuildStations(Node& tower, Node& kitchens) {
     auto& game = state::GameManager::Instance();
     game.kitchenContent = &kitchens;
+    game.kitchenPrefab = KitchenFloorView::Template(
+        loop_.Tasks(), clock_, &UpgradePanelView::ShowKitchenPopup,
+        [this](production::KitchenController& floor) { OpenManagerScreen(floor); });
+    // The shaft goes in after the floors' container, so it draws over the floors.
+    elevator_ = &ElevatorView::Build(tower, kitchens, loop_.Tasks(), clock_, {},
+                                     [this] { OpenManagerScreen(*elevator_); });
+    game.elevator = elevator_;
 }
 
 void GameScene::BuildHud() {
@@ -286,7 +314,7 @@ void GameScene::BuildHud() {
 
     Node& bottom = Widgets::Place(scene_.Root(), "BottomBar",
                                   {Layout::kCanvas.x / 2, Layout::kBottomBarY, 0}, {540, 96});
-    RoundButton(bottom, "Settings", "icons/settings", {-214, 0, 0},
+    RoundButton(bottom, "Settings", "icons/settings", {Layout::kSettingsButtonX, 0, 0},
                 [this] { settings_->Show(true); });
 }
 
@@ -365,6 +393,21 @@ void GameScene::BuildConfirm() {
                                        [this] { notification_->Cancel(); });
 }
 
+template <class Station>
+void GameScene::OpenManagerScreen(Station& station) {
+    static_cast<void>(station);
+}
+
+void GameScene::BuildUpgradePanels() {
+    Node& popups = *scene_.Find("/Popups");
+    auto& game = state::GameManager::Instance();
+    auto& kitchen = UpgradePanelView::BuildKitchenPopup(popups, game);
+    // These two hook themselves to their station's upgrade button.
+    auto& elevator = UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_);
+    CloseOnBack(kitchen.popup, [&kitchen] { kitchen.Close(); });
+    CloseOnBack(elevator.popup, [&elevator] { elevator.Close(); });
+}
+
 void GameScene::BuildBoosts() {
     const BoostView::Parts parts =
         BoostView::Build(scene_, loop_.Tasks(), clock_, *configuration_, *mainScreen_);
@@ -373,6 +416,25 @@ void GameScene::BuildBoosts() {
     // The inventory opens over the boost popup.
     CloseOnBack(boostManager_->targetPopup, [this] { boostManager_->ShowPopup(false); });
     CloseOnBack(inventory_->popup, [this] { inventory_->Show(false); });
+}
+
+void GameScene::BuildRewards() {
+    Node& popups = *scene_.Find("/Popups");
+    offline_ = &OfflinePopupView::Build(popups, clock_);
+    // Coins fly over the popups, under the toast and the ads.
+    Node& coins = scene_.Root().AddChild("Coins");
+    OfflinePopupView::BuildCoins(*offline_, coins, *scene_.Find("/HUD/Cash/Icon"), loop_.Tasks(),
+                                 looksRandom_);
+    // The boosts take the time away off first; the offline earnings follow from what is left.
+    offline_->Follow(*boostManager_);
+
+    auto& game = state::GameManager::Instance();
+    freeDiamonds_ = &FreeDiamondsView::Build(popups, *scene_.Find("/BottomBar"), loop_.Tasks(),
+                                             clock_, web_, game, nolt_->servers.TimeUrl());
+    scene_.Find("/BottomBar/FreeDiamonds")->position.x = Layout::kFreeDiamondsButtonX;
+    // Backing out of the earnings still pays them.
+    CloseOnBack(offline_->popup, [this] { offline_->Collect(); });
+    CloseOnBack(freeDiamonds_->popup, [this] { freeDiamonds_->ShowPopup(false); });
 }
 
 void GameScene::CloseOnBack(engine::Node* popup, std::function<void()> close) {
@@ -504,6 +566,7 @@ void GameScene::StartComponents() {
     game.database = &data_->database;
     inventory_->Start(data_->database.item);
     game.Start();
+    freeDiamonds_->Start();
     shell::SoundManager::Instance().Start(data_->database.soundSetting);
     tracking.Start(*preferences_);
 
@@ -528,6 +591,8 @@ void GameScene::SendToBackground() {
     }
     data_->OnPause();
     boostManager_->SendToBackground();
+    barrier_->SendToBackground();
+    freeDiamonds_->OnBackground();
     loop_.Time().SetPaused(true);
 }
 
@@ -537,6 +602,8 @@ void GameScene::ReturnToForeground() {
     }
     loop_.Time().SetPaused(false);
     boostManager_->ReturnToForeground();
+    barrier_->ReturnToForeground();
+    freeDiamonds_->OnReturn();
 }
 
 void GameScene::Quit() {

@@ -35,12 +35,21 @@
 namespace advertisement {
 class AdsControl;
 }
+namespace barrier {
+class BarrierController;
+}
 namespace localization {
 class MainScreenString;
 }
+namespace production {
+class ElevatorController;
+class KitchenController;
+}  // namespace production
 namespace rewards {
 class BoostManager;
+class GetFreeCoin;
 class Inventory;
+class OfflinePopup;
 }  // namespace rewards
 namespace shell {
 class Loading;
@@ -122,7 +131,13 @@ private:
     void BuildHud();
     void BuildSettings();
     void BuildConfirm();
+    void BuildStations(engine::Node& tower, engine::Node& kitchens);
+    void BuildUpgradePanels();
+    // A tap on a station's manager seat. The manager screen comes with its own builder.
+    template <class Station>
+    void OpenManagerScreen(Station& station);
     void BuildBoosts();
+    void BuildRewards();
     // Registers a popup the back key closes while it is shown; later ones close first.
     void CloseOnBack(engine::Node* popup, std::function<void()> close);
     void BuildToast();
@@ -172,8 +187,12 @@ private:
     shell::Loading* loading_ = nullptr;
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
+    production::ElevatorController* elevator_ = nullptr;
+    barrier::BarrierController* barrier_ = nullptr;
     rewards::BoostManager* boostManager_ = nullptr;
     rewards::Inventory* inventory_ = nullptr;
+    rewards::OfflinePopup* offline_ = nullptr;
+    rewards::GetFreeCoin* freeDiamonds_ = nullptr;
     struct BackCloser {
         engine::Node* popup;
         std::function<void()> close;

@@ -16,6 +16,13 @@ struct Layout {
     // The bottom bar of round buttons.
     static constexpr float kBottomBarY = 904.0f;
     static constexpr engine::Vec2 kRoundButton{72.0f, 72.0f};
+    // Round buttons of the bottom bar, left to right: settings, boost, free diamonds,
+    // managers' overview, shop.
+    static constexpr float kSettingsButtonX = -214.0f;
+    static constexpr float kBoostButtonX = -124.0f;
+    static constexpr float kFreeDiamondsButtonX = -34.0f;
+    static constexpr float kOverviewButtonX = 124.0f;
+    static constexpr float kShopButtonX = 214.0f;
 
     // The world: the restaurant on top, the floors below it.
     static constexpr float kRestaurantHeight = 260.0f;
