@@ -16,6 +16,7 @@
 #include "engine/TaskWaits.h"
 #include "engine/WebClient.h"
 #include "engine/WebRequest.h"
+#include "services/CappedJson.h"
 #include "services/NOLTContext.h"
 #include "services/NOLTUtil.h"
 
@@ -297,33 +298,12 @@ std::optional<Json> AdvertManager::readConfigText(std::string_view text, std::st
         whyNot = "the text is empty";
         return std::nullopt;
     }
-    if (text.size() > MAX_CONFIG_BYTES) {
-        whyNot = "the text is larger than " + std::to_string(MAX_CONFIG_BYTES) + " bytes";
+    std::optional<Json> config =
+        CappedJson::Parse(text, MAX_CONFIG_BYTES, MAX_CONFIG_DEPTH, whyNot);
+    if (!config) {
         return std::nullopt;
     }
-    bool tooDeep = false;
-    // Parser depth 0 is the outermost container; anything deeper than the cap is dropped
-    // unread, so a hostile text never builds a deep tree.
-    const Json::parser_callback_t depthCap = [&tooDeep](int depth, Json::parse_event_t event,
-                                                        Json&) {
-        const bool opens =
-            event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-        if (opens && depth >= MAX_CONFIG_DEPTH) {
-            tooDeep = true;
-            return false;
-        }
-        return true;
-    };
-    Json config = Json::parse(text.begin(), text.end(), depthCap, /*allow_exceptions=*/false);
-    if (tooDeep) {
-        whyNot = "the text nests deeper than " + std::to_string(MAX_CONFIG_DEPTH) + " levels";
-        return std::nullopt;
-    }
-    if (config.is_discarded()) {
-        whyNot = "the text is not JSON";
-        return std::nullopt;
-    }
-    whyNot = checkConfig(config);
+    whyNot = checkConfig(*config);
     if (!whyNot.empty()) {
         return std::nullopt;
     }

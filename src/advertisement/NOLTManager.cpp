@@ -13,6 +13,7 @@
 #include "engine/SystemClock.h"
 #include "engine/WebClient.h"
 #include "engine/WebRequest.h"
+#include "services/CappedJson.h"
 #include "services/NOLTContext.h"
 #include "services/NOLTReport.h"
 #include "services/NOLTUtil.h"
@@ -62,17 +63,6 @@ std::optional<int> parseInt(std::string_view text) {
         return std::nullopt;
     }
     return value;
-}
-
-int depthOf(const Json& value) {
-    if (!value.is_structured()) {
-        return 0;
-    }
-    int deepest = 0;
-    for (const Json& child : value) {
-        deepest = std::max(deepest, depthOf(child));
-    }
-    return deepest + 1;
 }
 
 // What is wrong first with a framework configuration; empty when nothing is.
@@ -148,20 +138,12 @@ int64_t NOLTManager::Ticks(engine::WallTime time) {
 // --- Start-up and configuration ---------------------------------------------------------
 
 std::optional<Json> NOLTManager::parseGbConfig(std::string_view text, std::string& whyNot) {
-    if (text.size() > MAX_CONFIG_BYTES) {
-        whyNot = "the text is longer than " + std::to_string(MAX_CONFIG_BYTES) + " bytes";
+    std::optional<Json> config =
+        CappedJson::Parse(text, MAX_CONFIG_BYTES, MAX_CONFIG_DEPTH, whyNot);
+    if (!config) {
         return std::nullopt;
     }
-    Json config = Json::parse(text, nullptr, false);
-    if (config.is_discarded()) {
-        whyNot = "the text is not JSON";
-        return std::nullopt;
-    }
-    if (depthOf(config) > MAX_CONFIG_DEPTH) {
-        whyNot = "the text nests deeper than " + std::to_string(MAX_CONFIG_DEPTH) + " levels";
-        return std::nullopt;
-    }
-    whyNot = checkShape(config);
+    whyNot = checkShape(*config);
     if (!whyNot.empty()) {
         return std::nullopt;
     }

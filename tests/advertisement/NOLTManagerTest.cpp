@@ -164,11 +164,13 @@ TEST_F(NOLTManagerTest, FlagsChangeOnlyWhenTheConfigurationNamesThem) {
     // Texts that are not a configuration change nothing.
     const std::string deep =
         R"({"channel": "c", "x": )" + std::string(9, '[') + std::string(9, ']') + "}";
+    // Balanced and within the size cap, but deep enough to overflow a recursive walk.
+    const std::string abyss = std::string(32768, '[') + std::string(32768, ']');
     const std::string huge =
         R"({"channel": "c", "x": ")" + std::string(NOLTManager::MAX_CONFIG_BYTES, 'x') + "\"}";
     for (const std::string& text :
          {std::string(""), std::string("{"), std::string(R"({"uselocal": "yes"})"),
-          std::string(R"({"advertparam_x_lowerlevel": 1.5})"), deep, huge}) {
+          std::string(R"({"advertparam_x_lowerlevel": 1.5})"), deep, abyss, huge}) {
         SCOPED_TRACE(text.substr(0, 40));
         EXPECT_FALSE(NOLTManager::readGbConfig(text));
         EXPECT_EQ(NOLTManager::channel(), "b");
