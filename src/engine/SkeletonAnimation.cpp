@@ -35,7 +35,7 @@ void SkeletonAnimation::SetSkeleton(std::shared_ptr<const Skeleton> skeleton) {
     shownParts_.assign(slots, -1);
     slotPoses_.assign(slots, {});
     ApplySkin(nullptr);
-    Pose(false);
+    pending_ = PendingPose::Setup;
 }
 
 const std::string& SkeletonAnimation::ClipName() const {
@@ -61,7 +61,7 @@ bool SkeletonAnimation::Play(std::string_view clip, bool loop) {
     if (found != clip_) {
         clip_ = found;
         time_ = 0.0f;
-        Pose(true);
+        pending_ = PendingPose::Clip;
     }
     return true;
 }
@@ -87,12 +87,12 @@ bool SkeletonAnimation::SetSkin(std::string_view skin) {
         ApplySkin(found);
     }
     skinName_ = skin;
-    Pose(true);
+    pending_ = PendingPose::Clip;
     return true;
 }
 
 void SkeletonAnimation::ResetPose() {
-    Pose(false);
+    pending_ = PendingPose::Setup;
 }
 
 void SkeletonAnimation::Update(double dt) {
@@ -108,7 +108,15 @@ void SkeletonAnimation::Update(double dt) {
     } else if (time_ >= duration) {
         time_ = std::fmod(time_, duration);
     }
-    Pose(true);
+    pending_ = PendingPose::Clip;
+}
+
+std::span<const SkeletonAnimation::SlotPose> SkeletonAnimation::Slots() const {
+    if (pending_ != PendingPose::None) {
+        Pose(pending_ == PendingPose::Clip);
+        pending_ = PendingPose::None;
+    }
+    return slotPoses_;
 }
 
 void SkeletonAnimation::ApplySkin(const Skin* skin) {
@@ -140,7 +148,7 @@ void SkeletonAnimation::ApplySkin(const Skin* skin) {
     }
 }
 
-void SkeletonAnimation::Pose(bool withClip) {
+void SkeletonAnimation::Pose(bool withClip) const {
     if (!skeleton_) {
         return;
     }
@@ -148,7 +156,7 @@ void SkeletonAnimation::Pose(bool withClip) {
     PoseSlots(withClip);
 }
 
-void SkeletonAnimation::PoseBones(bool withClip) {
+void SkeletonAnimation::PoseBones(bool withClip) const {
     const std::vector<Bone>& bones = skeleton_->bones;
     for (std::size_t i = 0; i < bones.size(); ++i) {
         bonePoses_[i] = bones[i].setup;
@@ -179,7 +187,7 @@ void SkeletonAnimation::PoseBones(bool withClip) {
     }
 }
 
-void SkeletonAnimation::PoseSlots(bool withClip) {
+void SkeletonAnimation::PoseSlots(bool withClip) const {
     std::copy(setupParts_.begin(), setupParts_.end(), shownParts_.begin());
     if (withClip && clip_ != nullptr) {
         clip_->ApplyAttachments(time_, shownParts_);

@@ -1,7 +1,8 @@
 #pragma once
 // Shows one figure on its node: plays a clip by name on the one track a figure has, looped or
-// once, at a playback speed, in a chosen skin, and works out every frame where each part is.
-// The renderer only reads the posed parts; a figure without data (a broken file) shows nothing.
+// once, at a playback speed, in a chosen skin, and works out where each part is. The parts are
+// posed when someone reads them, so a figure nobody draws (headless, or off screen) costs only
+// its clock. A figure without data (a broken file) shows nothing.
 
 #include <memory>
 #include <span>
@@ -64,11 +65,11 @@ public:
     // place and poses the figure again on the next update.
     void ResetPose();
 
-    // Advances the clip and poses the figure.
+    // Advances the clip; the figure is posed for it when its parts are next read.
     void Update(double dt) override;
 
-    // Every slot in draw order, back first.
-    std::span<const SlotPose> Slots() const { return slotPoses_; }
+    // Every slot in draw order, back first, posed for the clip's current time.
+    std::span<const SlotPose> Slots() const;
 
 private:
     // A 2D affine map: (x, y) -> (a x + b y + tx, c x + d y + ty).
@@ -81,10 +82,13 @@ private:
         float ty = 0.0f;
     };
 
+    // What the parts must show when they are next read.
+    enum class PendingPose { None, Setup, Clip };
+
     void ApplySkin(const Skin* skin);
-    void Pose(bool withClip);
-    void PoseBones(bool withClip);
-    void PoseSlots(bool withClip);
+    void Pose(bool withClip) const;
+    void PoseBones(bool withClip) const;
+    void PoseSlots(bool withClip) const;
     std::string Describe() const;
 
     std::shared_ptr<const Skeleton> skeleton_;
@@ -99,11 +103,12 @@ private:
     std::vector<int> setupParts_;
     std::vector<Color> tints_;
 
-    // Per frame, sized once per figure so posing never allocates.
-    std::vector<BonePose> bonePoses_;
-    std::vector<Affine> boneWorld_;
-    std::vector<int> shownParts_;
-    std::vector<SlotPose> slotPoses_;
+    // Posed on demand, sized once per figure so posing never allocates.
+    mutable PendingPose pending_ = PendingPose::None;
+    mutable std::vector<BonePose> bonePoses_;
+    mutable std::vector<Affine> boneWorld_;
+    mutable std::vector<int> shownParts_;
+    mutable std::vector<SlotPose> slotPoses_;
 };
 
 }  // namespace engine
