@@ -42,6 +42,7 @@ const std::vector<std::string> kGameIds = {
     // managers: grades, skills, sale notice
     "junior", "senior", "expert", "master", "duration", "upgradecost", "walkingspeed",
     "cookingspeed", "loadingspeed", "movementspeed", "loadexpansion", "smanager", "smanagers",
+    "onduty", "available", "nomanager", "sell",
     // barrier
     "noenoughd", "dywtuk", "dywtuks", "dywtrb", "dywtrbs", "continue",
     // boosts, inventory, free diamonds, shop
@@ -71,6 +72,10 @@ const std::vector<std::string> kGameIds = {
     "saverestored", "savestartover", "saveunread",
     // the desktop's share toast
     "sharecopied",
+    // the shop's pack section, set by its builder from its catalogue
+    "packs", "packonline", "packonlinenote", "packoffline", "packofflinenote",
+    // the about panel and the share buttons
+    "about", "version", "share", "sharebody",
     // the ad overlay
     "adsponsored", "adclosein", "adcloseinsec", "adreward", "adrewarded",
 };
