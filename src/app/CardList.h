@@ -1,0 +1,22 @@
+#pragma once
+// Stacks a container's shown children from its top edge down, in child order, one row pitch
+// apart, and makes the container just tall enough to hold them, so a scroll view over it
+// knows how far it can go. Hidden children (pooled cards) take no room.
+
+#include "engine/Component.h"
+
+namespace app {
+
+class CardList : public engine::Component {
+public:
+    // Centre to centre.
+    float pitch = 128.0f;
+    // The container never gets shorter than this, so a short list still starts at the top.
+    float minimumHeight = 0.0f;
+
+    void Update(double dt) override;
+    // Lays the children out now.
+    void Arrange();
+};
+
+}  // namespace app
