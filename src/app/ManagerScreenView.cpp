@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "app/CardList.h"
-#include "app/Layout.h"
 #include "app/TutorialHint.h"
 #include "app/Widgets.h"
 #include "engine/Button.h"
