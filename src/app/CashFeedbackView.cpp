@@ -43,7 +43,7 @@ CashFeedbackView::Parts CashFeedbackView::Build(engine::Node& root, engine::Task
     if (!target) {
         target = &Widgets::Place(layer, "Target", {0, 0, 0}, {});
     }
-    return {&emitter, target};
+    return {&emitter, target, &coins};
 }
 
 engine::Template CashFeedbackView::CoinTemplate() {

@@ -16,10 +16,12 @@ namespace app {
 
 class CashFeedbackView {
 public:
-    // What a screen needs to pay out with coins: emitter.Pool(*target, cash).
+    // What a screen needs to pay out with coins: emitter.Pool(*target, cash). Screens with an
+    // emitter of their own draw its coins in `coinLayer` and aim them at `target` too.
     struct Parts {
         production::CoinItemPool* emitter = nullptr;
         engine::Node* target = nullptr;
+        engine::Node* coinLayer = nullptr;
     };
 
     // Adds the layer "CashFeedback" to `root` (the scene's root, after the HUD and the popups
@@ -28,7 +30,8 @@ public:
     // `looks` scatters the coins. `tasks` and `looks` must outlive the layer.
     static Parts Build(engine::Node& root, engine::TaskScheduler& tasks, engine::Random& looks);
 
-    // One coin: the cash icon with its CoinItem.
+    // One coin: the cash icon with its CoinItem. Every emitter's coins share the pool's "Coin"
+    // queue, so emitters should make them from this one template.
     static engine::Template CoinTemplate();
 };
 

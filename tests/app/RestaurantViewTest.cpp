@@ -210,6 +210,10 @@ TEST_F(RestaurantViewTest, CoinsFlyOverEverythingToTheHudCashAndCreditThere) {
         << "the layer is drawn last";
 
     coins.emitter->Pool(*coins.target, 1000.0);
+    Step();
+    const auto* flying = coins.coinLayer->GetComponentInChildren<production::CoinItem>();
+    ASSERT_NE(flying, nullptr);
+    EXPECT_TRUE(flying->movement);
     ASSERT_GE(StepUntil([&] { return database.cash == 1000.0; }), 0);
     for (const production::CoinItem* coin :
          scene.Root().GetComponentsInChildren<production::CoinItem>()) {
