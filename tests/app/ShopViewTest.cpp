@@ -1,0 +1,277 @@
+// The shop, the about panel and the share buttons as the player meets them: opened from the
+// bottom bar and the settings screen, driven by clicks on the scene's paths.
+
+#include "app/ShopView.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "advertisement/NOLTManager.h"
+#include "app/AboutView.h"
+#include "app/Layout.h"
+#include "app/Widgets.h"
+#include "economy/ConfigurationLoader.h"
+#include "economy/GameProcess.h"
+#include "engine/Button.h"
+#include "engine/FakeClock.h"
+#include "engine/GameLoop.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "localization/LabelStrings.h"
+#include "rewards/Inventory.h"
+#include "rewards/ShopManager.h"
+#include "services/NOLTContext.h"
+#include "services/NoltAbout.h"
+#include "services/RecordingHost.h"
+#include "shell/Notification.h"
+#include "state/Database.h"
+#include "state/GameManager.h"
+
+namespace {
+
+using engine::Node;
+using Nolt::HostArgument;
+using testing::ElementsAre;
+
+const std::string kShop = "/Popups/Shop";
+const std::string kWindow = kShop + "/Window";
+const std::string kSections = kWindow + "/List/Content/Sections";
+
+class ShopViewTest : public ::testing::Test {
+protected:
+    ShopViewTest() {
+        auto loaded =
+            economy::ConfigurationLoader::LoadFile(KT_DEFAULT_CONTENT_DIR "/balance.json");
+        EXPECT_TRUE(loaded.configuration) << loaded.error;
+        configuration = loaded.configuration.value_or(economy::Configuration{});
+        database = state::NewDatabase(configuration, clock.Now());
+        nolt.host = &host;
+
+        // The scene's shape as the game builds it around these screens.
+        Node& root = scene.Root();
+        Node& systems = root.AddChild("Systems");
+        game = &systems.AddChild("GameManager").AddComponent<state::GameManager>();
+        game->configuration = &configuration;
+        game->process = &process;
+        game->database = &database;
+        auto& notification = systems.AddChild("Notification").AddComponent<shell::Notification>();
+        app::Widgets::Place(root, "BottomBar", {270, app::Layout::kBottomBarY, 0}, {540, 96});
+        Node& popups = root.AddChild("Popups");
+        Node& settings = app::Widgets::PopupLayer(popups, "Settings");
+        app::Widgets::Place(settings, "Window", {0, 0, 0}, app::Layout::kPopupWindow);
+        Node& confirm = app::Widgets::PopupLayer(popups, "Confirm");
+        notification.confirmPopup = &confirm;
+        notification.confirm = &confirm.AddComponent<engine::Label>();
+        auto& inventory = root.AddChild("Inventory").AddComponent<rewards::Inventory>();
+        inventory.Start(database.item);
+    }
+
+    // Builds both screens and starts the game on the save as the test left it.
+    void Build() {
+        shop = &app::ShopView::Build(scene, configuration, {nullptr, nullptr, [this] { ++free; }});
+        about = &app::AboutView::Build(scene, [this](std::string url) {
+            opened.push_back(url);
+            return true;
+        });
+        game->Start();
+        shop->Start();
+        for (auto* captions : scene.Root().GetComponentsInChildren<localization::LabelStrings>()) {
+            captions->Start();
+        }
+        Frames(1);
+    }
+
+    void Frames(int count) { loop.RunFixedFrames(static_cast<uint64_t>(count), 0.25); }
+
+    Node& At(const std::string& path) {
+        Node* node = scene.Find(path);
+        EXPECT_NE(node, nullptr) << path;
+        return node ? *node : scene.Root();
+    }
+    bool Shown(const std::string& path) { return At(path).IsShownInHierarchy(); }
+    std::string TextAt(const std::string& path) {
+        const auto* label = At(path).GetComponent<engine::Label>();
+        return label ? label->Text() : "(no label)";
+    }
+    bool Click(const std::string& path) {
+        auto* button = At(path).GetComponent<engine::Button>();
+        return button && button->Click();
+    }
+    engine::ScrollView& List() { return *At(kWindow + "/List").GetComponent<engine::ScrollView>(); }
+    // How far below the list's top edge a section's heading sits on screen.
+    float BelowListTop(const std::string& section) {
+        const Node& list = At(kWindow + "/List");
+        return At(kSections + "/" + section).WorldPosition().y -
+               (list.WorldPosition().y - list.size.y / 2);
+    }
+
+    engine::Log quiet{engine::Log::Echo::Quiet};
+    engine::Log::Scope logScope{quiet};
+    TempFolder folder{"kt-shopview"};
+    Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), nullptr};
+    Nolt::NOLTContext::Scope noltScope{nolt};
+    Nolt::RecordingHost host;
+    Nolt::NOLTManager::Scope framework;
+    engine::FakeClock clock{engine::WallTime(std::chrono::seconds(1'800'000'000))};
+    economy::Configuration configuration;
+    economy::GameProcess process{configuration};
+    state::Database database;
+    engine::Scene scene;
+    engine::Scene::RunningScope running{scene};
+    engine::GameLoop loop{scene};
+    state::GameManager* game = nullptr;
+    rewards::ShopManager* shop = nullptr;
+    Nolt::NoltAbout* about = nullptr;
+    std::vector<std::string> opened;
+    int free = 0;
+};
+
+TEST_F(ShopViewTest, TheBarButtonOpensTheShopWithItsFourSections) {
+    Build();
+    EXPECT_FALSE(Shown(kShop));
+    EXPECT_TRUE(Click("/BottomBar/Shop/Button"));
+    EXPECT_TRUE(Shown(kShop));
+    EXPECT_LT(At(kShop).IndexInParent(), At("/Popups/Confirm").IndexInParent());
+
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"/BottomBar/Shop/Title", "Shop"},
+        {kWindow + "/Title", "Shop"},
+        {kWindow + "/Cash/Title", "Cash"},
+        {kWindow + "/Cash/Value", "50"},
+        {kWindow + "/Diamond/Title", "Diamonds"},
+        {kWindow + "/Diamond/Value", "20"},
+        {kWindow + "/CoinsTab/Caption", "Cash"},
+        {kWindow + "/PacksTab/Caption", "Packs"},
+        {kSections + "/Coins/Heading/Title", "Cash"},
+        {kSections + "/Coins/Coin2/Value", "10K"},
+        {kSections + "/Coins/Coin2/Buy/Price", "80"},
+        {kSections + "/Boosts/Heading/Title", "Boost"},
+        {kSections + "/Boosts/Boost1/Title", "1 hour"},
+        {kSections + "/Boosts/Boost1/Value", "+1h"},
+        {kSections + "/Boosts/Boost6/Title", "12 hours"},
+        {kSections + "/Boosts/Boost6/Value", "+12h"},
+        {kSections + "/Diamonds/Heading/Title", "Diamonds"},
+        {kSections + "/Diamonds/Free/Title", "Free"},
+        {kSections + "/Diamonds/Free/Get/Caption", "Get"},
+        {kSections + "/Diamonds/Diamond1/Value", "+100"},
+        {kSections + "/Diamonds/Diamond1/Buy/Price", "$0.99"},
+        {kSections + "/Packs/Heading/Title", "Packs"},
+        {kSections + "/Packs/Pack1/Name", "Online Pack"},
+        {kSections + "/Packs/Pack1/Multiplier/Value", "x2"},
+        {kSections + "/Packs/Pack1/Buy/Price", "$4.99"},
+        {kSections + "/Packs/Pack2/Name", "Offline Pack"},
+    };
+    for (const auto& [path, text] : texts) {
+        EXPECT_EQ(TextAt(path), text) << path;
+    }
+
+    EXPECT_TRUE(Click(kSections + "/Diamonds/Free/Get"));
+    EXPECT_EQ(free, 1);
+    EXPECT_TRUE(Click(kWindow + "/Close"));
+    EXPECT_FALSE(Shown(kShop));
+}
+
+TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
+    database.diamond = 200;
+    database.cash = 0;
+    Build();
+    Click("/BottomBar/Shop/Button");
+    EXPECT_TRUE(Click(kSections + "/Boosts/Boost4/Buy"));
+    EXPECT_TRUE(Shown("/Popups/Confirm"));
+    EXPECT_EQ(TextAt("/Popups/Confirm"), "Buy this for diamonds x150?");
+    shell::Notification::Instance().Apply();
+    EXPECT_THAT(database.item, ElementsAre(state::Item{12 * 3600, 2, 1}));
+    EXPECT_EQ(TextAt(kWindow + "/Diamond/Value"), "50");
+
+    EXPECT_TRUE(Click(kSections + "/Coins/Coin1/Buy"));
+    shell::Notification::Instance().Apply();
+    EXPECT_EQ(TextAt(kWindow + "/Diamond/Value"), "40");
+    EXPECT_EQ(TextAt(kWindow + "/Cash/Value"), "1K");  // an instant amount, no coin pool here
+
+    // The real-money buttons are there and do nothing.
+    EXPECT_TRUE(Click(kSections + "/Packs/Pack1/Buy"));
+    EXPECT_TRUE(Click(kSections + "/Diamonds/Diamond3/Buy"));
+    EXPECT_FALSE(Shown("/Popups/Confirm"));
+    EXPECT_EQ(database.diamond, 40);
+}
+
+TEST_F(ShopViewTest, SectionButtonsBringTheirSectionUnderTheListTop) {
+    Build();
+    Click("/BottomBar/Shop/Button");
+    EXPECT_EQ(List().Offset().y, 0.0f);
+    EXPECT_TRUE(Click(kWindow + "/BoostsTab"));
+    EXPECT_FLOAT_EQ(BelowListTop("Boosts"), 30.0f);
+    EXPECT_TRUE(Click(kWindow + "/DiamondsTab"));
+    EXPECT_FLOAT_EQ(BelowListTop("Diamonds"), 30.0f);
+    // The last section cannot rise that far: the list stops at its end.
+    EXPECT_TRUE(Click(kWindow + "/PacksTab"));
+    EXPECT_EQ(List().Offset().y, List().MaxOffset().y);
+    EXPECT_GT(BelowListTop("Packs"), 30.0f);
+    EXPECT_TRUE(Click(kWindow + "/CoinsTab"));
+    EXPECT_EQ(List().Offset().y, 0.0f);
+}
+
+TEST_F(ShopViewTest, OwnedPacksAreNotOffered) {
+    database.nonConsume = {"onlinepack", "offlinepack"};
+    Build();
+    Click("/BottomBar/Shop/Button");
+    EXPECT_FALSE(Shown(kSections + "/Packs/Pack1"));
+    EXPECT_FALSE(Shown(kSections + "/Packs/Pack2"));
+    EXPECT_FALSE(Shown(kSections + "/Packs/Heading"));
+    EXPECT_TRUE(Shown(kSections + "/Coins/Coin1"));
+}
+
+TEST_F(ShopViewTest, SettingsOpenTheAboutPanelAndBothShareButtonsShareTheGame) {
+    Build();
+    const std::string panel = "/Popups/About";
+    const std::string window = panel + "/Window";
+    EXPECT_FALSE(Shown(panel));
+    EXPECT_LT(At("/Popups/Settings").IndexInParent(), At(panel).IndexInParent());
+    EXPECT_LT(At(panel).IndexInParent(), At("/Popups/Confirm").IndexInParent());
+
+    At("/Popups/Settings").Show();
+    EXPECT_EQ(TextAt("/Popups/Settings/Window/About/Caption"), "About");
+    EXPECT_TRUE(Click("/Popups/Settings/Window/About"));
+    EXPECT_TRUE(Shown(panel));
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {window + "/Title", "About"},
+        {window + "/Name", "Kitchen Tower"},
+        {window + "/VersionTitle", "Version"},
+        {window + "/Version", app::AboutView::Version()},
+        {window + "/Privacy/Caption", "Privacy Policy"},
+        {window + "/Feedback/Caption", "Feedback"},
+        {window + "/Share/Caption", "Share"},
+    };
+    for (const auto& [path, text] : texts) {
+        EXPECT_EQ(TextAt(path), text) << path;
+    }
+
+    EXPECT_TRUE(Click(window + "/Privacy"));
+    EXPECT_THAT(opened, ElementsAre(app::AboutView::kPrivacyUrl));
+    EXPECT_TRUE(Click(window + "/Feedback"));
+    EXPECT_TRUE(Click(window + "/Share"));
+    EXPECT_TRUE(Click(window + "/Close"));
+    EXPECT_FALSE(Shown(panel));
+    EXPECT_TRUE(Click("/Popups/Settings/Window/Share"));
+
+    const std::string cls(Nolt::NOLTManager::javaClassName);
+    const HostArgument body(
+        "I'm running a restaurant tower in Kitchen Tower. Come and build yours!");
+    using Call = Nolt::RecordingHost::Call;
+    EXPECT_THAT(
+        host.Calls(),
+        ElementsAre(Call{cls,
+                         "mailString",
+                         {HostArgument::Null(), app::AboutView::kFeedbackAddress, "Feedback",
+                          HostArgument(std::optional<std::string>())}},
+                    Call{cls, "shareString", {HostArgument::Null(), "Kitchen Tower", body}},
+                    Call{cls, "shareString", {HostArgument::Null(), "Kitchen Tower", body}}));
+}
+
+}  // namespace
