@@ -10,10 +10,16 @@
 #include "barrier/BarrierController.h"
 #include "app/AdOverlay.h"
 #include "app/BarrierView.h"
+#include "app/AboutView.h"
 #include "app/BoostView.h"
+#include "app/CashFeedbackView.h"
 #include "app/ElevatorView.h"
 #include "app/FreeDiamondsView.h"
 #include "app/KitchenFloorView.h"
+#include "app/ManagerScreenView.h"
+#include "app/OverviewView.h"
+#include "app/RestaurantView.h"
+#include "app/ShopView.h"
 #include "app/OfflinePopupView.h"
 #include "app/Layout.h"
 #include "app/TowerLayout.h"
@@ -26,13 +32,21 @@
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/SettingString.h"
+#include "managers/ManagerPopup.h"
+#include "managers/OverviewPopup.h"
+#include "managers/SellManagerPopup.h"
 #include "panels/ElevatorPopup.h"
 #include "panels/KitchenPopup.h"
+#include "panels/RestaurantPopup.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
+#include "production/ObjectPool.h"
+#include "production/RestaurantController.h"
 #include "rewards/BoostManager.h"
 #include "rewards/GetFreeCoin.h"
 #include "rewards/OfflinePopup.h"
+#include "rewards/ShopManager.h"
+#include "services/NoltAbout.h"
 #include "rewards/Inventory.h"
 #include "shell/Loading.h"
 #include "shell/Notification.h"
@@ -117,8 +131,10 @@ bool GameScene::Start() {
     BuildSettings();
     BuildConfirm();
     BuildUpgradePanels();
+    BuildManagerScreens();
     BuildBoosts();
     BuildRewards();
+    BuildShop();
     BuildToast();
     BuildAdOverlay();
     BuildLoading();
@@ -161,10 +177,11 @@ void GameScene::StartHost() {
         engine::Log::Current().Info("Host: no clipboard here; nothing copied");
         return false;
     };
-    callbacks.openUrl = options_.openUrl ? options_.openUrl : [](std::string url) {
+    openUrl_ = options_.openUrl ? options_.openUrl : [](std::string url) {
         engine::Log::Current().Info("Host: no link handler here; not opened: " + url);
         return false;
     };
+    callbacks.openUrl = openUrl_;
     callbacks.showToast = [this](std::string) { notification_->Warning(Text("sharecopied")); };
     callbacks.quit = [this] { Quit(); };
     host_.emplace(options_.paths, clock_, std::move(callbacks));
@@ -215,6 +232,7 @@ void GameScene::BuildSystems() {
     sound.music = std::make_shared<const engine::AudioClip>(shell::SoundSynth::Music());
     sound.musicVolume = kMusicVolume;
 
+    systems.AddChild("ObjectPool").AddComponent<production::ObjectPool>();
     notification_ = &systems.AddChild("Notification").AddComponent<shell::Notification>();
     systems.AddChild("Tracking").AddComponent<shell::Tracking>();
     adsControl_ =
@@ -263,10 +281,10 @@ void GameScene::BuildWorld() {
     layout.Arrange();
     auto& camera = world.AddComponent<engine::ScrollView>();
     camera.content = &stack;
-    BuildStations(tower, kitchens);
+    BuildStations(tower, restaurant, kitchens);
 }
 
-void GameScene::BuildStations(Node& tower, Node& kitchens) {
+void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     auto& game = state::GameManager::Instance();
     game.kitchenContent = &kitchens;
     game.kitchenPrefab = KitchenFloorView::Template(
@@ -276,6 +294,10 @@ void GameScene::BuildStations(Node& tower, Node& kitchens) {
     elevator_ = &ElevatorView::Build(tower, kitchens, loop_.Tasks(), clock_, {},
                                      [this] { OpenManagerScreen(*elevator_); });
     game.elevator = elevator_;
+    restaurant_ = &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_,
+                                         looksRandom_, {},
+                                         [this] { OpenManagerScreen(*restaurant_); });
+    game.restaurant = restaurant_;
 }
 
 void GameScene::BuildHud() {
@@ -395,7 +417,25 @@ void GameScene::BuildConfirm() {
 
 template <class Station>
 void GameScene::OpenManagerScreen(Station& station) {
-    static_cast<void>(station);
+    managerScreen_->Show(station);
+}
+
+void GameScene::BuildManagerScreens() {
+    Node& popups = *scene_.Find("/Popups");
+    auto& game = state::GameManager::Instance();
+    const int at = scene_.Find("/Popups/Confirm")->IndexInParent();
+    const ManagerScreenView::Parts parts = ManagerScreenView::Build(popups, at, game);
+    managerScreen_ = parts.screen;
+    managerScreen_->elevator = elevator_;
+    managerScreen_->restaurant = restaurant_;
+    auto& overview = OverviewView::Build(popups, at + 2, game);
+    overview.elevator = elevator_;
+    overview.restaurant = restaurant_;
+    OverviewView::BuildButton(*scene_.Find("/BottomBar"), overview);
+    overview_ = &overview;
+    CloseOnBack(managerScreen_->targetPopup, [this] { managerScreen_->Close(); });
+    CloseOnBack(parts.sale->popup, [sale = parts.sale] { sale->Cancel(); });
+    CloseOnBack(overview.overviewPopup, [this] { overview_->Close(); });
 }
 
 void GameScene::BuildUpgradePanels() {
@@ -404,13 +444,15 @@ void GameScene::BuildUpgradePanels() {
     auto& kitchen = UpgradePanelView::BuildKitchenPopup(popups, game);
     // These two hook themselves to their station's upgrade button.
     auto& elevator = UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_);
+    auto& restaurant = UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_);
     CloseOnBack(kitchen.popup, [&kitchen] { kitchen.Close(); });
     CloseOnBack(elevator.popup, [&elevator] { elevator.Close(); });
+    CloseOnBack(restaurant.popup, [&restaurant] { restaurant.Close(); });
 }
 
 void GameScene::BuildBoosts() {
-    const BoostView::Parts parts =
-        BoostView::Build(scene_, loop_.Tasks(), clock_, *configuration_, *mainScreen_);
+    const BoostView::Parts parts = BoostView::Build(scene_, loop_.Tasks(), clock_, *configuration_,
+                                                    *mainScreen_, [this] { shop_->ShowPopup(true); });
     boostManager_ = parts.boostManager;
     inventory_ = parts.inventory;
     // The inventory opens over the boost popup.
@@ -421,9 +463,9 @@ void GameScene::BuildBoosts() {
 void GameScene::BuildRewards() {
     Node& popups = *scene_.Find("/Popups");
     offline_ = &OfflinePopupView::Build(popups, clock_);
-    // Coins fly over the popups, under the toast and the ads.
-    Node& coins = scene_.Root().AddChild("Coins");
-    OfflinePopupView::BuildCoins(*offline_, coins, *scene_.Find("/HUD/Cash/Icon"), loop_.Tasks(),
+    // Coins fly over the popups, under the toast and the ads, to the cash on the HUD.
+    coins_ = CashFeedbackView::Build(scene_.Root(), loop_.Tasks(), looksRandom_);
+    OfflinePopupView::BuildCoins(*offline_, *coins_.coinLayer, *coins_.target, loop_.Tasks(),
                                  looksRandom_);
     // The boosts take the time away off first; the offline earnings follow from what is left.
     offline_->Follow(*boostManager_);
@@ -435,6 +477,18 @@ void GameScene::BuildRewards() {
     // Backing out of the earnings still pays them.
     CloseOnBack(offline_->popup, [this] { offline_->Collect(); });
     CloseOnBack(freeDiamonds_->popup, [this] { freeDiamonds_->ShowPopup(false); });
+}
+
+void GameScene::BuildShop() {
+    ShopView::Hooks hooks;
+    // Bought cash flies to the shop's own cash display, which shows while the shop is open.
+    hooks.coinItemPool = coins_.emitter;
+    hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
+    shop_ = &ShopView::Build(scene_, *configuration_, std::move(hooks));
+    scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
+    CloseOnBack(shop_->targetPopup, [this] { shop_->ShowPopup(false); });
+    about_ = &AboutView::Build(scene_, openUrl_);
+    CloseOnBack(&about_->GetNode(), [this] { about_->onCloseClicked(); });
 }
 
 void GameScene::CloseOnBack(engine::Node* popup, std::function<void()> close) {
@@ -566,7 +620,9 @@ void GameScene::StartComponents() {
     game.database = &data_->database;
     inventory_->Start(data_->database.item);
     game.Start();
+    managerScreen_->Start();
     freeDiamonds_->Start();
+    shop_->Start();
     shell::SoundManager::Instance().Start(data_->database.soundSetting);
     tracking.Start(*preferences_);
 

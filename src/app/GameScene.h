@@ -17,6 +17,7 @@
 #include "advertisement/NOLTManager.h"
 #include "advertisement/NOLTUnityADSManager.h"
 #include "advertisement/networks/AdNetworks.h"
+#include "app/CashFeedbackView.h"
 #include "economy/Configuration.h"
 #include "economy/GameProcess.h"
 #include "engine/AudioOutput.h"
@@ -41,16 +42,25 @@ class BarrierController;
 namespace localization {
 class MainScreenString;
 }
+namespace managers {
+class ManagerPopup;
+class OverviewPopup;
+}  // namespace managers
 namespace production {
 class ElevatorController;
 class KitchenController;
+class RestaurantController;
 }  // namespace production
 namespace rewards {
 class BoostManager;
 class GetFreeCoin;
 class Inventory;
 class OfflinePopup;
+class ShopManager;
 }  // namespace rewards
+namespace Nolt {
+class NoltAbout;
+}
 namespace shell {
 class Loading;
 class Notification;
@@ -131,13 +141,15 @@ private:
     void BuildHud();
     void BuildSettings();
     void BuildConfirm();
-    void BuildStations(engine::Node& tower, engine::Node& kitchens);
+    void BuildStations(engine::Node& tower, engine::Node& restaurant, engine::Node& kitchens);
     void BuildUpgradePanels();
+    void BuildManagerScreens();
     // A tap on a station's manager seat. The manager screen comes with its own builder.
     template <class Station>
     void OpenManagerScreen(Station& station);
     void BuildBoosts();
     void BuildRewards();
+    void BuildShop();
     // Registers a popup the back key closes while it is shown; later ones close first.
     void CloseOnBack(engine::Node* popup, std::function<void()> close);
     void BuildToast();
@@ -188,11 +200,19 @@ private:
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
     production::ElevatorController* elevator_ = nullptr;
+    production::RestaurantController* restaurant_ = nullptr;
+    CashFeedbackView::Parts coins_;
     barrier::BarrierController* barrier_ = nullptr;
+    managers::ManagerPopup* managerScreen_ = nullptr;
+    managers::OverviewPopup* overview_ = nullptr;
     rewards::BoostManager* boostManager_ = nullptr;
     rewards::Inventory* inventory_ = nullptr;
     rewards::OfflinePopup* offline_ = nullptr;
     rewards::GetFreeCoin* freeDiamonds_ = nullptr;
+    rewards::ShopManager* shop_ = nullptr;
+    Nolt::NoltAbout* about_ = nullptr;
+    // The system's link handler, or a stand-in that logs where there is none.
+    std::function<bool(std::string)> openUrl_;
     struct BackCloser {
         engine::Node* popup;
         std::function<void()> close;

@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/CashFeedbackView.h"
 #include "app/Layout.h"
 #include "app/Widgets.h"
 #include "engine/Button.h"
 #include "engine/Picture.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/OfflineString.h"
-#include "production/CoinItem.h"
 #include "production/CoinItemPool.h"
 #include "rewards/OfflinePopup.h"
 
@@ -23,7 +23,6 @@ constexpr float kHalfHeight = OfflinePopupView::kWindow.y / 2;
 constexpr float kButtonsY = 110.0f;
 constexpr float kButtonX = 110.0f;
 constexpr engine::Vec3 kBag{0, -44, 0};
-constexpr engine::Vec2 kCoin{40, 40};
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -61,11 +60,8 @@ production::CoinItemPool& OfflinePopupView::BuildCoins(rewards::OfflinePopup& po
     coins.randomRadius = 90.0f;
     coins.spawnDeltaTime = 0.06f;
     coins.coinParent = &coinLayer;
-    coins.coinPrefab = engine::Template("Coin", [](Node& view) {
-        view.size = kCoin;
-        view.AddComponent<engine::Picture>("icons/cash", kCoin);
-        view.AddComponent<production::CoinItem>();
-    });
+    // Every emitter shares the pool's coins, so they all come from the one coin template.
+    coins.coinPrefab = CashFeedbackView::CoinTemplate();
     popup.coinItemPool = &coins;
     popup.targetCoinLabel = &cashTarget;
     return coins;

@@ -245,9 +245,9 @@ TEST_F(ScenarioRunnerTest, AFailedLineStopsTheRunAndSaysWhatWasFound) {
          "line 1: expect-shown /Toast: the node is hidden"},
         {"shown node", none, "expect-hidden /HUD/Cash\n", 1,
          "line 1: expect-hidden /HUD/Cash: the node is shown"},
-        {"missing node expected hidden", none, "expect-hidden /Popups/Shop\n", 1,
-         "line 1: expect-hidden /Popups/Shop: no node has this path (/Popups has no child "
-         "\"Shop\")"},
+        {"missing node expected hidden", none, "expect-hidden /Popups/Gallery\n", 1,
+         "line 1: expect-hidden /Popups/Gallery: no node has this path (/Popups has no child "
+         "\"Gallery\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -189,6 +189,11 @@ const std::vector<CaptionClass>& CaptionClasses() {
 
 #undef KT_FIELD
 
+// Button captions that sit on every card or row of a list: the list's template writes them as
+// it makes each one, so the screen's caption component has no single label to hold.
+const std::set<std::string> kCaptionsOfTemplates = {
+    "ManagerString.m_aManger", "ManagerString.m_uManager", "OverviewString.m_activite"};
+
 const CaptionClass* CaptionClassOf(const LabelStrings& captions) {
     for (const CaptionClass& c : CaptionClasses()) {
         if (*c.type == typeid(captions)) {
@@ -420,7 +425,11 @@ private:
                 continue;
             }
             for (const CaptionField& field : c->fields) {
-                Wired(*captions, c->name + "." + field.name, field.field(*captions));
+                const std::string name = c->name + "." + field.name;
+                if (kCaptionsOfTemplates.contains(name)) {
+                    continue;
+                }
+                Wired(*captions, name, field.field(*captions));
             }
         }
     }
