@@ -29,12 +29,6 @@ std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
 }
 
-void Show(engine::Label* label, const std::string& text) {
-    if (label) {
-        GameUtilities::String::ToText(*label, text);
-    }
-}
-
 void SetShown(engine::Node* node, bool shown) {
     if (node) {
         node->SetShown(shown);
@@ -273,9 +267,7 @@ void BarrierController::OfflineTimeCalculate() {
     if (!barrierData || barrierData->state != BarrierState::Process) {
         return;
     }
-    // A time stamp in the future (the clock was set back) means no time away, not time added.
-    const int32_t away =
-        std::max(GameUtilities::DateTime::Offline(CurrentRestaurant().dateTime, clock_), 0);
+    const int32_t away = GameUtilities::DateTime::SecondsAway(CurrentRestaurant().dateTime, clock_);
     barrierData->unlockRemaining = std::max(barrierData->unlockRemaining - away, 0);
 }
 
@@ -349,7 +341,8 @@ void BarrierController::StopCountdown() {
 
 void BarrierController::ShowPurchase() {
     const double price = FloorCashPrice();
-    Show(enable.kitchenPriceCashText, GameUtilities::Currencies::Convert(price));
+    GameUtilities::String::ToText(enable.kitchenPriceCashText,
+                                  GameUtilities::Currencies::Convert(price));
     SetButtonFace(enable.unlockCashButton, price <= Cash());
     ShowDiamondOffer(CurrentRestaurant().idleCash);
 }
@@ -358,7 +351,8 @@ void BarrierController::ShowDiamondOffer(double idleCash) {
     const bool offered = idleCash > 0.0;
     SetShown(enable.unlockButtonDiamond, offered);
     if (offered) {
-        Show(enable.kitchenPriceDiamondText, std::to_string(FloorDiamondPrice(idleCash)));
+        GameUtilities::String::ToText(enable.kitchenPriceDiamondText,
+                                      std::to_string(FloorDiamondPrice(idleCash)));
     }
 }
 
@@ -377,14 +371,17 @@ void BarrierController::ShowBarrier() {
     switch (state) {
         case BarrierState::Locked: {
             const double price = BarrierCashPrice();
-            Show(locked.barrierPriceText, GameUtilities::Currencies::Convert(price));
-            Show(locked.processTimeText, GameUtilities::DateTime::Convert(row->unlockDuration));
+            GameUtilities::String::ToText(locked.barrierPriceText,
+                                          GameUtilities::Currencies::Convert(price));
+            GameUtilities::String::ToText(locked.processTimeText,
+                                          GameUtilities::DateTime::Convert(row->unlockDuration));
             SetButtonFace(locked.unlockButtonImage, price <= Cash());
             break;
         }
         case BarrierState::Process:
-            Show(process.reduceTimeText,
-                 "-" + GameUtilities::DateTime::Convert(row->reduceProcessTime));
+            GameUtilities::String::ToText(
+                process.reduceTimeText,
+                "-" + GameUtilities::DateTime::Convert(row->reduceProcessTime));
             if (!processRunning) {
                 StartCountdown();
             }
@@ -397,9 +394,11 @@ void BarrierController::ShowBarrier() {
 void BarrierController::ShowProcess(int32_t total, int32_t diamondToUnlock) {
     const int32_t remaining = barrierData->unlockRemaining;
     const float fraction = static_cast<float>(remaining) / static_cast<float>(total);
-    Show(process.remainingText, GameUtilities::DateTime::Convert(remaining));
-    Show(process.diamondText, std::to_string(static_cast<int32_t>(
-                                  std::ceil(fraction * static_cast<float>(diamondToUnlock)))));
+    GameUtilities::String::ToText(process.remainingText,
+                                  GameUtilities::DateTime::Convert(remaining));
+    GameUtilities::String::ToText(process.diamondText,
+                                  std::to_string(static_cast<int32_t>(
+                                      std::ceil(fraction * static_cast<float>(diamondToUnlock)))));
     if (process.processFillBar) {
         process.processFillBar->SetFillAmount(fraction);
     }

@@ -1,5 +1,6 @@
 #include "economy/GameUtilities.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -104,10 +105,21 @@ int32_t GameUtilities::DateTime::Offline(std::string_view dateTime, const engine
     return Rounding::Trunc(Rounding::RoundEven(seconds));
 }
 
+int32_t GameUtilities::DateTime::SecondsAway(std::string_view dateTime,
+                                             const engine::Clock& clock) {
+    return std::max(Offline(dateTime, clock), 0);
+}
+
 void GameUtilities::String::ToText(engine::Label& label, std::string_view content) {
     // Amount labels are refreshed on every delivery, mostly with the text they already show.
     if (label.Text() != content) {
         label.SetText(std::string(content));
+    }
+}
+
+void GameUtilities::String::ToText(engine::Label* label, std::string_view content) {
+    if (label) {
+        ToText(*label, content);
     }
 }
 

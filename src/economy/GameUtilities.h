@@ -52,12 +52,17 @@ public:
         // even; negative when the text lies in the future. The empty text, and a text that
         // cannot be read (with one log line), count as 0. Saturates at the int32 limits.
         static int32_t Offline(std::string_view dateTime, const engine::Clock& clock);
+        // Offline, never negative: a stamp in the future (the clock was set back) is no time
+        // away rather than time owed.
+        static int32_t SecondsAway(std::string_view dateTime, const engine::Clock& clock);
     };
 
     class String {
     public:
         // Makes the label show exactly `content`.
         static void ToText(engine::Label& label, std::string_view content);
+        // The same for a label a view may leave out: without one, nothing happens.
+        static void ToText(engine::Label* label, std::string_view content);
     };
 };
 

@@ -48,12 +48,6 @@ void AnnounceCash() {
     }
 }
 
-void SetText(engine::Label* label, std::string_view text) {
-    if (label) {
-        economy::GameUtilities::String::ToText(*label, text);
-    }
-}
-
 void SetShown(engine::Node* node, bool shown) {
     if (node) {
         node->SetShown(shown);
@@ -95,7 +89,7 @@ void ManagerController::ManagerAssign() {
 
     // A phase that began in the future (the clock was set back) has not run at all yet.
     const int32_t offline =
-        std::max(0, economy::GameUtilities::DateTime::Offline(profile.lastActive, clock_));
+        economy::GameUtilities::DateTime::SecondsAway(profile.lastActive, clock_);
 
     if (profile.state == ManagerState::Cooldown && profile.remainingTime > 0) {
         profile.remainingTime = cooldown - offline;
@@ -133,7 +127,7 @@ void ManagerController::ManagerAssign() {
     const bool ready = profile.state == ManagerState::Ready;
     SetShown(activeButton, ready);
     if (ready) {
-        SetText(timeText, "");
+        economy::GameUtilities::String::ToText(timeText, "");
     }
     if (managerAssign) {
         managerAssign();
@@ -164,7 +158,7 @@ void ManagerController::ManagerUnassign() {
             AnnounceCash();
         }
     }
-    SetText(timeText, "");
+    economy::GameUtilities::String::ToText(timeText, "");
     managerProfile = nullptr;
 }
 
@@ -237,7 +231,8 @@ engine::Task ManagerController::Boosting() {
             cooldown_ = tasks_.Start(Cooldown());
             co_return;
         }
-        SetText(timeText, economy::GameUtilities::DateTime::Convert(profile.remainingTime));
+        economy::GameUtilities::String::ToText(
+            timeText, economy::GameUtilities::DateTime::Convert(profile.remainingTime));
         co_await waitForSeconds;
         if (profile.remainingTime > 0) {
             --profile.remainingTime;
@@ -253,10 +248,11 @@ engine::Task ManagerController::Cooldown() {
         if (profile.remainingTime < 1) {
             SetShown(activeButton, true);
             profile.state = ManagerState::Ready;
-            SetText(timeText, "");
+            economy::GameUtilities::String::ToText(timeText, "");
             co_return;
         }
-        SetText(timeText, economy::GameUtilities::DateTime::Convert(profile.remainingTime));
+        economy::GameUtilities::String::ToText(
+            timeText, economy::GameUtilities::DateTime::Convert(profile.remainingTime));
         co_await waitForSeconds;
         if (profile.remainingTime > 0) {
             --profile.remainingTime;

@@ -36,12 +36,6 @@ std::optional<Strength> StrengthOf(ManagerSkill skill) {
     return std::nullopt;
 }
 
-void SetText(engine::Label* label, std::string_view text) {
-    if (label) {
-        economy::GameUtilities::String::ToText(*label, text);
-    }
-}
-
 }  // namespace
 
 void ManagerDescription::Describe(const economy::GameProcess& process,
@@ -53,13 +47,14 @@ void ManagerDescription::Describe(const economy::GameProcess& process,
     }
     ShowSkillIcon(process, profile, skillEnabled, views.skill);
     if (views.experience) {
-        SetText(views.experience, localization::ManagerString::getExperience(profile.experience));
+        economy::GameUtilities::String::ToText(
+            views.experience, localization::ManagerString::getExperience(profile.experience));
         views.experience->color = process.GetManagerTextColor(profile.experience);
         views.experience->outlineColor = process.GetManagerBorderColor(profile.experience);
     }
-    SetText(views.duration, DurationText(process, profile));
+    economy::GameUtilities::String::ToText(views.duration, DurationText(process, profile));
     if (const auto strength = StrengthText(process, profile, form)) {
-        SetText(views.effective, *strength);
+        economy::GameUtilities::String::ToText(views.effective, *strength);
     }
 }
 

@@ -24,12 +24,6 @@ std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
 }
 
-void SetText(engine::Label* label, const std::string& text) {
-    if (label) {
-        GameUtilities::String::ToText(*label, text);
-    }
-}
-
 void SetFill(engine::Picture* bar, float amount) {
     if (bar) {
         bar->SetFillAmount(amount);
@@ -140,14 +134,14 @@ void UpgradePanel::Render() {
 
 void UpgradePanel::RenderCurrent(const Bonus& bonus, const std::vector<Figure>& figures) {
     const int32_t level = SavedLevel();
-    SetText(title, Text(kind_.titleKey) + std::to_string(level));
-    SetText(currentLevel, Text("level") + " " + std::to_string(level));
-    SetText(nextLevel, bonus.exhausted
-                           ? Text("boostmaximum")
-                           : Text("nextboostatlevel") + " " + std::to_string(bonus.next));
+    GameUtilities::String::ToText(title, Text(kind_.titleKey) + std::to_string(level));
+    GameUtilities::String::ToText(currentLevel, Text("level") + " " + std::to_string(level));
+    GameUtilities::String::ToText(
+        nextLevel, bonus.exhausted ? Text("boostmaximum")
+                                   : Text("nextboostatlevel") + " " + std::to_string(bonus.next));
     SetFill(currentLevelFill, Progress(level, bonus));
     for (const Figure& figure : figures) {
-        SetText(figure.current, Written(figure.form, figure.now));
+        GameUtilities::String::ToText(figure.current, Written(figure.form, figure.now));
     }
 }
 
@@ -155,10 +149,10 @@ void UpgradePanel::RenderCurrent(const Bonus& bonus, const std::vector<Figure>& 
 void UpgradePanel::RenderAtMaximum(const std::vector<Figure>& figures) {
     const std::string max = Text("max");
     for (const Figure& figure : figures) {
-        SetText(figure.next, max);
+        GameUtilities::String::ToText(figure.next, max);
     }
-    SetText(levelNumber, max);
-    SetText(upgradePrice, "0");
+    GameUtilities::String::ToText(levelNumber, max);
+    GameUtilities::String::ToText(upgradePrice, "0");
     ShowButton(false);
 }
 
@@ -166,16 +160,16 @@ void UpgradePanel::RenderStep(const Bonus& bonus, int32_t step,
                               const std::vector<Figure>& figures) {
     const int32_t level = SavedLevel();
     for (const Figure& figure : figures) {
-        SetText(figure.next, WrittenGain(figure));
+        GameUtilities::String::ToText(figure.next, WrittenGain(figure));
     }
     const double price = Price(step);
-    SetText(levelNumber, Text("levelup") + " x" + std::to_string(step));
-    SetText(upgradePrice, GameUtilities::Currencies::Convert(price));
+    GameUtilities::String::ToText(levelNumber, Text("levelup") + " x" + std::to_string(step));
+    GameUtilities::String::ToText(upgradePrice, GameUtilities::Currencies::Convert(price));
     ShowButton(Cash() >= price && level + step <= MaxLevel());
     SetFill(nextLevelFill, Progress(level + step, bonus));
 
     const int32_t diamonds = Process().GetDiamondBonus(level + step, level, kind_.location);
-    SetText(bonusDiamond, "+" + std::to_string(diamonds));
+    GameUtilities::String::ToText(bonusDiamond, "+" + std::to_string(diamonds));
     if (bonusDiamond) {
         bonusDiamond->GetNode().SetShown(diamonds > 0);
     }

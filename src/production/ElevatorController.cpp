@@ -30,12 +30,6 @@ constexpr int32_t kCounterStep = 4;
 constexpr float kFullFill = 116.0f;
 constexpr float kLeastFill = 30.0f;
 
-void Show(engine::Label* label, const std::string& text) {
-    if (label) {
-        GameUtilities::String::ToText(*label, text);
-    }
-}
-
 void ShowIf(engine::Node* node, bool shown) {
     if (node) {
         node->SetShown(shown);
@@ -92,7 +86,7 @@ void ElevatorController::Initialize(state::ElevatorData& data,
     cashListener_ = game_->onCashChange.Add([this](double cash) { OnCashChange(cash); });
 
     Upgrade();
-    Show(cashText, GameUtilities::Currencies::Convert(elevatorData->cash));
+    GameUtilities::String::ToText(cashText, GameUtilities::Currencies::Convert(elevatorData->cash));
 
     boostController.Refresh();
     FillProduct(0.0f);
@@ -123,7 +117,7 @@ void ElevatorController::Tutorial_3() {
 
 void ElevatorController::SetCash(double cash) {
     elevatorData->cash += cash;
-    Show(cashText, GameUtilities::Currencies::Convert(elevatorData->cash));
+    GameUtilities::String::ToText(cashText, GameUtilities::Currencies::Convert(elevatorData->cash));
     if (cash > 0.0 && !game_->IsDoneTutorial(kCounterStep)) {
         ShowIf(tutorial_4, true);
         shell::Tracking::Instance().Tutorial_Start("Step4");
@@ -142,8 +136,8 @@ void ElevatorController::Upgrade() {
     const std::size_t floors = std::max<std::size_t>(kitchenController->size(), 1);
     const float travel = state::GameManager::floorDistance * static_cast<float>(floors);
     elevatorProperties = game_->process->GetElevatorProperties(travel, elevatorData->level);
-    Show(levelText,
-         Nolt::NOLTLocalization::getString("level") + "\n" + std::to_string(elevatorData->level));
+    GameUtilities::String::ToText(levelText, Nolt::NOLTLocalization::getString("level") + "\n" +
+                                                 std::to_string(elevatorData->level));
 }
 
 void ElevatorController::OnCashChange(double cash) {
@@ -160,7 +154,7 @@ void ElevatorController::RefreshTransportData() {
     totalCashTransport = 0.0;
     cashAfterTransfer = 0.0;
     FillProduct(0.0f);
-    Show(cabinText, "0");
+    GameUtilities::String::ToText(cabinText, "0");
 }
 
 void ElevatorController::FillProduct(float value) {
@@ -232,7 +226,8 @@ engine::Task ElevatorController::Transporting() {
             totalCashTransport =
                 std::min(cashAfterTransfer + totalCashTransport, Cap(elevatorProperties, boost));
             FillProduct(static_cast<float>(totalCashTransport / Cap(elevatorProperties, boost)));
-            Show(cabinText, GameUtilities::Currencies::Convert(totalCashTransport));
+            GameUtilities::String::ToText(cabinText,
+                                          GameUtilities::Currencies::Convert(totalCashTransport));
             if (totalCashTransport == Cap(elevatorProperties, boost)) {
                 break;
             }

@@ -25,12 +25,6 @@ constexpr int32_t kManagerStep = 5;
 // Each further cook waits this far to the right of the one before.
 constexpr float kCookSpacing = 0.2f;
 
-void Show(engine::Label* label, const std::string& text) {
-    if (label) {
-        GameUtilities::String::ToText(*label, text);
-    }
-}
-
 void ShowIf(engine::Node* node, bool shown) {
     if (node) {
         node->SetShown(shown);
@@ -69,8 +63,8 @@ void KitchenController::Initialize() {
     kitchenProperties = game_->process->GetKitchenProperties(distance, kitchenData->floor,
                                                              kitchenData->level, 1.0f);
     // Players count floors from 1.
-    Show(floorText, std::to_string(kitchenData->floor + 1));
-    Show(cashText, GameUtilities::Currencies::Convert(kitchenData->cash));
+    GameUtilities::String::ToText(floorText, std::to_string(kitchenData->floor + 1));
+    GameUtilities::String::ToText(cashText, GameUtilities::Currencies::Convert(kitchenData->cash));
     ShowLevel();
 
     boostController.Refresh();
@@ -119,7 +113,7 @@ void KitchenController::StartWorking() {
 
 void KitchenController::SetCash(double cash) {
     kitchenData->cash += cash;
-    Show(cashText, GameUtilities::Currencies::Convert(kitchenData->cash));
+    GameUtilities::String::ToText(cashText, GameUtilities::Currencies::Convert(kitchenData->cash));
     if (!game_->IsDoneTutorial(kElevatorStep) && game_->elevator) {
         game_->elevator->Tutorial_3();
     }
@@ -166,8 +160,8 @@ void KitchenController::Tutorial_5() {
 }
 
 void KitchenController::ShowLevel() {
-    Show(levelText,
-         Nolt::NOLTLocalization::getString("level") + "\n" + std::to_string(kitchenData->level));
+    GameUtilities::String::ToText(levelText, Nolt::NOLTLocalization::getString("level") + "\n" +
+                                                 std::to_string(kitchenData->level));
 }
 
 }  // namespace production

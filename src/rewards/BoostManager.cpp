@@ -34,12 +34,6 @@ std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
 }
 
-void Show(engine::Label* label, const std::string& text) {
-    if (label) {
-        GameUtilities::String::ToText(*label, text);
-    }
-}
-
 void SetShown(engine::Node* node, bool shown) {
     if (node) {
         node->SetShown(shown);
@@ -114,8 +108,7 @@ int32_t BoostManager::SecondsSinceSave() const {
     if (!restaurant) {
         return 0;
     }
-    // A save stamped in the future (the clock was set back) is no time away, not extra time.
-    return std::max(GameUtilities::DateTime::Offline(restaurant->dateTime, clock_), 0);
+    return GameUtilities::DateTime::SecondsAway(restaurant->dateTime, clock_);
 }
 
 void BoostManager::TakeAway(int32_t seconds) {
@@ -161,8 +154,8 @@ void BoostManager::TotalEffectiveCompute() {
     }
     SetShown(holder, totalEffective > 1);
     const std::string effective = "x" + std::to_string(totalEffective);
-    Show(inventoryEffective, effective);
-    Show(mainScreenEffective, effective);
+    GameUtilities::String::ToText(inventoryEffective, effective);
+    GameUtilities::String::ToText(mainScreenEffective, effective);
 
     int32_t next = 0;
     for (const state::Boost& boost : boostData->boosts) {
@@ -177,9 +170,9 @@ void BoostManager::TotalEffectiveCompute() {
 
     // While something runs the countdown writes the times.
     if (totalRemaining == 0 && boostData->boostRemaining == 0) {
-        Show(mainScreenRemaining, Text("boost"));
+        GameUtilities::String::ToText(mainScreenRemaining, Text("boost"));
         if (online) {
-            Show(inventoryRemaining, Text("unlimited"));
+            GameUtilities::String::ToText(inventoryRemaining, Text("unlimited"));
         }
     }
     if (totalRemaining > 0 && !boosting) {
@@ -255,8 +248,8 @@ engine::Task BoostManager::Boosting() {
 
 void BoostManager::ShowRemaining(int32_t seconds) {
     const std::string text = GameUtilities::DateTime::Convert(seconds);
-    Show(inventoryRemaining, text);
-    Show(mainScreenRemaining, text);
+    GameUtilities::String::ToText(inventoryRemaining, text);
+    GameUtilities::String::ToText(mainScreenRemaining, text);
 }
 
 void BoostManager::AddBoostItem(state::Boost boost) {
@@ -329,10 +322,10 @@ void BoostManager::AdBoostPopupDisplay() {
     const int32_t add =
         Saturated(std::max<int64_t>(std::min<int64_t>(settings.boostIncomeDuration, room), 0));
     // "<color=#009FD6FF>x2 income</color> for additional 4h"
-    Show(boostDescription, "<color=#009FD6FF>x" + std::to_string(settings.boostIncomeEffective) +
-                               " " + Text("boostincome") + "</color> " +
-                               Text("boostforadditional") + " " +
-                               GameUtilities::DateTime::Convert(add));
+    GameUtilities::String::ToText(
+        boostDescription, "<color=#009FD6FF>x" + std::to_string(settings.boostIncomeEffective) +
+                              " " + Text("boostincome") + "</color> " + Text("boostforadditional") +
+                              " " + GameUtilities::DateTime::Convert(add));
     // Bars over 1 show full; without a cap there is nothing to fill.
     const auto max = static_cast<float>(settings.boostIncomeMaxDuration);
     const auto next = static_cast<float>(settings.boostIncomeDuration + int64_t{remaining});

@@ -52,9 +52,7 @@ state::Restaurant& OfflinePopup::CurrentRestaurant() const {
 }
 
 int32_t OfflinePopup::SecondsAway() const {
-    const int32_t away =
-        economy::GameUtilities::DateTime::Offline(CurrentRestaurant().dateTime, clock_);
-    return std::max(away, 0);
+    return economy::GameUtilities::DateTime::SecondsAway(CurrentRestaurant().dateTime, clock_);
 }
 
 double OfflinePopup::GainFor(int32_t seconds) const {

@@ -27,12 +27,6 @@ std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
 }
 
-void Show(engine::Label* label, std::string_view text) {
-    if (label) {
-        GameUtilities::String::ToText(*label, text);
-    }
-}
-
 // A display price as the store would write it: the float's shortest form, 4.99 not 4.9899998.
 std::string Dollars(float price) {
     char digits[32];
@@ -98,7 +92,7 @@ void ShopManager::ShowPacks() {
             }
         } else {
             allOwned = false;
-            Show(pack.priceLabel, Dollars(pack.price));
+            GameUtilities::String::ToText(pack.priceLabel, Dollars(pack.price));
         }
     }
     // The heading goes with the last pack; a count of owned ids would be fooled by ids that
@@ -110,23 +104,25 @@ void ShopManager::ShowPacks() {
 
 void ShopManager::ShowDiamondProducts() {
     for (const DiamondProduct& product : diamondProduct) {
-        Show(product.priceLabel, Dollars(product.price));
-        Show(product.valueLabel, "+" + std::to_string(product.value));
+        GameUtilities::String::ToText(product.priceLabel, Dollars(product.price));
+        GameUtilities::String::ToText(product.valueLabel, "+" + std::to_string(product.value));
     }
 }
 
 void ShopManager::ShowBoostProducts() {
     for (const BoostProduct& product : boostProduct) {
-        Show(product.valueLabel, "+" + GameUtilities::DateTime::Convert(product.time));
-        Show(product.priceLabel, std::to_string(product.price));
+        GameUtilities::String::ToText(product.valueLabel,
+                                      "+" + GameUtilities::DateTime::Convert(product.time));
+        GameUtilities::String::ToText(product.priceLabel, std::to_string(product.price));
     }
 }
 
 void ShopManager::ShowCoinProducts() {
     const double instantCash = GetInstantCash();
     for (const CoinProduct& product : coinProduct) {
-        Show(product.valueLabel, GameUtilities::Currencies::Convert(instantCash * product.value));
-        Show(product.priceLabel, std::to_string(product.price));
+        GameUtilities::String::ToText(
+            product.valueLabel, GameUtilities::Currencies::Convert(instantCash * product.value));
+        GameUtilities::String::ToText(product.priceLabel, std::to_string(product.price));
     }
 }
 

@@ -16,12 +16,6 @@ namespace {
 
 using economy::GameUtilities;
 
-void Show(engine::Label* label, const std::string& text) {
-    if (label) {
-        GameUtilities::String::ToText(*label, text);
-    }
-}
-
 }  // namespace
 
 void GameManager::Start() {
@@ -199,18 +193,18 @@ double GameManager::ManagedKitchenExtraction() const {
 
 void GameManager::ShowCash() {
     const std::string text = GameUtilities::Currencies::Convert(database->cash);
-    Show(mainScreenCash, text);
-    Show(shopScreenCash, text);
+    GameUtilities::String::ToText(mainScreenCash, text);
+    GameUtilities::String::ToText(shopScreenCash, text);
 }
 
 void GameManager::ShowDiamond() {
     const std::string text = std::to_string(database->diamond);
-    Show(mainScreenDiamond, text);
-    Show(shopScreenDiamond, text);
+    GameUtilities::String::ToText(mainScreenDiamond, text);
+    GameUtilities::String::ToText(shopScreenDiamond, text);
 }
 
 void GameManager::ShowIdleCash(double idle) {
-    Show(idleCashText, GameUtilities::Currencies::Convert(idle) + "/s");
+    GameUtilities::String::ToText(idleCashText, GameUtilities::Currencies::Convert(idle) + "/s");
 }
 
 }  // namespace state
