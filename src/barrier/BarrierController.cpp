@@ -29,12 +29,6 @@ std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
 }
 
-void SetShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetShown(shown);
-    }
-}
-
 bool IsShown(const engine::Node* node) {
     return node && node->IsShown();
 }
@@ -76,7 +70,7 @@ void BarrierController::Initialize() {
     Refresh();
 
     const bool tutorialDone = game.IsDoneTutorial(kTutorialStep);
-    SetShown(tutorial_1, !tutorialDone);
+    engine::Node::SetShownIfPresent(tutorial_1, !tutorialDone);
     if (!tutorialDone) {
         shell::Tracking::Instance().Tutorial_Start(kTutorialName);
     }
@@ -88,8 +82,8 @@ void BarrierController::Refresh() {
     }
     const bool purchase = OffersPurchase();
     const bool belowTop = FloorCount() < Config().kitchen.maxFloor;
-    SetShown(general.barrierEnabled, purchase);
-    SetShown(general.barrierDisable, belowTop && !purchase);
+    engine::Node::SetShownIfPresent(general.barrierEnabled, purchase);
+    engine::Node::SetShownIfPresent(general.barrierDisable, belowTop && !purchase);
     if (!belowTop) {
         return;
     }
@@ -131,7 +125,7 @@ void BarrierController::UnlockKitchenWithCoin() {
 
     if (!game.IsDoneTutorial(kTutorialStep)) {
         game.TutorialDone(kTutorialStep);
-        SetShown(tutorial_1, false);
+        engine::Node::SetShownIfPresent(tutorial_1, false);
         shell::Tracking::Instance().Tutorial_Done(kTutorialName);
     }
 }
@@ -249,7 +243,7 @@ void BarrierController::UnlockBarrierFinal() {
         return;
     }
     barrierData->state = BarrierState::Locked;
-    SetShown(unlocked, false);
+    engine::Node::SetShownIfPresent(unlocked, false);
     Refresh();
 }
 
@@ -349,7 +343,7 @@ void BarrierController::ShowPurchase() {
 
 void BarrierController::ShowDiamondOffer(double idleCash) {
     const bool offered = idleCash > 0.0;
-    SetShown(enable.unlockButtonDiamond, offered);
+    engine::Node::SetShownIfPresent(enable.unlockButtonDiamond, offered);
     if (offered) {
         GameUtilities::String::ToText(enable.kitchenPriceDiamondText,
                                       std::to_string(FloorDiamondPrice(idleCash)));
@@ -365,9 +359,9 @@ void BarrierController::ShowBarrier() {
     }
     // Exactly one of the three contents shows, whatever the panel showed before.
     const BarrierState state = barrierData->state;
-    SetShown(locked.lockedContent, state == BarrierState::Locked);
-    SetShown(process.processContent, state == BarrierState::Process);
-    SetShown(unlocked, state == BarrierState::Unlocked);
+    engine::Node::SetShownIfPresent(locked.lockedContent, state == BarrierState::Locked);
+    engine::Node::SetShownIfPresent(process.processContent, state == BarrierState::Process);
+    engine::Node::SetShownIfPresent(unlocked, state == BarrierState::Unlocked);
     switch (state) {
         case BarrierState::Locked: {
             const double price = BarrierCashPrice();

@@ -62,6 +62,12 @@ public:
     void Show() { SetShown(true); }
     void Hide() { SetShown(false); }
     void SetShown(bool shown);
+    // The same for a node a view may leave out: without one, nothing happens.
+    static void SetShownIfPresent(Node* node, bool shown) {
+        if (node) {
+            node->SetShown(shown);
+        }
+    }
     // This node's own flag.
     bool IsShown() const { return shown_; }
     // Shown, and so is every ancestor (and the node is not waiting to be destroyed).

@@ -48,12 +48,6 @@ void AnnounceCash() {
     }
 }
 
-void SetShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetShown(shown);
-    }
-}
-
 }  // namespace
 
 ManagerController::ManagerController(engine::TaskScheduler& tasks, const engine::Clock& clock)
@@ -76,8 +70,8 @@ void ManagerController::ManagerAssign() {
         process ? process->GetManagerSkillCooldown(profile.experience, profile.skill) : 0;
 
     hasManager = true;
-    SetShown(emptyManager, false);
-    SetShown(targetManager, true);
+    engine::Node::SetShownIfPresent(emptyManager, false);
+    engine::Node::SetShownIfPresent(targetManager, true);
     if (skeletonGraphic) {
         skeletonGraphic->SetSkin(SkinOf(profile.experience));
         skeletonGraphic->ResetPose();
@@ -125,7 +119,7 @@ void ManagerController::ManagerAssign() {
     }
 
     const bool ready = profile.state == ManagerState::Ready;
-    SetShown(activeButton, ready);
+    engine::Node::SetShownIfPresent(activeButton, ready);
     if (ready) {
         economy::GameUtilities::String::ToText(timeText, "");
     }
@@ -139,9 +133,9 @@ void ManagerController::ManagerUnassign() {
     if (boostController) {
         boostController->Refresh();
     }
-    SetShown(emptyManager, true);
-    SetShown(boostEffect, false);
-    SetShown(targetManager, false);
+    engine::Node::SetShownIfPresent(emptyManager, true);
+    engine::Node::SetShownIfPresent(boostEffect, false);
+    engine::Node::SetShownIfPresent(targetManager, false);
     cooldown_.Stop();
     boosting_.Stop();
 
@@ -169,7 +163,7 @@ void ManagerController::ManagerActivate() {
     state::ManagerProfile& profile = *managerProfile;
     const economy::GameProcess* process = Process();
 
-    SetShown(activeButton, false);
+    engine::Node::SetShownIfPresent(activeButton, false);
     profile.state = ManagerState::Boosting;
     profile.lastActive = engine::TimeText::Format(clock_.Now());
     profile.remainingTime =
@@ -213,7 +207,7 @@ void ManagerController::ActiveSkill() {
 
 engine::Task ManagerController::Boosting() {
     const engine::Seconds waitForSeconds{1.0};
-    SetShown(boostEffect, true);
+    engine::Node::SetShownIfPresent(boostEffect, true);
     for (;;) {
         state::ManagerProfile& profile = *managerProfile;
         if (profile.remainingTime < 1) {
@@ -242,11 +236,11 @@ engine::Task ManagerController::Boosting() {
 
 engine::Task ManagerController::Cooldown() {
     const engine::Seconds waitForSeconds{1.0};
-    SetShown(boostEffect, false);
+    engine::Node::SetShownIfPresent(boostEffect, false);
     for (;;) {
         state::ManagerProfile& profile = *managerProfile;
         if (profile.remainingTime < 1) {
-            SetShown(activeButton, true);
+            engine::Node::SetShownIfPresent(activeButton, true);
             profile.state = ManagerState::Ready;
             economy::GameUtilities::String::ToText(timeText, "");
             co_return;

@@ -9,12 +9,6 @@ namespace managers {
 
 namespace {
 
-void ShowIf(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetShown(shown);
-    }
-}
-
 void Report(std::string_view action) {
     shell::Tracking::Instance().UI_Interaction("ManagerPopup", action);
 }
@@ -23,8 +17,8 @@ void Report(std::string_view action) {
 
 void ManagerItem::Initialize(state::ManagerProfile& shown) {
     profile = &shown;
-    ShowIf(assignedLayout, shown.assign);
-    ShowIf(unassignLayout, !shown.assign);
+    engine::Node::SetShownIfPresent(assignedLayout, shown.assign);
+    engine::Node::SetShownIfPresent(unassignLayout, !shown.assign);
     Describe();
 }
 

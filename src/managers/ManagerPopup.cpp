@@ -29,12 +29,6 @@ using economy::Location;
 constexpr int32_t kManagerStep = 5;
 constexpr int32_t kHireStep = 6;
 
-void ShowIf(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetShown(shown);
-    }
-}
-
 void Report(std::string_view action) {
     shell::Tracking::Instance().UI_Interaction("ManagerPopup", action);
 }
@@ -66,9 +60,10 @@ bool ManagerPopup::Start() {
     cashListener_ = game_.onCashChange.Add([this](double cash) { OnCashChange(cash); });
     targetRestaurant = database->targetRestaurant;
     profile = &database->restaurant[static_cast<size_t>(targetRestaurant)].profile;
-    ShowIf(tutorial_6, game_.IsDoneTutorial(kManagerStep) && !game_.IsDoneTutorial(kHireStep));
+    engine::Node::SetShownIfPresent(
+        tutorial_6, game_.IsDoneTutorial(kManagerStep) && !game_.IsDoneTutorial(kHireStep));
     // The video hire is revealed by the hire step of the tutorial.
-    ShowIf(hireSpecialButton, game_.IsDoneTutorial(kHireStep));
+    engine::Node::SetShownIfPresent(hireSpecialButton, game_.IsDoneTutorial(kHireStep));
     return true;
 }
 
@@ -84,7 +79,7 @@ void ManagerPopup::Show(production::KitchenController& station) {
     restaurant = nullptr;
     Open();
     const bool hintDue = game_.IsDoneTutorial(kManagerStep) && !game_.IsDoneTutorial(kHireStep);
-    ShowIf(tutorial_6, hintDue);
+    engine::Node::SetShownIfPresent(tutorial_6, hintDue);
     if (hintDue) {
         shell::Tracking::Instance().Tutorial_Start("Step6");
     }
@@ -119,7 +114,7 @@ void ManagerPopup::Open() {
     }
     OnCashChange(Cash());
     shell::SoundManager::Instance().Play("Popup");
-    ShowIf(targetPopup, true);
+    engine::Node::SetShownIfPresent(targetPopup, true);
 }
 
 void ManagerPopup::ShowSeatedCard() {
@@ -146,7 +141,7 @@ void ManagerPopup::Close() {
     elevator = nullptr;
     restaurant = nullptr;
     HideCards();
-    ShowIf(targetPopup, false);
+    engine::Node::SetShownIfPresent(targetPopup, false);
     Report("ClosePopup");
 }
 
@@ -225,8 +220,8 @@ void ManagerPopup::CompleteHireTutorial() {
         return;
     }
     game_.TutorialDone(kHireStep);
-    ShowIf(hireSpecialButton, true);
-    ShowIf(tutorial_6, false);
+    engine::Node::SetShownIfPresent(hireSpecialButton, true);
+    engine::Node::SetShownIfPresent(tutorial_6, false);
     shell::Tracking::Instance().Tutorial_Done("Step6");
 }
 

@@ -16,12 +16,6 @@ namespace {
 using economy::GameUtilities;
 using economy::Location;
 
-void ShowIf(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetShown(shown);
-    }
-}
-
 // The station's name with "Lv.", from the string tables like every other text.
 std::string_view TitleKey(Location location) {
     switch (location) {
@@ -41,8 +35,8 @@ void OverviewItem::Initialize(state::ManagerProfile* seated, Location location,
                               double totalExtraction, int32_t level) {
     profile = seated;
     const bool assigned = IsAssigned();
-    ShowIf(assignLayout, assigned);
-    ShowIf(unassignLayout, !assigned);
+    engine::Node::SetShownIfPresent(assignLayout, assigned);
+    engine::Node::SetShownIfPresent(unassignLayout, !assigned);
     if (title) {
         GameUtilities::String::ToText(
             *title,

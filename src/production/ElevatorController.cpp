@@ -30,12 +30,6 @@ constexpr int32_t kCounterStep = 4;
 constexpr float kFullFill = 116.0f;
 constexpr float kLeastFill = 30.0f;
 
-void ShowIf(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetShown(shown);
-    }
-}
-
 // A floor's height as the cabin sees it: the floor view's pivot in the cabin's parent space.
 float FloorHeight(const engine::Node& cabin, const state::KitchenStation& floor) {
     return cabin.Parent()->PointToLocal(floor.GetNode().WorldPosition()).y;
@@ -45,7 +39,7 @@ float FloorHeight(const engine::Node& cabin, const state::KitchenStation& floor)
 engine::Task TransferWait(float duration, engine::Node* progress, engine::Picture* fill,
                           const engine::LoopTime* time) {
     float elapsed = 0.0f;
-    ShowIf(progress, true);
+    engine::Node::SetShownIfPresent(progress, true);
     while (elapsed < duration) {
         if (fill) {
             fill->SetFillAmount(elapsed / duration);
@@ -53,7 +47,7 @@ engine::Task TransferWait(float duration, engine::Node* progress, engine::Pictur
         elapsed += static_cast<float>(time->DeltaTime());
         co_await engine::NextFrame{};
     }
-    ShowIf(progress, false);
+    engine::Node::SetShownIfPresent(progress, false);
 }
 
 // What the cabin holds at most, with the load skill of the moment.
@@ -90,7 +84,8 @@ void ElevatorController::Initialize(state::ElevatorData& data,
 
     boostController.Refresh();
     FillProduct(0.0f);
-    ShowIf(tutorial_3, game_->IsDoneTutorial(kTapStep) && !game_->IsDoneTutorial(kElevatorStep));
+    engine::Node::SetShownIfPresent(
+        tutorial_3, game_->IsDoneTutorial(kTapStep) && !game_->IsDoneTutorial(kElevatorStep));
 }
 
 state::ManagerSlot& ElevatorController::Manager() {
@@ -105,13 +100,13 @@ void ElevatorController::StartTransport() {
     tasks_.Start(Transporting());
     if (!game_->IsDoneTutorial(kElevatorStep) && game_->IsDoneTutorial(kTapStep)) {
         game_->TutorialDone(kElevatorStep);
-        ShowIf(tutorial_3, false);
+        engine::Node::SetShownIfPresent(tutorial_3, false);
         shell::Tracking::Instance().Tutorial_Done("Step3");
     }
 }
 
 void ElevatorController::Tutorial_3() {
-    ShowIf(tutorial_3, true);
+    engine::Node::SetShownIfPresent(tutorial_3, true);
     shell::Tracking::Instance().Tutorial_Start("Step3");
 }
 
@@ -119,7 +114,7 @@ void ElevatorController::SetCash(double cash) {
     elevatorData->cash += cash;
     GameUtilities::String::ToText(cashText, GameUtilities::Currencies::Convert(elevatorData->cash));
     if (cash > 0.0 && !game_->IsDoneTutorial(kCounterStep)) {
-        ShowIf(tutorial_4, true);
+        engine::Node::SetShownIfPresent(tutorial_4, true);
         shell::Tracking::Instance().Tutorial_Start("Step4");
     }
 }
@@ -128,7 +123,7 @@ void ElevatorController::Process(int value) {
     const int64_t count =
         std::clamp<int64_t>(int64_t{processCount} + value, 0, std::numeric_limits<int32_t>::max());
     processCount = static_cast<int>(count);
-    ShowIf(productFX, processCount > 0);
+    engine::Node::SetShownIfPresent(productFX, processCount > 0);
 }
 
 void ElevatorController::Upgrade() {
@@ -144,9 +139,9 @@ void ElevatorController::OnCashChange(double cash) {
     const int32_t levels =
         game_->process->GetMaxUpgradeLevel(cash, boostController.upgradeCostReduced,
                                            elevatorData->level, economy::Location::Elevator, 0);
-    ShowIf(levelUp[0], levels > 0);
-    ShowIf(levelUp[1], levels > 9);
-    ShowIf(levelUp[2], levels > 49);
+    engine::Node::SetShownIfPresent(levelUp[0], levels > 0);
+    engine::Node::SetShownIfPresent(levelUp[1], levels > 9);
+    engine::Node::SetShownIfPresent(levelUp[2], levels > 49);
 }
 
 void ElevatorController::RefreshTransportData() {

@@ -25,12 +25,6 @@ constexpr int32_t kManagerStep = 5;
 // Each further cook waits this far to the right of the one before.
 constexpr float kCookSpacing = 0.2f;
 
-void ShowIf(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetShown(shown);
-    }
-}
-
 }  // namespace
 
 KitchenController::~KitchenController() {
@@ -71,8 +65,9 @@ void KitchenController::Initialize() {
     SetTransporter(kitchenProperties.transporter);
 
     const bool tapDone = game_->IsDoneTutorial(kTapStep);
-    ShowIf(tutorial_2, !tapDone);
-    ShowIf(tutorial_5, game_->IsDoneTutorial(kCounterStep) && !game_->IsDoneTutorial(kManagerStep));
+    engine::Node::SetShownIfPresent(tutorial_2, !tapDone);
+    engine::Node::SetShownIfPresent(
+        tutorial_5, game_->IsDoneTutorial(kCounterStep) && !game_->IsDoneTutorial(kManagerStep));
     if (!tapDone) {
         shell::Tracking::Instance().Tutorial_Start("Step2");
     }
@@ -106,7 +101,7 @@ void KitchenController::StartWorking() {
     }
     if (!game_->IsDoneTutorial(kTapStep)) {
         game_->TutorialDone(kTapStep);
-        ShowIf(tutorial_2, false);
+        engine::Node::SetShownIfPresent(tutorial_2, false);
         shell::Tracking::Instance().Tutorial_Done("Step2");
     }
 }
@@ -132,15 +127,15 @@ void KitchenController::OnCashChange(double cash) {
     const int32_t levels = game_->process->GetMaxUpgradeLevel(
         cash, boostController.upgradeCostReduced, kitchenData->level, economy::Location::Kitchen,
         kitchenData->floor);
-    ShowIf(levelUp[0], levels > 0);
-    ShowIf(levelUp[1], levels > 9);
-    ShowIf(levelUp[2], levels > 49);
+    engine::Node::SetShownIfPresent(levelUp[0], levels > 0);
+    engine::Node::SetShownIfPresent(levelUp[1], levels > 9);
+    engine::Node::SetShownIfPresent(levelUp[2], levels > 49);
 }
 
 void KitchenController::ShowManagerProfile() {
     if (!game_->IsDoneTutorial(kManagerStep) && game_->IsDoneTutorial(kCounterStep)) {
         game_->TutorialDone(kManagerStep);
-        ShowIf(tutorial_5, false);
+        engine::Node::SetShownIfPresent(tutorial_5, false);
         shell::Tracking::Instance().Tutorial_Done("Step5");
     }
     if (openManagerPopup) {
@@ -155,7 +150,7 @@ void KitchenController::ShowKitchenProperties() {
 }
 
 void KitchenController::Tutorial_5() {
-    ShowIf(tutorial_5, true);
+    engine::Node::SetShownIfPresent(tutorial_5, true);
     shell::Tracking::Instance().Tutorial_Start("Step5");
 }
 

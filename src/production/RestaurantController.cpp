@@ -33,12 +33,6 @@ public:
     void Assign(state::ManagerProfile&) override {}
 };
 
-void ShowIf(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetShown(shown);
-    }
-}
-
 // Where `marker` stands in the space `space` places its children in.
 engine::Vec3 InSpace(const engine::Node* space, const engine::Node& marker) {
     return space ? space->PointToLocal(marker.WorldPosition()) : marker.WorldPosition();
@@ -87,7 +81,7 @@ void RestaurantController::StartTransport() {
     }
     if (game_ && !game_->IsDoneTutorial(kCounterStep)) {
         game_->TutorialDone(kCounterStep);
-        ShowIf(tutorial_4, false);
+        engine::Node::SetShownIfPresent(tutorial_4, false);
         shell::Tracking::Instance().Tutorial_Done("Step4");
     }
 }
@@ -146,9 +140,9 @@ void RestaurantController::OnCashChange(double cash) {
     const int32_t levels =
         game_->process->GetMaxUpgradeLevel(cash, boostController.upgradeCostReduced,
                                            restaurantData->level, economy::Location::Restaurant, 0);
-    ShowIf(levelUp[0], levels > 0);
-    ShowIf(levelUp[1], levels > 9);
-    ShowIf(levelUp[2], levels > 49);
+    engine::Node::SetShownIfPresent(levelUp[0], levels > 0);
+    engine::Node::SetShownIfPresent(levelUp[1], levels > 9);
+    engine::Node::SetShownIfPresent(levelUp[2], levels > 49);
 }
 
 void RestaurantController::ShowManagerProfile() {

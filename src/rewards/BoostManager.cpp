@@ -34,12 +34,6 @@ std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
 }
 
-void SetShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetShown(shown);
-    }
-}
-
 }  // namespace
 
 BoostManager::BoostManager(engine::TaskScheduler& scheduler, const engine::Clock& clock)
@@ -144,15 +138,15 @@ void BoostManager::TotalEffectiveCompute() {
     const bool online = OwnsOnlinePack();
     const int64_t onlineFactor = online ? settings.onlineBoostEffective : 1;
     const int64_t adFactor = boostData->boostRemaining >= 1 ? settings.boostIncomeEffective : 1;
-    SetShown(boostBorder, boostData->boostRemaining > 0);
-    SetShown(boostVFX, boostData->boostRemaining > 0);
+    engine::Node::SetShownIfPresent(boostBorder, boostData->boostRemaining > 0);
+    engine::Node::SetShownIfPresent(boostVFX, boostData->boostRemaining > 0);
 
     totalEffective = Saturated(itemFactor * onlineFactor * adFactor);
     engine::Node* holder = mainScreenEffectiveHolder;
     if (!holder && mainScreenEffective) {
         holder = &mainScreenEffective->GetNode();
     }
-    SetShown(holder, totalEffective > 1);
+    engine::Node::SetShownIfPresent(holder, totalEffective > 1);
     const std::string effective = "x" + std::to_string(totalEffective);
     GameUtilities::String::ToText(inventoryEffective, effective);
     GameUtilities::String::ToText(mainScreenEffective, effective);
@@ -209,10 +203,10 @@ void BoostManager::ShowItemIcons() {
 }
 
 void BoostManager::ShowPanels(bool running) {
-    SetShown(enablePanel, running);
-    SetShown(disablePanel, !running);
-    SetShown(inventoryEnablePanel, running);
-    SetShown(inventoryDisablePanel, !running);
+    engine::Node::SetShownIfPresent(enablePanel, running);
+    engine::Node::SetShownIfPresent(disablePanel, !running);
+    engine::Node::SetShownIfPresent(inventoryEnablePanel, running);
+    engine::Node::SetShownIfPresent(inventoryDisablePanel, !running);
 }
 
 engine::Task BoostManager::Boosting() {

@@ -24,12 +24,6 @@ namespace {
 
 constexpr std::size_t kDateLength = 10;  // "YYYY-MM-DD" of a time text
 
-void SetShown(engine::Node* node, bool shown) {
-    if (node) {
-        node->SetShown(shown);
-    }
-}
-
 // Whole seconds from `from` to `to`, the fraction dropped.
 double WholeSecondsBetween(engine::WallTime from, engine::WallTime to) {
     return std::trunc(engine::TimeText::SecondsBetween(from, to));
@@ -163,14 +157,15 @@ void GetFreeCoin::FreeCashValidate() {
         return;
     }
     const bool free = freeCoinData->free;
-    SetShown(freeCashButton, free);
-    SetShown(watchAdsButton, !free);
+    engine::Node::SetShownIfPresent(freeCashButton, free);
+    engine::Node::SetShownIfPresent(watchAdsButton, !free);
     for (engine::Node* badge : notification) {
-        SetShown(badge, free);
+        engine::Node::SetShownIfPresent(badge, free);
     }
     const bool full = SeriesFull();
-    SetShown(watchAdsLabel, !full);
-    SetShown(watchAdsRemaining ? &watchAdsRemaining->GetNode() : nullptr, full);
+    engine::Node::SetShownIfPresent(watchAdsLabel, !full);
+    engine::Node::SetShownIfPresent(watchAdsRemaining ? &watchAdsRemaining->GetNode() : nullptr,
+                                    full);
     if (full && !cooldown) {
         cooldowing = tasks_.Start(Cooldown());
     }
@@ -192,8 +187,9 @@ engine::Task GetFreeCoin::Cooldown() {
         --left;
     }
     cooldown = false;
-    SetShown(watchAdsLabel, true);
-    SetShown(watchAdsRemaining ? &watchAdsRemaining->GetNode() : nullptr, false);
+    engine::Node::SetShownIfPresent(watchAdsLabel, true);
+    engine::Node::SetShownIfPresent(watchAdsRemaining ? &watchAdsRemaining->GetNode() : nullptr,
+                                    false);
     freeCoinData->watchAds = 0;
 }
 
