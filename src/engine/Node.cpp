@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/Scene.h"
+
 namespace engine {
 
 namespace {
@@ -84,6 +86,9 @@ bool Node::SetIndex(int index) {
     } else if (to < from) {
         std::rotate(first + to, first + from, first + from + 1);
     }
+    if (scene_ && from != to && updatersInSubtree_ > 0) {
+        scene_->NoteTreeChange();  // the update order follows the tree
+    }
     return true;
 }
 
@@ -152,6 +157,9 @@ void Node::SetShown(bool shown) {
     }
     const bool before = IsShownInHierarchy();
     shown_ = shown;
+    if (scene_ && updatersInSubtree_ > 0) {
+        scene_->NoteTreeChange();
+    }
     if (IsShownInHierarchy() != before) {
         NotifyVisibility(!before);
     }
@@ -239,6 +247,9 @@ void Node::Attach(std::unique_ptr<Component> component, bool updates) {
 }
 
 void Node::AddUpdaters(int count) {
+    if (scene_ && count != 0) {
+        scene_->NoteTreeChange();
+    }
     for (Node* node = this; node != nullptr; node = node->parent_) {
         node->updatersInSubtree_ += count;
     }

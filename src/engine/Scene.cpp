@@ -67,12 +67,18 @@ void Scene::Update(double dt) {
         return;
     }
     // Walk a snapshot: updates may add, hide or destroy nodes. Destroyed nodes are hidden at
-    // once and deleted only after the frame, so every pointer here stays valid.
-    updating_.clear();
-    root_->CollectUpdating(updating_);
+    // once and deleted only after the frame, so every pointer here stays valid. The snapshot is
+    // gathered again only when the tree changed since: walking the whole tree every frame
+    // costs more than all the updates together in a big scene.
+    if (updatingVersion_ != treeVersion_) {
+        updating_.clear();
+        root_->CollectUpdating(updating_);
+        updatingVersion_ = treeVersion_;
+    }
     inUpdate_ = true;
     for (Component* component : updating_) {
-        if (component->GetNode().IsShownInHierarchy()) {
+        // Gathered from shown nodes only; once the frame has changed the tree, look again.
+        if (treeVersion_ == updatingVersion_ || component->GetNode().IsShownInHierarchy()) {
             component->Update(dt);
         }
     }

@@ -3,6 +3,7 @@
 // frame and destroys nodes at the end of the frame, so that a button may close and destroy
 // its own popup from its click action. Every test builds its own scene.
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,6 +50,11 @@ public:
 
     // Nodes destroyed but not deleted yet.
     std::size_t PendingDestroyCount() const { return pending_.size(); }
+
+    // Called by the nodes when which components update, or in what order, may have changed:
+    // a node shown or hidden, an updating component added, a subtree moved or taken out.
+    // Update gathers its list again only after such a change.
+    void NoteTreeChange() { ++treeVersion_; }
 
     // The one T of this scene: the cached one, else the first in the tree, else a new node
     // named after T carrying a new T. The cache forgets a component when it is destroyed.
@@ -101,7 +107,9 @@ private:
 
     std::unique_ptr<Node> root_;
     std::vector<std::unique_ptr<Node>> pending_;
-    std::vector<Component*> updating_;  // reused every frame
+    std::vector<Component*> updating_;  // kept from frame to frame while the tree stays
+    uint64_t treeVersion_ = 1;
+    uint64_t updatingVersion_ = 0;  // the tree version updating_ was gathered at
     bool inUpdate_ = false;
     bool tearingDown_ = false;
 };
