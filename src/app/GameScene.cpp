@@ -144,7 +144,8 @@ bool GameScene::Start() {
 }
 
 bool GameScene::LoadConfiguration() {
-    const auto file = options_.paths.ContentFile("balance.json");
+    const auto file = options_.balanceFile.empty() ? options_.paths.ContentFile("balance.json")
+                                                   : std::optional(options_.balanceFile);
     auto loaded = economy::ConfigurationLoader::LoadFile(file.value_or("balance.json"));
     if (!loaded.configuration) {
         error_ = loaded.error;

@@ -96,6 +96,8 @@ struct GameOptions {
     // Set: the game's random sources (manager draws, and looks such as coin scatter) start
     // from this seed, so a run can be repeated. Unset: a fresh seed each run.
     std::optional<uint64_t> randomSeed;
+    // Set: the balancing file played instead of the content folder's (the designer's tool).
+    std::filesystem::path balanceFile;
 };
 
 class GameScene {
