@@ -3,6 +3,10 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -10,6 +14,9 @@
 #include <optional>
 #include <string>
 
+#include "app/AutoplayPlan.h"
+#include "app/AutoplayRun.h"
+#include "app/AutoplaySummary.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
 #include "tool/BalanceTable.h"
@@ -17,6 +24,8 @@
 namespace {
 
 constexpr int kBadBalancingFile = 2;
+constexpr int kChecksFailed = 3;
+constexpr double kSoakHours = 48.0;
 constexpr float kFloorDistance = 2.0f;  // spacing of two floors, and a station's default walk
 
 struct LevelRange {
@@ -44,6 +53,108 @@ std::optional<LevelRange> ParseLevels(const std::string& text) {
 int Fail(const std::string& message) {
     std::cerr << "kitchen-tower-tool: " << message << '\n';
     return 1;
+}
+
+// A bar on stderr, redrawn at most a few times a second; without a terminal a line per tenth.
+class ProgressBar {
+public:
+    ProgressBar() : terminal_(::isatty(STDERR_FILENO) != 0) {}
+
+    void Show(double done, double total) {
+        const double share = total > 0.0 ? std::min(done / total, 1.0) : 1.0;
+        const auto now = std::chrono::steady_clock::now();
+        if (!terminal_) {
+            const int tenth = static_cast<int>(share * 10.0);
+            if (tenth > lastTenth_) {
+                lastTenth_ = tenth;
+                std::cerr << fmt::format("autoplay: {:.0f}%\n", share * 100.0);
+            }
+            return;
+        }
+        if (now - lastDrawn_ < std::chrono::milliseconds(200) && share < 1.0) {
+            return;
+        }
+        lastDrawn_ = now;
+        constexpr int kWidth = 30;
+        const int filled = static_cast<int>(share * kWidth);
+        std::cerr << fmt::format("\r[{}{}] {:3.0f}%  {} of {}", std::string(filled, '#'),
+                                 std::string(kWidth - filled, '-'), share * 100.0,
+                                 app::AutoplaySummary::Duration(done),
+                                 app::AutoplaySummary::Duration(total))
+                  << std::flush;
+    }
+    void Done() {
+        if (terminal_) {
+            std::cerr << "\n";
+        }
+    }
+
+private:
+    bool terminal_;
+    int lastTenth_ = 0;
+    std::chrono::steady_clock::time_point lastDrawn_{};
+};
+
+struct AutoplayArguments {
+    std::optional<double> hours;
+    std::string sessions;
+    std::string balance;
+    uint64_t seed = 1;
+    bool noVideos = false;
+    std::string out = "autoplay-out";
+    bool soak = false;
+    bool checkPacing = false;
+};
+
+int RunAutoplay(const AutoplayArguments& arguments, const std::string& globalBalance) {
+    app::AutoplayRun::Options options;
+    if (arguments.soak) {
+        options.plan = *app::AutoplayPlan::Continuous(arguments.hours.value_or(kSoakHours));
+    } else if (!arguments.sessions.empty()) {
+        std::string error;
+        std::optional<app::AutoplayPlan> plan = app::AutoplayPlan::Parse(arguments.sessions, error);
+        if (!plan) {
+            return Fail(error);
+        }
+        options.plan = std::move(*plan);
+    } else {
+        const auto plan = app::AutoplayPlan::Continuous(arguments.hours.value_or(1.0));
+        if (!plan) {
+            return Fail("--hours must be above zero");
+        }
+        options.plan = *plan;
+    }
+    options.balanceFile = arguments.balance.empty() ? globalBalance : arguments.balance;
+    if (!options.balanceFile.empty()) {
+        const auto loaded = economy::ConfigurationLoader::LoadFile(options.balanceFile);
+        if (!loaded.configuration) {
+            std::cerr << "kitchen-tower-tool: " << loaded.error << '\n';
+            return kBadBalancingFile;
+        }
+    }
+    options.seed = arguments.seed;
+    options.videos = !arguments.noVideos;
+    options.outDir = arguments.out;
+    ProgressBar bar;
+    options.progress = [&bar](double done, double total) { bar.Show(done, total); };
+
+    const app::AutoplayRun::Result result = app::AutoplayRun::Play(options);
+    bar.Done();
+    if (!result.started) {
+        std::cerr << "kitchen-tower-tool: the game did not start: " << result.error << '\n';
+        return kBadBalancingFile;
+    }
+    app::AutoplaySummary::Write(std::cout, app::AutoplayRun::Describe(options), result);
+    if (!result.error.empty()) {
+        return Fail(result.error);
+    }
+    std::cout << "written to " << arguments.out << "/\n";
+    if (arguments.soak && !result.violations.empty()) {
+        return kChecksFailed;
+    }
+    const bool pacingHeld = std::all_of(result.pacing.begin(), result.pacing.end(),
+                                        [](const auto& check) { return check.held; });
+    return arguments.checkPacing && !pacingHeld ? kChecksFailed : 0;
 }
 
 }  // namespace
@@ -80,7 +191,30 @@ int main(int argc, char** argv) {
     double idle = 0.0;
     floorTable->add_option("--idle", idle, "idle income per second");
 
+    CLI::App* autoplay =
+        app.add_subcommand("autoplay", "play the real game headless with a bot and record it");
+    AutoplayArguments play;
+    auto* hours =
+        autoplay->add_option("--hours", play.hours, "hours of continuous play (default 1)");
+    autoplay
+        ->add_option("--sessions", play.sessions, "play pattern, e.g. \"10m on, 2h off, 30m on\"")
+        ->excludes(hours);
+    autoplay->add_option("--balance", play.balance, "balancing file (default: the shipped one)")
+        ->check(CLI::ExistingFile);
+    autoplay->add_option("--seed", play.seed, "seed of the game's random draws and the ads");
+    autoplay->add_flag("--no-videos", play.noVideos, "never watch a rewarded video");
+    autoplay->add_option("--out", play.out,
+                         "folder for series.csv, milestones.csv, chart.svg, "
+                         "summary.txt");
+    autoplay->add_flag("--soak", play.soak,
+                       "48 hours of play (or --hours); exit 3 when a soak check fails");
+    autoplay->add_flag("--check-pacing", play.checkPacing, "exit 3 when a pacing check fails");
+
     CLI11_PARSE(app, argc, argv);
+
+    if (autoplay->parsed()) {
+        return RunAutoplay(play, app.count("--balance") > 0 ? balancePath : std::string());
+    }
 
     const economy::ConfigurationLoader::LoadResult loaded =
         economy::ConfigurationLoader::LoadFile(balancePath);

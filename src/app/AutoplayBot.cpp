@@ -1,0 +1,386 @@
+#include "app/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "advertisement/AdsControl.h"
+#include "app/GameScene.h"
+#include "barrier/BarrierController.h"
+#include "engine/Button.h"
+#include "engine/Node.h"
+#include "managers/ManagerController.h"
+#include "managers/ManagerItem.h"
+#include "managers/ManagerPopup.h"
+#include "panels/KitchenPopup.h"
+#include "production/ElevatorController.h"
+#include "production/KitchenController.h"
+#include "production/RestaurantController.h"
+#include "production/TransporterController.h"
+#include "production/WaiterController.h"
+#include "rewards/GetFreeCoin.h"
+#include "state/GameManager.h"
+
+namespace app {
+
+namespace {
+
+using economy::Location;
+using Offer = AutoplayOffers::Offer;
+
+// A video that did not come is asked for again after this many seconds of play.
+constexpr double kVideoRetrySeconds = 30.0;
+
+const char* StepButton(int32_t step) {
+    switch (step) {
+        case 1:
+            return "Steps/x1";
+        case 10:
+            return "Steps/x10";
+        case 50:
+            return "Steps/x50";
+        default:
+            return "Steps/max";
+    }
+}
+
+const char* PanelPath(Location location) {
+    switch (location) {
+        case Location::Elevator:
+            return "/Popups/ElevatorPopup/Window";
+        case Location::Restaurant:
+            return "/Popups/RestaurantPopup/Window";
+        case Location::Kitchen:
+            break;
+    }
+    return "/Popups/KitchenPopup/Window";
+}
+
+state::GameManager& Hub() {
+    return state::GameManager::Instance();
+}
+
+state::Restaurant& Current() {
+    state::Database& database = *Hub().database;
+    return database.restaurant[static_cast<std::size_t>(database.targetRestaurant)];
+}
+
+bool Managed(const managers::ManagerController* slot) {
+    return slot && slot->hasManager;
+}
+
+bool SkillReady(const managers::ManagerController* slot) {
+    return Managed(slot) && slot->managerProfile &&
+           slot->managerProfile->state == economy::ManagerState::Ready;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(GameScene& game, Options options) : game_(game), options_(options) {}
+
+bool AutoplayBot::Click(engine::Node* node, std::string_view path) {
+    if (node && !path.empty()) {
+        node = node->Find(path);
+    }
+    auto* button = node ? node->GetComponent<engine::Button>() : nullptr;
+    return button && button->Click();
+}
+
+bool AutoplayBot::Shown(engine::Node* node, std::string_view path) {
+    if (node && !path.empty()) {
+        node = node->Find(path);
+    }
+    return node && node->IsShownInHierarchy();
+}
+
+bool AutoplayBot::VideoReady() {
+    advertisement::AdsControl* ads = advertisement::AdsControl::Instance();
+    return options_.videos && ads && ads->GetRewardAvailable();
+}
+
+bool AutoplayBot::AdOnScreen() {
+    for (const auto& view : game_.Ads().Headless().OnScreen()) {
+        if (view->IsFullScreen() && view->IsOpen()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void AutoplayBot::Turn(double playSeconds) {
+    if (AdOnScreen()) {
+        return;
+    }
+    AnswerDialogs();
+    HandleBarrier(playSeconds);
+    HandleFreeDiamonds(playSeconds);
+    HandleBoost();
+    ActivateSkills();
+    SeatWaitingManagers();
+    Buy();
+    TapIdleStations();
+}
+
+void AutoplayBot::AnswerDialogs() {
+    engine::Scene& scene = game_.Scene();
+    engine::Node* confirm = scene.Find("/Popups/Confirm");
+    if (Shown(confirm)) {
+        Click(confirm, expectingDialog_ ? "Window/Apply" : "Window/Cancel");
+    }
+    expectingDialog_ = false;
+
+    engine::Node* offline = scene.Find("/Popups/OfflinePopup");
+    if (!Shown(offline)) {
+        doubledOffline_ = false;
+        return;
+    }
+    if (!doubledOffline_ && VideoReady() && Click(offline, "Window/Double")) {
+        doubledOffline_ = true;
+        ++counts_.videos;
+        ++counts_.offlineCollected;
+        return;
+    }
+    if (Click(offline, "Window/Collect")) {
+        ++counts_.offlineCollected;
+    }
+}
+
+void AutoplayBot::HandleBarrier(double playSeconds) {
+    auto* barrier = dynamic_cast<barrier::BarrierController*>(Hub().barrier);
+    if (!barrier || !barrier->barrierData) {
+        return;
+    }
+    engine::Node* blocked = barrier->general.barrierDisable;
+    switch (barrier->barrierData->state) {
+        case economy::BarrierState::Unlocked:
+            Click(blocked, "Cleared/Continue");
+            break;
+        case economy::BarrierState::Process:
+            if (options_.diamondsForBarriers &&
+                Hub().database->diamond >= barrier->BarrierDiamondPrice() &&
+                Click(blocked, "Clearing/Finish")) {
+                expectingDialog_ = true;
+                AnswerDialogs();
+                break;
+            }
+            if (playSeconds >= nextBarrierVideo_ && VideoReady() &&
+                Click(blocked, "Clearing/Video")) {
+                ++counts_.videos;
+                nextBarrierVideo_ = playSeconds + kVideoRetrySeconds;
+            }
+            break;
+        case economy::BarrierState::Locked:
+            break;
+    }
+}
+
+void AutoplayBot::HandleFreeDiamonds(double playSeconds) {
+    if (playSeconds < nextFreeDiamonds_) {
+        return;
+    }
+    nextFreeDiamonds_ = playSeconds + options_.freeDiamondsEvery;
+    engine::Scene& scene = game_.Scene();
+    engine::Node* window = scene.Find("/Popups/FreeDiamonds/Window");
+    if (!Click(scene.Find("/BottomBar/FreeDiamonds"))) {
+        return;
+    }
+    if (!Click(window, "Claim") && VideoReady()) {
+        const auto* free = scene.Find("/Popups/FreeDiamonds")->GetComponent<rewards::GetFreeCoin>();
+        const bool waiting = free && free->cooldown;
+        if (!waiting && Click(window, "Video")) {
+            ++counts_.videos;
+        }
+    }
+    Click(window, "Close");
+}
+
+// Renews the doubled income when less than one video's worth is left.
+void AutoplayBot::HandleBoost() {
+    const double remaining = Current().boost.boostRemaining;
+    const double oneVideo = Hub().configuration->boost.boostIncomeDuration;
+    if (remaining >= oneVideo || !VideoReady()) {
+        return;
+    }
+    engine::Scene& scene = game_.Scene();
+    if (!Click(scene.Find("/BottomBar/Boost/Button"))) {
+        return;
+    }
+    if (Click(scene.Find("/Popups/BoostPopup/Window/Watch"))) {
+        ++counts_.videos;
+    }
+    Click(scene.Find("/Popups/BoostPopup/Window/Close"));
+}
+
+void AutoplayBot::ActivateSkills() {
+    state::GameManager& hub = Hub();
+    auto activate = [this](engine::Node& station, const managers::ManagerController* slot) {
+        if (SkillReady(slot) && Click(&station, "Manager/Manager/Activate")) {
+            ++counts_.skills;
+        }
+    };
+    for (state::KitchenStation* station : hub.kitchenController) {
+        auto* floor = dynamic_cast<production::KitchenController*>(station);
+        if (floor) {
+            activate(floor->GetNode(), floor->managerController);
+        }
+    }
+    if (auto* elevator = dynamic_cast<production::ElevatorController*>(hub.elevator)) {
+        activate(elevator->GetNode(), elevator->managerController);
+    }
+    if (auto* counter = dynamic_cast<production::RestaurantController*>(hub.restaurant)) {
+        activate(counter->GetNode(), counter->managerController);
+    }
+}
+
+void AutoplayBot::TapIdleStations() {
+    state::GameManager& hub = Hub();
+    bool stockOnFloors = false;
+    for (state::KitchenStation* station : hub.kitchenController) {
+        auto* floor = dynamic_cast<production::KitchenController*>(station);
+        if (!floor) {
+            continue;
+        }
+        stockOnFloors = stockOnFloors || floor->Stock() > 0.0;
+        if (Managed(floor->managerController)) {
+            continue;
+        }
+        const bool idle =
+            std::all_of(floor->transporterController.begin(), floor->transporterController.end(),
+                        [](const auto* cook) { return cook->isIdle; });
+        if (idle && Click(&floor->GetNode(), "Start")) {
+            ++counts_.taps;
+        }
+    }
+    auto* elevator = dynamic_cast<production::ElevatorController*>(hub.elevator);
+    if (elevator && !Managed(elevator->managerController) && !elevator->transporting &&
+        stockOnFloors && Click(&elevator->GetNode(), "Tap")) {
+        ++counts_.taps;
+    }
+    auto* counter = dynamic_cast<production::RestaurantController*>(hub.restaurant);
+    if (counter && elevator && !Managed(counter->managerController) && elevator->Stock() > 0.0) {
+        const bool idle =
+            std::all_of(counter->waiterController.begin(), counter->waiterController.end(),
+                        [](const auto* waiter) { return waiter->isIdle; });
+        if (idle && Click(&counter->GetNode(), "Tap")) {
+            ++counts_.taps;
+        }
+    }
+}
+
+// A manager hired earlier and waiting for a seat goes to the first empty seat of its kind.
+void AutoplayBot::SeatWaitingManagers() {
+    state::GameManager& hub = Hub();
+    for (const state::ManagerProfile& profile : Current().profile) {
+        if (profile.assign) {
+            continue;
+        }
+        for (int32_t floor = 0; floor < static_cast<int32_t>(hub.kitchenController.size());
+             ++floor) {
+            engine::Node* station = StationNode(profile.location, floor);
+            if (!station || !Shown(station, "Manager/Empty")) {
+                continue;
+            }
+            Click(station, "Manager/Empty");
+            engine::Node* cards = game_.Scene().Find("/Popups/ManagerPopup/Window/List/Cards");
+            for (int i = 0; cards && i < cards->ChildCount(); ++i) {
+                if (Click(cards->Child(i), "Waiting/Assign")) {
+                    break;
+                }
+            }
+            Click(game_.Scene().Find("/Popups/ManagerPopup/Window/Close"));
+            return;  // one seat a turn; the records moved
+        }
+    }
+}
+
+void AutoplayBot::Buy() {
+    const state::Database& database = *Hub().database;
+    for (int bought = 0; bought < options_.purchasesPerTurn; ++bought) {
+        const std::vector<Offer> offers = offers_.List(Hub());
+        cheapest_ = std::numeric_limits<double>::infinity();
+        const Offer* best = nullptr;
+        for (const Offer& offer : offers) {
+            cheapest_ = std::min(cheapest_, offer.cost);
+            if (std::isfinite(offer.score) && (!best || offer.score < best->score)) {
+                best = &offer;
+            }
+        }
+        // Saves up for the best offer rather than spending on a worse one.
+        if (!best || best->cost > database.cash) {
+            return;
+        }
+        const Offer chosen = *best;
+        if (!Perform(chosen)) {
+            return;
+        }
+        ++counts_.purchases;
+        if (onPurchase) {
+            onPurchase(chosen);
+        }
+    }
+}
+
+bool AutoplayBot::Perform(const Offer& offer) {
+    const double before = Hub().database->cash;
+    auto* barrier = dynamic_cast<barrier::BarrierController*>(Hub().barrier);
+    switch (offer.kind) {
+        case AutoplayOffers::Kind::Upgrade:
+            Upgrade(offer);
+            break;
+        case AutoplayOffers::Kind::Manager:
+            Hire(offer);
+            break;
+        case AutoplayOffers::Kind::Floor:
+            Click(barrier ? barrier->general.barrierEnabled : nullptr, "Cash");
+            break;
+        case AutoplayOffers::Kind::Barrier:
+            Click(barrier ? barrier->general.barrierDisable : nullptr, "Locked/Pay");
+            break;
+    }
+    return Hub().database->cash < before;
+}
+
+bool AutoplayBot::Upgrade(const Offer& offer) {
+    engine::Node* station = StationNode(offer.location, offer.floor);
+    engine::Node* panel = game_.Scene().Find(PanelPath(offer.location));
+    if (!station || !panel || !Click(station, "Upgrade")) {
+        return false;
+    }
+    Click(panel, StepButton(offer.step));
+    const bool upgraded = Click(panel, "Upgrade");
+    Click(panel, "Close");
+    return upgraded;
+}
+
+bool AutoplayBot::Hire(const Offer& offer) {
+    engine::Node* station = StationNode(offer.location, offer.floor);
+    if (!station || !Click(station, "Manager/Empty")) {
+        return false;
+    }
+    const bool hired = Click(game_.Scene().Find("/Popups/ManagerPopup/Window/Hire"));
+    Click(game_.Scene().Find("/Popups/ManagerPopup/Window/Close"));
+    return hired;
+}
+
+production::KitchenController* AutoplayBot::Floor(int32_t floor) {
+    const auto& floors = Hub().kitchenController;
+    if (floor < 0 || floor >= static_cast<int32_t>(floors.size())) {
+        return nullptr;
+    }
+    return dynamic_cast<production::KitchenController*>(floors[static_cast<std::size_t>(floor)]);
+}
+
+engine::Node* AutoplayBot::StationNode(Location location, int32_t floor) {
+    state::GameManager& hub = Hub();
+    switch (location) {
+        case Location::Elevator:
+            return hub.elevator ? &hub.elevator->GetNode() : nullptr;
+        case Location::Restaurant:
+            return hub.restaurant ? &hub.restaurant->GetNode() : nullptr;
+        case Location::Kitchen:
+            break;
+    }
+    production::KitchenController* kitchen = Floor(floor);
+    return kitchen ? &kitchen->GetNode() : nullptr;
+}
+
+}  // namespace app

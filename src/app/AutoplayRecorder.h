@@ -1,0 +1,108 @@
+#pragma once
+// Writes down how an autoplay run went: a row of the economy each minute of play (cash, idle
+// and earned income, floors, station levels, managers, diamonds), the milestones with the
+// times they came, and the pacing figures the balancing is judged by. It reads the running
+// game and changes nothing.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace state {
+class GameManager;
+}
+
+namespace app {
+
+class AutoplayRecorder {
+public:
+    struct Row {
+        double played = 0.0;   // seconds of play
+        double elapsed = 0.0;  // wall seconds since the start, absences included
+        double cash = 0.0;
+        double idleIncome = 0.0;    // per second, as the game works it out
+        double earnedIncome = 0.0;  // per second: money that came in since the last row
+        int32_t floors = 0;
+        int32_t elevatorLevel = 0;
+        int32_t restaurantLevel = 0;
+        std::vector<int32_t> kitchenLevels;
+        int32_t managers = 0;
+        int32_t diamonds = 0;
+        int32_t boostSeconds = 0;
+    };
+
+    struct Milestone {
+        std::string name;
+        double played = 0.0;
+        double elapsed = 0.0;
+    };
+
+    struct Check {
+        std::string name;
+        bool held = false;
+        std::string detail;
+    };
+
+    // Follows the hub's cash from now on; `game` must outlive the recorder.
+    explicit AutoplayRecorder(state::GameManager& game);
+    ~AutoplayRecorder();
+    AutoplayRecorder(const AutoplayRecorder&) = delete;
+    AutoplayRecorder& operator=(const AutoplayRecorder&) = delete;
+
+    // After every bot turn: milestones and the stretches without an affordable purchase.
+    void Observe(double played, double elapsed, double cheapestOffer);
+    void Purchased(double played);
+    // A row of the time series.
+    void Sample(double played, double elapsed);
+
+    const std::vector<Row>& Rows() const { return rows_; }
+    const std::vector<Milestone>& Milestones() const { return milestones_; }
+    const Milestone* Find(const std::string& name) const;
+    // The longest stretch of play, within the first `window` seconds of play, in which the
+    // cash covered no offer at all, and the longest between two purchases.
+    double LongestUnaffordable() const { return longestUnaffordable_; }
+    double LongestWithoutPurchase() const { return longestWithoutPurchase_; }
+
+    // The pacing targets for the shipped balancing file, judged on what the run covered.
+    std::vector<Check> Pacing(double played) const;
+
+    void WriteSeries(std::ostream& out) const;
+    void WriteMilestones(std::ostream& out) const;
+
+    static constexpr const char* kFirstFloor = "first floor";
+    static constexpr const char* kFirstManager = "first manager";
+    static constexpr const char* kFirstFloorManaged = "every stage of the first floor managed";
+    static constexpr const char* kLastFloor = "last floor";
+    static constexpr const char* kFullAutomation = "every floor managed";
+    // "barrier 1 paid", "barrier 1 cleared", ...
+    static std::string BarrierMilestone(int32_t barrier, bool cleared);
+
+    // Pacing limits, in seconds of play.
+    static constexpr double kFirstManagerWithin = 5 * 60.0;
+    static constexpr double kFirstFloorManagedWithin = 20 * 60.0;
+    static constexpr double kFirstBarrierWithin = 3600.0;
+    static constexpr double kStretchLimit = 15 * 60.0;
+    static constexpr double kStretchWindow = 12 * 3600.0;
+
+private:
+    void Reach(const std::string& name, double played, double elapsed);
+    void WatchMilestones(double played, double elapsed);
+
+    state::GameManager& game_;
+    uint64_t cashListener_ = 0;
+    double lastCash_ = 0.0;
+    double earnedSinceRow_ = 0.0;
+    double lastRowPlayed_ = 0.0;
+    std::vector<Row> rows_;
+    std::vector<Milestone> milestones_;
+    std::optional<double> unaffordableSince_;
+    double longestUnaffordable_ = 0.0;
+    double lastPurchase_ = 0.0;
+    double longestWithoutPurchase_ = 0.0;
+    int32_t barriersPaid_ = 0;
+    int32_t barriersCleared_ = 0;
+};
+
+}  // namespace app
