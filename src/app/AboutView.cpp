@@ -25,10 +25,6 @@ using engine::Node;
 using engine::Vec2;
 using engine::Vec3;
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 // A wide button with an icon on its left and its caption label "Caption" beside it.
 engine::Button& IconButton(Node& parent, std::string name, std::string face, std::string icon,
                            Vec3 position, Vec2 size) {
@@ -74,9 +70,10 @@ Nolt::NoltShare& AboutView::BuildShareButton(Node& parent, std::string name, Vec
                                              Vec2 size) {
     engine::Button& button =
         IconButton(parent, std::move(name), "ui/button_green", "icons/share", position, size);
-    SetCaption(button, Text("share"));
+    SetCaption(button, Nolt::NOLTLocalization::getString("share"));
     auto& share = button.GetNode().AddComponent<Nolt::NoltShare>();
-    share.setShareInfo(Text("appname"), Text("sharebody"));
+    share.setShareInfo(Nolt::NOLTLocalization::getString("appname"),
+                       Nolt::NOLTLocalization::getString("sharebody"));
     share.Start();
     return share;
 }
@@ -95,7 +92,8 @@ Nolt::NoltAbout& AboutView::BuildPanel(Node& popups, int index, OpenUrl openUrl)
     window.AddComponent<engine::Picture>("ui/panel", kWindow);
     const float top = -kWindow.y / 2;
     Widgets::Image(window, "Header", "ui/panel_header", {0, top + 10, 0}, {360, 64});
-    Widgets::OutlinedText(window, "Title", {0, top + 8, 0}, {320, 40}, 30).SetText(Text("about"));
+    Widgets::OutlinedText(window, "Title", {0, top + 8, 0}, {320, 40}, 30)
+        .SetText(Nolt::NOLTLocalization::getString("about"));
     about.closeButton = &Widgets::ImageButton(window, "Close", "icons/close",
                                               {kWindow.x / 2 - 24, top + 24, 0}, {56, 56}, {});
 
@@ -104,7 +102,7 @@ Nolt::NoltAbout& AboutView::BuildPanel(Node& popups, int index, OpenUrl openUrl)
     // "Version" and the number, meeting in the middle.
     Widgets::Text(window, "VersionTitle", {-71, -22, 0}, {150, 28}, 20, Widgets::kInk,
                   HorizontalAlign::Right)
-        .SetText(Text("version"));
+        .SetText(Nolt::NOLTLocalization::getString("version"));
     about.appVersionText = &Widgets::Text(window, "Version", {83, -22, 0}, {150, 28}, 20,
                                           Widgets::kInk, HorizontalAlign::Left);
 
@@ -117,7 +115,8 @@ Nolt::NoltAbout& AboutView::BuildPanel(Node& popups, int index, OpenUrl openUrl)
     about.shareButton = share.GetNode().GetComponent<engine::Button>();
 
     about.Start();
-    about.setAboutParam(Text("appname"), Text("sharebody"), std::string(kPrivacyUrl),
+    about.setAboutParam(Nolt::NOLTLocalization::getString("appname"),
+                        Nolt::NOLTLocalization::getString("sharebody"), std::string(kPrivacyUrl),
                         std::string(kForumUrl));
     return about;
 }
@@ -126,7 +125,7 @@ void AboutView::BuildSettingsButtons(Node& settingsWindow, Nolt::NoltAbout& abou
     constexpr Vec2 kButton{180, 56};
     engine::Button& open = IconButton(settingsWindow, "About", "ui/button_blue", "icons/about",
                                       {-96, kSettingsButtonsY, 0}, kButton);
-    SetCaption(open, Text("about"));
+    SetCaption(open, Nolt::NOLTLocalization::getString("about"));
     open.onClick = [&about] { about.GetNode().Show(); };
     BuildShareButton(settingsWindow, "Share", {96, kSettingsButtonsY, 0}, kButton);
 }

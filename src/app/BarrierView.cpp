@@ -27,10 +27,6 @@ constexpr Vec2 kButtonArt{200.0f, 64.0f};
 constexpr const char* kEnabledFace = "ui/button_green";
 constexpr const char* kDisabledFace = "ui/button_grey";
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 // A panel filling the barrier's slot, with its background art.
 Node& Backdrop(Node& parent, std::string name, std::string sprite) {
     Node& panel = Widgets::Place(parent, std::move(name), {0, 0, 0}, kPanel);
@@ -145,7 +141,7 @@ void BarrierView::BuildCleared(Node& panel, BarrierController& barrier,
         Widgets::ImageButton(content, "Continue", kEnabledFace, {40, 34, 0}, {180, 56},
                              [&barrier] { barrier.UnlockBarrierFinal(); });
     Widgets::OutlinedText(done.GetNode(), "Caption", {0, -2, 0}, {160, 36}, 24)
-        .SetText(Text("continue"));
+        .SetText(Nolt::NOLTLocalization::getString("continue"));
     content.Hide();
 }
 

@@ -29,10 +29,6 @@ using engine::Node;
 using engine::Vec2;
 using engine::Vec3;
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 // The item multipliers the shop sells, and their icons.
 constexpr int kFirstMultiplier = 2;
 constexpr int kLastMultiplier = 5;
@@ -181,7 +177,7 @@ Node& BoostView::BuildPopup(Node& popups, int index, rewards::BoostManager& boos
                                       {0, 124, 0}, {240, 64}, [&boosts] { boosts.WatchAdBoost(); });
     IconButton(window, "Inventory", "ui/button_blue", "icons/inventory", {0, 208, 0}, {240, 60},
                [] { rewards::Inventory::Instance().Show(true); })
-        .SetText(Text("inventory"));
+        .SetText(Nolt::NOLTLocalization::getString("inventory"));
 
     boosts.targetPopup = &layer;
     return layer;
@@ -271,7 +267,7 @@ engine::Template BoostView::ItemSlot() {
         engine::Button& use = Widgets::ImageButton(root, "Use", "ui/button_green", {0, 62, 0},
                                                    {100, 30}, [&slot] { slot.Use(); });
         Widgets::OutlinedText(use.GetNode(), "Caption", {0, -1, 0}, {90, 24}, 18)
-            .SetText(Text("use"));
+            .SetText(Nolt::NOLTLocalization::getString("use"));
     });
 }
 

@@ -25,10 +25,6 @@ constexpr float kButtonY = 120.0f;
 // The diamond cyan of the art, for the reward's amount.
 constexpr engine::Color kDiamond{0.373f, 0.878f, 0.941f, 1.0f};
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 }  // namespace
 
 rewards::GetFreeCoin& FreeDiamondsView::Build(Node& popups, Node& bottomBar,
@@ -45,7 +41,7 @@ rewards::GetFreeCoin& FreeDiamondsView::Build(Node& popups, Node& bottomBar,
     window.AddComponent<engine::Picture>("ui/panel", kWindow);
     Widgets::Image(window, "Header", "ui/panel_header", {0, -kHalfHeight + 10, 0}, {360, 64});
     Widgets::OutlinedText(window, "Title", {0, -kHalfHeight + 8, 0}, {320, 40}, 30)
-        .SetText(Text("freediamonds"));
+        .SetText(Nolt::NOLTLocalization::getString("freediamonds"));
     Widgets::ImageButton(window, "Close", "icons/close", {kWindow.x / 2 - 24, -kHalfHeight + 24, 0},
                          {56, 56}, [&panel] { panel.ShowPopup(false); });
     BuildReward(window, game);
@@ -64,7 +60,7 @@ void FreeDiamondsView::BuildReward(Node& window, const state::GameManager& game)
     amount.SetText("+" + std::to_string(bonus));
     engine::Label& note = Widgets::Text(window, "Note", {0, 52, 0}, {400, 48}, 19);
     note.wrapWidth = 400;
-    note.SetText(Text("freediamondsnote"));
+    note.SetText(Nolt::NOLTLocalization::getString("freediamondsnote"));
 }
 
 // The claim and the video buttons share one place: the panel shows one of them.
@@ -74,7 +70,7 @@ void FreeDiamondsView::BuildButtons(Node& window, rewards::GetFreeCoin& panel) {
                              [&panel] { panel.GetFreeCash(); });
     Widgets::Image(claim.GetNode(), "Gift", "icons/gift", {-78, -2, 0}, {44, 44});
     Widgets::OutlinedText(claim.GetNode(), "Caption", {22, -2, 0}, {160, 40}, 28)
-        .SetText(Text("get"));
+        .SetText(Nolt::NOLTLocalization::getString("get"));
     panel.freeCashButton = &claim.GetNode();
 
     engine::Button& video =
@@ -84,7 +80,7 @@ void FreeDiamondsView::BuildButtons(Node& window, rewards::GetFreeCoin& panel) {
     panel.watchAdsButton = &face;
     // The video icon goes with the caption, the timer with the time left.
     engine::Label& caption = Widgets::OutlinedText(face, "Caption", {22, -2, 0}, {160, 40}, 26);
-    caption.SetText(Text("watchad"));
+    caption.SetText(Nolt::NOLTLocalization::getString("watchad"));
     Widgets::Image(caption.GetNode(), "Icon", "icons/video", {-100, 0, 0}, {44, 44});
     panel.watchAdsLabel = &caption.GetNode();
     engine::Label& remaining = Widgets::OutlinedText(face, "Remaining", {22, -2, 0}, {160, 40}, 26);

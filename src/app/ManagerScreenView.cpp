@@ -43,10 +43,6 @@ constexpr float kTextLeft = -86.0f;
 constexpr float kTextWidth = 176.0f;
 constexpr float kButtonsX = 152.0f;
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 engine::Label& Caption(Node& button, float fontSize) {
     const Vec2 size = button.size;
     return Widgets::OutlinedText(button, "Caption", {0, -1, 0}, {size.x - 12, size.y - 8},
@@ -117,18 +113,19 @@ void ManagerScreenView::BuildLists(Node& window, managers::ManagerPopup& screen)
     constexpr float kSeatY = -248.0f;
     Widgets::Text(window, "OnDuty", {8, kSeatY - 84, 0}, {kCard.x - 20, 26}, 20, Widgets::kInk,
                   HorizontalAlign::Left)
-        .SetText(Text("onduty"));
+        .SetText(Nolt::NOLTLocalization::getString("onduty"));
     // Behind the seated card: what an empty seat looks like.
     Node& vacant = Widgets::Place(window, "Vacant", {0, kSeatY, 0}, kCard);
     Widgets::Image(vacant, "Seat", "world/manager_slot_empty", kPortrait, kPortraitSize);
-    Widgets::Text(vacant, "Text", {40, 0, 0}, {280, 30}, 20).SetText(Text("nomanager"));
+    Widgets::Text(vacant, "Text", {40, 0, 0}, {280, 30}, 20)
+        .SetText(Nolt::NOLTLocalization::getString("nomanager"));
     Node& seated = Widgets::Place(window, "Seated", {0, kSeatY, 0}, {kCard.x, kCardPitch});
     seated.AddComponent<CardList>().pitch = kCardPitch;
     screen.assignContent = &seated;
 
     Widgets::Text(window, "Available", {8, kListTop - 16, 0}, {kCard.x - 20, 26}, 20, Widgets::kInk,
                   HorizontalAlign::Left)
-        .SetText(Text("available"));
+        .SetText(Nolt::NOLTLocalization::getString("available"));
     const float height = kListBottom - kListTop;
     Node& viewport =
         Widgets::Place(window, "List", {0, (kListTop + kListBottom) / 2, 0}, {kCard.x, height});
@@ -190,15 +187,17 @@ engine::Template ManagerScreenView::Card() {
         // Seated: take out, or use the skill. Waiting: put in this station's seat, or sell.
         Node& seated = Widgets::Place(view, "Seated", {0, 0, 0}, kCard);
         CaptionButton(seated, "Unassign", "ui/button_blue", {kButtonsX, -24, 0}, kCardButton,
-                      Text("unassignmanager"), [&card] { card.Unassign(); });
+                      Nolt::NOLTLocalization::getString("unassignmanager"),
+                      [&card] { card.Unassign(); });
         CaptionButton(seated, "Activate", "ui/button_green", {kButtonsX, 24, 0}, kCardButton,
-                      Text("activate"), [&card] { card.Activate(); });
+                      Nolt::NOLTLocalization::getString("activate"), [&card] { card.Activate(); });
         card.assignedLayout = &seated;
         Node& waiting = Widgets::Place(view, "Waiting", {0, 0, 0}, kCard);
         CaptionButton(waiting, "Assign", "ui/button_green", {kButtonsX, -24, 0}, kCardButton,
-                      Text("assignmanager"), [&card] { card.Assign(); });
+                      Nolt::NOLTLocalization::getString("assignmanager"),
+                      [&card] { card.Assign(); });
         CaptionButton(waiting, "Sell", "ui/button_red", {kButtonsX, 24, 0}, kCardButton,
-                      Text("sell"), [&card] { card.Sell(); });
+                      Nolt::NOLTLocalization::getString("sell"), [&card] { card.Sell(); });
         card.unassignLayout = &waiting;
     });
 }

@@ -24,10 +24,6 @@ constexpr float kButtonsY = 110.0f;
 constexpr float kButtonX = 110.0f;
 constexpr engine::Vec3 kBag{0, -44, 0};
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 }  // namespace
 
 rewards::OfflinePopup& OfflinePopupView::Build(Node& popups, const engine::Clock& clock) {
@@ -85,7 +81,7 @@ void OfflinePopupView::BuildButtons(Node& window, rewards::OfflinePopup& popup,
                              Layout::kWideButton, [&popup] { popup.Collect(); });
     Widgets::OutlinedText(collect.GetNode(), "Caption", {0, -2, 0},
                           {Layout::kWideButton.x - 16, 40}, 26)
-        .SetText(Text("collect"));
+        .SetText(Nolt::NOLTLocalization::getString("collect"));
 
     engine::Button& twice =
         Widgets::ImageButton(window, "Double", "ui/button_yellow", {kButtonX, kButtonsY, 0},

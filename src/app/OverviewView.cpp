@@ -36,10 +36,6 @@ constexpr float kTextLeft = -86.0f;
 constexpr float kTextWidth = 176.0f;
 constexpr float kRightX = 152.0f;
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 engine::Label& ColumnText(Node& parent, std::string name, float x, float y, float width,
                           float fontSize) {
     return Widgets::Text(parent, std::move(name), {x + width / 2, y, 0}, {width, 24}, fontSize,
@@ -130,12 +126,13 @@ engine::Template OverviewView::Row() {
                                  [&row] { row.ManagerActivate(); })
                 .GetNode();
         Widgets::OutlinedText(activate, "Caption", {0, -1, 0}, {92, 32}, 18)
-            .SetText(Text("activate"));
+            .SetText(Nolt::NOLTLocalization::getString("activate"));
         row.assignLayout = &seated;
 
         Node& empty = Widgets::Place(view, "Empty", {0, 0, 0}, kRow);
         Widgets::Image(empty, "Seat", "world/manager_slot_empty", kPortrait, kPortraitSize);
-        ColumnText(empty, "Text", kTextLeft, 14, kTextWidth + 80, 18).SetText(Text("nomanager"));
+        ColumnText(empty, "Text", kTextLeft, 14, kTextWidth + 80, 18)
+            .SetText(Nolt::NOLTLocalization::getString("nomanager"));
         row.unassignLayout = &empty;
     });
 }

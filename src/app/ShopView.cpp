@@ -25,10 +25,6 @@ using engine::Node;
 using engine::Vec2;
 using engine::Vec3;
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 // The catalogue. Cash is counted in instant-cash amounts (an hour of idle income each).
 struct CoinOffer {
     int32_t value;
@@ -146,7 +142,8 @@ void ShopView::BuildButton(Node& bottomBar, rewards::ShopManager& shop) {
         Widgets::ImageButton(root, "Button", "ui/button_round", {0, 0, 0}, Layout::kRoundButton,
                              [&shop] { shop.ShowPopup(true); });
     Widgets::Image(button.GetNode(), "Icon", "icons/shop", {0, -1, 0}, {44, 44});
-    Widgets::OutlinedText(root, "Title", {0, 40, 0}, {100, 22}, 16).SetText(Text("shop"));
+    Widgets::OutlinedText(root, "Title", {0, 40, 0}, {100, 22}, 16)
+        .SetText(Nolt::NOLTLocalization::getString("shop"));
 }
 
 void ShopView::BuildBar(Node& window, localization::ShopeeString& captions) {
@@ -262,11 +259,11 @@ float ShopView::BuildPacks(Node& section, rewards::ShopManager& shop,
             .SetText("x" + std::to_string(multipliers[static_cast<std::size_t>(i)]));
         Widgets::Text(card, "Name", {-2, -24, 0}, {180, 30}, 22, Widgets::kInk,
                       HorizontalAlign::Left)
-            .SetText(Text(offer.name));
+            .SetText(Nolt::NOLTLocalization::getString(offer.name));
         engine::Label& note = Widgets::Text(card, "Note", {-2, 14, 0}, {180, 44}, 15, Widgets::kInk,
                                             HorizontalAlign::Left);
         note.wrapWidth = 180;
-        note.SetText(Text(offer.note));
+        note.SetText(Nolt::NOLTLocalization::getString(offer.note));
         rewards::PackProduct product{offer.id, offer.price, nullptr, &card};
         product.priceLabel =
             &MoneyPrice(card, {142, 0, 0}, {110, 46}, [&shop, i] { shop.BuyPack(i); });
@@ -291,7 +288,8 @@ rewards::ShopManager& ShopView::BuildPopup(Node& popups, int index,
     auto& captions = window.AddComponent<localization::ShopeeString>();
     const float top = -kWindow.y / 2;
     Widgets::Image(window, "Header", "ui/panel_header", {0, top + 10, 0}, {360, 64});
-    Widgets::OutlinedText(window, "Title", {0, top + 8, 0}, {320, 40}, 30).SetText(Text("shop"));
+    Widgets::OutlinedText(window, "Title", {0, top + 8, 0}, {320, 40}, 30)
+        .SetText(Nolt::NOLTLocalization::getString("shop"));
     Widgets::ImageButton(window, "Close", "icons/close", {kWindow.x / 2 - 24, top + 24, 0},
                          {56, 56}, [&shop] { shop.ShowPopup(false); });
     BuildBar(window, captions);
@@ -309,13 +307,13 @@ rewards::ShopManager& ShopView::BuildPopup(Node& popups, int index,
     Node& sections = Widgets::Place(content, "Sections", {0, 0, 0}, {kWidth, 0});
 
     float y = kJumpMargin;
-    Node& coins = Section(sections, "Coins", y, Text("cash"));
+    Node& coins = Section(sections, "Coins", y, Nolt::NOLTLocalization::getString("cash"));
     y += BuildCoins(coins, shop);
     Node& boosts = Section(sections, "Boosts", y, {}, &captions.m_boost);
     y += BuildBoosts(boosts, shop, captions);
     Node& diamonds = Section(sections, "Diamonds", y, {}, &captions.m_diamond);
     y += BuildDiamonds(diamonds, shop, captions, std::move(hooks.openFreeDiamonds));
-    Node& packs = Section(sections, "Packs", y, Text("packs"));
+    Node& packs = Section(sections, "Packs", y, Nolt::NOLTLocalization::getString("packs"));
     shop.packHeader = packs.Find("Heading");
     y += BuildPacks(packs, shop, configuration);
     content.size.y = y - kHeadingHalf - kSectionGap + 16;
@@ -328,10 +326,11 @@ rewards::ShopManager& ShopView::BuildPopup(Node& popups, int index,
         Node* section;
         std::string caption;
     };
-    const std::array<Tab, 4> tabs = {{{"CoinsTab", &coins, Text("cash")},
-                                      {"BoostsTab", &boosts, Text("boost")},
-                                      {"DiamondsTab", &diamonds, Text("diamond")},
-                                      {"PacksTab", &packs, Text("packs")}}};
+    const std::array<Tab, 4> tabs = {
+        {{"CoinsTab", &coins, Nolt::NOLTLocalization::getString("cash")},
+         {"BoostsTab", &boosts, Nolt::NOLTLocalization::getString("boost")},
+         {"DiamondsTab", &diamonds, Nolt::NOLTLocalization::getString("diamond")},
+         {"PacksTab", &packs, Nolt::NOLTLocalization::getString("packs")}}};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const Tab& tab = tabs[i];
         const float x = -156.0f + 104.0f * static_cast<float>(i);

@@ -38,10 +38,6 @@ constexpr Vec2 kUpgradeButton{260, 76};
 constexpr float kFirstRowY = -150.0f;
 constexpr float kRowSpacing = 64.0f;
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 engine::Picture& Bar(Node& parent, std::string name, std::string sprite) {
     engine::Picture& bar =
         Widgets::Image(parent, std::move(name), std::move(sprite), {0, 0, 0}, kBar);
@@ -167,7 +163,7 @@ void UpgradePanelView::BuildSteps(Node& window, panels::UpgradePanel& panel) {
         {"x1", 1, "x1"},
         {"x10", 10, "x10"},
         {"x50", 50, "x50"},
-        {"max", panels::UpgradePanel::kMaxStep, Text("max")},
+        {"max", panels::UpgradePanel::kMaxStep, Nolt::NOLTLocalization::getString("max")},
     };
     float x = -168.0f;
     for (std::size_t i = 0; i < std::size(choices); ++i, x += 112.0f) {

@@ -25,10 +25,6 @@ using state::GameManager;
 constexpr int32_t kTutorialStep = 1;
 constexpr const char* kTutorialName = "Step1";
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 bool IsShown(const engine::Node* node) {
     return node && node->IsShown();
 }
@@ -157,7 +153,8 @@ void BarrierController::UnlockKitchenWithDiamond() {
         }
     };
     shell::Notification::Instance().Confirm(
-        std::move(buy), Text("dywtuk") + std::to_string(price) + Text("dywtuks"));
+        std::move(buy), Nolt::NOLTLocalization::getString("dywtuk") + std::to_string(price) +
+                            Nolt::NOLTLocalization::getString("dywtuks"));
 }
 
 void BarrierController::StartProcess() {
@@ -235,7 +232,8 @@ void BarrierController::UnlockBarrierWithDiamond() {
         ProcessDone();
     };
     shell::Notification::Instance().Confirm(
-        std::move(finish), Text("dywtrb") + std::to_string(price) + Text("dywtrbs"));
+        std::move(finish), Nolt::NOLTLocalization::getString("dywtrb") + std::to_string(price) +
+                               Nolt::NOLTLocalization::getString("dywtrbs"));
 }
 
 void BarrierController::UnlockBarrierFinal() {
@@ -454,7 +452,7 @@ void BarrierController::SetButtonFace(engine::Picture* face, bool affordable) co
 }
 
 void BarrierController::Warn(const char* id) {
-    shell::Notification::Instance().Warning(Text(id));
+    shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString(id));
     shell::SoundManager::Instance().Play("Notification");
 }
 

@@ -33,10 +33,6 @@ void Report(std::string_view action) {
     shell::Tracking::Instance().UI_Interaction("ManagerPopup", action);
 }
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 }  // namespace
 
 ManagerPopup::ManagerPopup(state::GameManager& game) : game_(game) {}
@@ -192,7 +188,7 @@ void ManagerPopup::HireManager(bool value) {
     }
     advertisement::AdsControl* ads = advertisement::AdsControl::Instance();
     if (!ads || !ads->GetRewardAvailable()) {
-        shell::Notification::Instance().Warning(Text("noavatm"));
+        shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString("noavatm"));
         shell::SoundManager::Instance().Play("Notification");
         return;
     }
@@ -336,8 +332,9 @@ void ManagerPopup::Sold(state::ManagerProfile& sold, ManagerItem& card, double r
         card.profile = nullptr;
         card.GetNode().Hide();
     }
-    shell::Notification::Instance().Warning(
-        Text("smanager") + GameUtilities::Currencies::Convert(refund) + Text("smanagers"));
+    shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString("smanager") +
+                                            GameUtilities::Currencies::Convert(refund) +
+                                            Nolt::NOLTLocalization::getString("smanagers"));
 }
 
 // ---- price ------------------------------------------------------------------------------------

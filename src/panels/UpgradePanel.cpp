@@ -20,10 +20,6 @@ using economy::GameUtilities;
 
 constexpr int32_t kNoBonusLeft = std::numeric_limits<int32_t>::max();
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 void SetFill(engine::Picture* bar, float amount) {
     if (bar) {
         bar->SetFillAmount(amount);
@@ -134,11 +130,14 @@ void UpgradePanel::Render() {
 
 void UpgradePanel::RenderCurrent(const Bonus& bonus, const std::vector<Figure>& figures) {
     const int32_t level = SavedLevel();
-    GameUtilities::String::ToText(title, Text(kind_.titleKey) + std::to_string(level));
-    GameUtilities::String::ToText(currentLevel, Text("level") + " " + std::to_string(level));
     GameUtilities::String::ToText(
-        nextLevel, bonus.exhausted ? Text("boostmaximum")
-                                   : Text("nextboostatlevel") + " " + std::to_string(bonus.next));
+        title, Nolt::NOLTLocalization::getString(kind_.titleKey) + std::to_string(level));
+    GameUtilities::String::ToText(
+        currentLevel, Nolt::NOLTLocalization::getString("level") + " " + std::to_string(level));
+    GameUtilities::String::ToText(
+        nextLevel, bonus.exhausted ? Nolt::NOLTLocalization::getString("boostmaximum")
+                                   : Nolt::NOLTLocalization::getString("nextboostatlevel") + " " +
+                                         std::to_string(bonus.next));
     SetFill(currentLevelFill, Progress(level, bonus));
     for (const Figure& figure : figures) {
         GameUtilities::String::ToText(figure.current, Written(figure.form, figure.now));
@@ -147,7 +146,7 @@ void UpgradePanel::RenderCurrent(const Bonus& bonus, const std::vector<Figure>& 
 
 // The bar and the bonus of the last step stay as they were: there is no step left to show.
 void UpgradePanel::RenderAtMaximum(const std::vector<Figure>& figures) {
-    const std::string max = Text("max");
+    const std::string max = Nolt::NOLTLocalization::getString("max");
     for (const Figure& figure : figures) {
         GameUtilities::String::ToText(figure.next, max);
     }
@@ -163,7 +162,8 @@ void UpgradePanel::RenderStep(const Bonus& bonus, int32_t step,
         GameUtilities::String::ToText(figure.next, WrittenGain(figure));
     }
     const double price = Price(step);
-    GameUtilities::String::ToText(levelNumber, Text("levelup") + " x" + std::to_string(step));
+    GameUtilities::String::ToText(
+        levelNumber, Nolt::NOLTLocalization::getString("levelup") + " x" + std::to_string(step));
     GameUtilities::String::ToText(upgradePrice, GameUtilities::Currencies::Convert(price));
     ShowButton(Cash() >= price && level + step <= MaxLevel());
     SetFill(nextLevelFill, Progress(level + step, bonus));

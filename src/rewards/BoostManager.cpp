@@ -30,10 +30,6 @@ int32_t Saturated(int64_t value) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 }  // namespace
 
 BoostManager::BoostManager(engine::TaskScheduler& scheduler, const engine::Clock& clock)
@@ -164,9 +160,11 @@ void BoostManager::TotalEffectiveCompute() {
 
     // While something runs the countdown writes the times.
     if (totalRemaining == 0 && boostData->boostRemaining == 0) {
-        GameUtilities::String::ToText(mainScreenRemaining, Text("boost"));
+        GameUtilities::String::ToText(mainScreenRemaining,
+                                      Nolt::NOLTLocalization::getString("boost"));
         if (online) {
-            GameUtilities::String::ToText(inventoryRemaining, Text("unlimited"));
+            GameUtilities::String::ToText(inventoryRemaining,
+                                          Nolt::NOLTLocalization::getString("unlimited"));
         }
     }
     if (totalRemaining > 0 && !boosting) {
@@ -265,7 +263,7 @@ void BoostManager::AddBoostItem(state::Boost boost) {
 void BoostManager::WatchAdBoost() {
     advertisement::AdsControl* ads = advertisement::AdsControl::Instance();
     if (!ads || !ads->GetRewardAvailable()) {
-        shell::Notification::Instance().Warning(Text("noavatm"));
+        shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString("noavatm"));
         shell::SoundManager::Instance().Play("Notification");
         return;
     }
@@ -318,8 +316,9 @@ void BoostManager::AdBoostPopupDisplay() {
     // "<color=#009FD6FF>x2 income</color> for additional 4h"
     GameUtilities::String::ToText(
         boostDescription, "<color=#009FD6FF>x" + std::to_string(settings.boostIncomeEffective) +
-                              " " + Text("boostincome") + "</color> " + Text("boostforadditional") +
-                              " " + GameUtilities::DateTime::Convert(add));
+                              " " + Nolt::NOLTLocalization::getString("boostincome") + "</color> " +
+                              Nolt::NOLTLocalization::getString("boostforadditional") + " " +
+                              GameUtilities::DateTime::Convert(add));
     // Bars over 1 show full; without a cap there is nothing to fill.
     const auto max = static_cast<float>(settings.boostIncomeMaxDuration);
     const auto next = static_cast<float>(settings.boostIncomeDuration + int64_t{remaining});

@@ -23,10 +23,6 @@ namespace {
 
 using economy::GameUtilities;
 
-std::string Text(std::string_view id) {
-    return Nolt::NOLTLocalization::getString(id);
-}
-
 // A display price as the store would write it: the float's shortest form, 4.99 not 4.9899998.
 std::string Dollars(float price) {
     char digits[32];
@@ -177,7 +173,7 @@ bool ShopManager::CanPay(int32_t price) {
 }
 
 void ShopManager::RefuseForDiamonds() {
-    shell::Notification::Instance().Warning(Text("noenoughd"));
+    shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString("noenoughd"));
     shell::SoundManager::Instance().Play("Notification");
 }
 
@@ -204,7 +200,8 @@ void ShopManager::Purchase(int32_t price, void (ShopManager::*bought)(int32_t), 
         shell::SoundManager::Instance().Play("Purchased");
     };
     shell::Notification::Instance().Confirm(
-        std::move(confirmed), Text("dywtbt") + std::to_string(price) + Text("dywtbts"));
+        std::move(confirmed), Nolt::NOLTLocalization::getString("dywtbt") + std::to_string(price) +
+                                  Nolt::NOLTLocalization::getString("dywtbts"));
 }
 
 void ShopManager::DeliverCoin(int32_t index) {
