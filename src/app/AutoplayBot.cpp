@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "advertisement/AdsControl.h"
 #include "app/GameScene.h"
@@ -27,6 +28,8 @@ namespace {
 using economy::Location;
 using Offer = AutoplayOffers::Offer;
 
+// While saving up, the bot weighs the offers again after this many turns at the latest.
+constexpr int64_t kTurnsBetweenLooks = 10;
 // A video that did not come is asked for again after this many seconds of play.
 constexpr double kVideoRetrySeconds = 30.0;
 
@@ -294,6 +297,14 @@ void AutoplayBot::SeatWaitingManagers() {
 
 void AutoplayBot::Buy() {
     const state::Database& database = *Hub().database;
+    // Weighing every offer of a big tower costs more than many frames of it: while the cash
+    // is still short of the offer the bot saves for, it looks again only now and then.
+    ++turns_;
+    if (turns_ < nextLook_ && database.cash < savingFor_) {
+        return;
+    }
+    nextLook_ = turns_ + kTurnsBetweenLooks;
+    savingFor_ = 0.0;
     for (int bought = 0; bought < options_.purchasesPerTurn; ++bought) {
         const std::vector<Offer> offers = offers_.List(Hub());
         cheapest_ = std::numeric_limits<double>::infinity();
@@ -306,6 +317,7 @@ void AutoplayBot::Buy() {
         }
         // Saves up for the best offer rather than spending on a worse one.
         if (!best || best->cost > database.cash) {
+            savingFor_ = best ? best->cost : std::numeric_limits<double>::infinity();
             return;
         }
         const Offer chosen = *best;

@@ -83,6 +83,9 @@ private:
     AutoplayOffers offers_;
     Counts counts_;
     double cheapest_ = 0.0;
+    int64_t turns_ = 0;
+    int64_t nextLook_ = 0;
+    double savingFor_ = 0.0;
     double nextFreeDiamonds_ = 0.0;
     double nextBarrierVideo_ = 0.0;
     double nextBoostVideo_ = 0.0;
