@@ -1,0 +1,380 @@
+// What a player finds after closing the game for an hour: the offline earnings of the idle
+// income with the boosts that still run, the boosts that ran out gone, and the barrier that
+// went on clearing; paid by collecting or doubled by a video. And every screen the main screen
+// leads to, opened by its button and closed by its close button and by the back key, with its
+// title from the string table in English and in Chinese.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "PlayerFixture.h"
+#include "advertisement/AdsControl.h"
+#include "economy/GameUtilities.h"
+#include "localization/NOLTLocalization.h"
+#include "production/CoinItem.h"
+#include "production/CoinItemPool.h"
+#include "rewards/BoostManager.h"
+
+namespace {
+
+using economy::BarrierState;
+using economy::Location;
+using Currencies = economy::GameUtilities::Currencies;
+using Durations = economy::GameUtilities::DateTime;
+
+constexpr std::chrono::seconds kHourAway{3600};
+const std::string kTower = "/World/Stack/Tower";
+const std::string kOffline = "/Popups/OfflinePopup";
+const std::string kBarrier = kTower + "/Kitchens/Street/Barrier";
+const std::string kClearing = kBarrier + "/Blocked/Clearing";
+const std::string kCleared = kBarrier + "/Blocked/Cleared";
+const std::string kBoostBadge = "/BottomBar/Boost/Running/Multiplier/Value";
+
+std::string Text(std::string_view id) {
+    return Nolt::NOLTLocalization::getString(id);
+}
+
+state::ManagerProfile Seated(Location location, int32_t floor) {
+    state::ManagerProfile profile;
+    profile.assign = true;
+    profile.location = location;
+    profile.kitchenFloor = floor;
+    return profile;
+}
+
+class RewardPlayTest : public PlayerFixture {
+protected:
+    RewardPlayTest() : PlayerFixture("kt-rewards") {}
+
+    // Floors down to a barrier that is clearing, a manager on every station, and boosts of
+    // which one item outlasts an hour while the other item and the video time do not.
+    state::Database HourAwaySave(int32_t floors) {
+        state::Database save = NewSave();
+        save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
+        state::Restaurant& restaurant = save.restaurant[0];
+        for (int32_t floor = 0; floor < floors; ++floor) {
+            restaurant.kitchen.push_back(state::KitchenData{1 + 2 * floor, floor, 0.0});
+            restaurant.profile.push_back(Seated(Location::Kitchen, floor));
+        }
+        restaurant.profile.push_back(Seated(Location::Elevator, 0));
+        restaurant.profile.push_back(Seated(Location::Restaurant, 0));
+        restaurant.kitchenRecruitment = floors;
+        restaurant.elevatorRecruitment = 1;
+        restaurant.restaurantRecruitment = 1;
+        restaurant.elevator.level = 4;
+        restaurant.restaurant.level = 3;
+        restaurant.idleCash = IdleIncomeOf(restaurant);
+        restaurant.boost.boostRemaining = 1800;
+        restaurant.boost.boosts.push_back(state::Boost{600, 2, 600});
+        restaurant.boost.boosts.push_back(state::Boost{7200, 3, 7200});
+        restaurant.barrier.nextBarrierFloor = floors;
+        restaurant.barrier.state = BarrierState::Process;
+        restaurant.barrier.unlockRemaining = BarrierRow(floors).unlockDuration;
+        return save;
+    }
+
+    // The row of the barrier that stands at `floors` floors.
+    const economy::Configuration::Barrier& BarrierRow(int32_t floors) const {
+        return configuration.barrier.at(floors / configuration.kitchen.barrierStep - 1);
+    }
+
+    // Every coin of a burst carries its share from the moment it starts flying; the shares of
+    // the coins that started while `until` is false, frame by frame.
+    double CoinsStarted(const std::function<bool()>& until, double seconds) {
+        engine::Node& layer = At("/CashFeedback/Coins");
+        std::set<const production::CoinItem*> flying;
+        double carried = 0.0;
+        PlayUntil(
+            [&] {
+                for (const production::CoinItem* coin :
+                     layer.GetComponentsInChildren<production::CoinItem>()) {
+                    if (!coin->movement) {
+                        flying.erase(coin);
+                    } else if (flying.insert(coin).second) {
+                        carried += coin->cash;
+                    }
+                }
+                return until();
+            },
+            seconds);
+        return carried;
+    }
+};
+
+TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKeptClearing) {
+    enum class Payout { Collect, Double };
+    struct Case {
+        Payout payout;
+        int32_t floors;  // where the barrier stands: one that clears within the hour, or not
+    };
+    const int32_t step = configuration.kitchen.barrierStep;
+    for (const Case c : {Case{Payout::Collect, step}, Case{Payout::Double, 3 * step}}) {
+        const Payout payout = c.payout;
+        SCOPED_TRACE(payout == Payout::Collect ? "collected" : "doubled by a video");
+        const state::Database save = HourAwaySave(c.floors);
+        const state::Restaurant& prepared = save.restaurant[0];
+        ASSERT_GT(prepared.idleCash, 0.0);
+        StoreSave(save);
+        Launch();
+        EXPECT_FALSE(Shown(kOffline)) << "no time away yet";
+        EXPECT_EQ(Hub().boostManager->TotalEffective(),
+                  (2 + 3) * configuration.boost.boostIncomeEffective);
+        EXPECT_EQ(Current().barrier.state, BarrierState::Process);
+        const state::BoostData atQuit = Current().boost;
+        const int32_t clearingAtQuit = Current().barrier.unlockRemaining;
+        ASSERT_EQ(atQuit.boosts.size(), 2u);
+
+        Restart(kHourAway);
+        const int32_t away = static_cast<int32_t>(kHourAway.count());
+
+        // The barrier went on clearing while the game was closed: one that needed less than
+        // the hour is cleared, the next one a step further down; a longer one has the hour
+        // off its time, and its countdown has shown that and ticked once.
+        const state::BarrierData& barrier = Current().barrier;
+        if (clearingAtQuit <= away) {
+            EXPECT_EQ(barrier.state, BarrierState::Unlocked);
+            EXPECT_EQ(barrier.nextBarrierFloor, c.floors + step);
+            EXPECT_EQ(barrier.unlockRemaining, 0);
+            EXPECT_TRUE(Shown(kCleared));
+        } else {
+            EXPECT_EQ(barrier.state, BarrierState::Process);
+            EXPECT_EQ(barrier.nextBarrierFloor, c.floors);
+            EXPECT_EQ(barrier.unlockRemaining, clearingAtQuit - away - 1);
+            EXPECT_TRUE(Shown(kClearing));
+            EXPECT_EQ(TextAt(kClearing + "/Progress/Remaining"),
+                      Durations::Convert(clearingAtQuit - away));
+        }
+
+        // The video time and the short item ran out; the long item lost the hour and the
+        // countdown's first second.
+        const state::IncomeBoosts& boosts = *Hub().boostManager;
+        EXPECT_EQ(Current().boost.boostRemaining, 0);
+        ASSERT_EQ(Current().boost.boosts.size(), 1u);
+        const state::Boost& left = Current().boost.boosts[0];
+        EXPECT_EQ(left.effective, 3);
+        EXPECT_EQ(left.remaining, atQuit.boosts[1].remaining - away - 1);
+        EXPECT_EQ(boosts.TotalEffective(), left.effective);
+        EXPECT_EQ(TextAt(kBoostBadge), "x" + std::to_string(left.effective));
+        EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), Durations::Convert(left.remaining));
+
+        // The earnings: the idle income over the hour times what still runs.
+        const double idle = prepared.idleCash;
+        EXPECT_EQ(Current().idleCash, idle);
+        const int32_t counted = std::min(away, configuration.general.maxOfflineTime);
+        const double offlinePack = 1.0;  // not owned
+        const double videoTime = 1.0;    // ran out
+        const double gain = idle * counted * offlinePack * left.effective * videoTime;
+        ASSERT_TRUE(Shown(kOffline));
+        EXPECT_EQ(TextAt(kOffline + "/Window/Title"), Text("idlecoingain"));
+        EXPECT_EQ(TextAt(kOffline + "/Window/Amount"), Currencies::Convert(gain));
+        EXPECT_EQ(TextAt(kOffline + "/Window/Double/Amount"), Currencies::Convert(gain + gain));
+
+        // The coins carry the amount in equal rounded shares.
+        const auto* coins = ComponentAt<production::CoinItemPool>(kOffline + "/Window/Coins");
+        ASSERT_NE(coins, nullptr);
+        const int32_t count = coins->itemCount;
+        const auto paid = [&](double amount) {
+            return count * economy::Rounding::RoundEven(amount / count);
+        };
+        const double cash = Record().cash;
+        if (payout == Payout::Collect) {
+            // Paid at once, before the restarted chain delivers anything at the counter.
+            ASSERT_TRUE(Click(kOffline + "/Window/Collect"));
+            EXPECT_FALSE(Shown(kOffline));
+            const double credited = paid(gain);
+            EXPECT_EQ(CoinsStarted([&] { return Record().cash >= cash + credited; }, 5.0),
+                      credited);
+            EXPECT_EQ(Record().cash, cash + credited);
+
+            // Acknowledged, the cleared barrier gives way to the next floor, offered for cash
+            // and, with an idle income, for diamonds.
+            ASSERT_TRUE(Click(kCleared + "/Continue"));
+            ASSERT_TRUE(Shown(kBarrier + "/Purchase"));
+            EXPECT_EQ(TextAt(kBarrier + "/Purchase/Cash/Price"),
+                      Currencies::Convert(process.GetFloorPrice(c.floors)));
+            ASSERT_TRUE(Shown(kBarrier + "/Purchase/Diamond"));
+            EXPECT_EQ(TextAt(kBarrier + "/Purchase/Diamond/Price"),
+                      std::to_string(process.GetFloorPrice(c.floors, idle)));
+        } else {
+            auto* ads = advertisement::AdsControl::Instance();
+            ASSERT_NE(ads, nullptr);
+            ASSERT_TRUE(PlayUntil([&] { return ads->GetRewardAvailable(); }, 60.0));
+            ASSERT_TRUE(Click(kOffline + "/Window/Double"));
+            ASSERT_TRUE(PlayUntil([&] { return !Shown(kOffline); }, 60.0))
+                << "the video ends and pays";
+            // The managed counter goes on earning while the video plays and the coins fly,
+            // so the coins' shares tell what the video paid.
+            const double credited = paid(gain + gain);
+            const double before = Record().cash;
+            EXPECT_EQ(CoinsStarted([&] { return Record().cash >= before + credited; }, 5.0),
+                      credited);
+            EXPECT_GE(Record().cash, before + credited);
+        }
+        Play(1.0);
+        EXPECT_FALSE(Shown(kOffline));
+    }
+}
+
+struct Screen {
+    const char* name;
+    std::string over;                // the screen it opens from, or none
+    std::vector<std::string> opens;  // the buttons, tapped in order
+    std::string popup;
+    std::string titleId;
+    std::string titleEnd;  // what follows the localized text, such as a level
+    std::string close;
+};
+
+std::vector<Screen> Screens() {
+    const std::string floor = kTower + "/Kitchens/Floor1";
+    return {
+        {"settings",
+         "",
+         {"/BottomBar/Settings"},
+         "/Popups/Settings",
+         "setting",
+         "",
+         "/Popups/Settings/Window/Close"},
+        {"about",
+         "/Popups/Settings",
+         {"/BottomBar/Settings", "/Popups/Settings/Window/About"},
+         "/Popups/About",
+         "about",
+         "",
+         "/Popups/About/Window/Close"},
+        {"overview",
+         "",
+         {"/BottomBar/Overview"},
+         "/Popups/OverviewPopup",
+         "overview",
+         "",
+         "/Popups/OverviewPopup/Window/Close"},
+        {"boosts",
+         "",
+         {"/BottomBar/Boost/Button"},
+         "/Popups/BoostPopup",
+         "x2adboost",
+         "",
+         "/Popups/BoostPopup/Window/Close"},
+        {"inventory",
+         "/Popups/BoostPopup",
+         {"/BottomBar/Boost/Button", "/Popups/BoostPopup/Window/Inventory"},
+         "/Popups/InventoryPopup",
+         "inventory",
+         "",
+         "/Popups/InventoryPopup/Window/Close"},
+        {"free diamonds",
+         "",
+         {"/BottomBar/FreeDiamonds"},
+         "/Popups/FreeDiamonds",
+         "freediamonds",
+         "",
+         "/Popups/FreeDiamonds/Window/Close"},
+        {"shop",
+         "",
+         {"/BottomBar/Shop/Button"},
+         "/Popups/Shop",
+         "shop",
+         "",
+         "/Popups/Shop/Window/Close"},
+        {"floor upgrade",
+         "",
+         {floor + "/Upgrade"},
+         "/Popups/KitchenPopup",
+         "kitchenlv",
+         "1",
+         "/Popups/KitchenPopup/Window/Close"},
+        {"elevator upgrade",
+         "",
+         {kTower + "/Elevator/Upgrade"},
+         "/Popups/ElevatorPopup",
+         "elevatorlv",
+         "1",
+         "/Popups/ElevatorPopup/Window/Close"},
+        {"restaurant upgrade",
+         "",
+         {kTower + "/Restaurant/Upgrade"},
+         "/Popups/RestaurantPopup",
+         "restaurantlv",
+         "1",
+         "/Popups/RestaurantPopup/Window/Close"},
+        {"floor managers",
+         "",
+         {floor + "/Manager/Empty"},
+         "/Popups/ManagerPopup",
+         "manager",
+         "",
+         "/Popups/ManagerPopup/Window/Close"},
+        {"elevator managers",
+         "",
+         {kTower + "/Elevator/Manager/Empty"},
+         "/Popups/ManagerPopup",
+         "manager",
+         "",
+         "/Popups/ManagerPopup/Window/Close"},
+        {"restaurant managers",
+         "",
+         {kTower + "/Restaurant/Manager/Empty"},
+         "/Popups/ManagerPopup",
+         "manager",
+         "",
+         "/Popups/ManagerPopup/Window/Close"},
+    };
+}
+
+TEST_F(RewardPlayTest, EveryScreenOpensByItsButtonWithItsTitleAndClosesBothWaysInEachLanguage) {
+    state::Database save = NewSave();
+    save.restaurant[0].kitchen.push_back(state::KitchenData{1, 0, 0.0});
+    save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
+    std::map<std::string, std::string> english;
+    for (const char* code : {"en", "zh"}) {
+        SCOPED_TRACE(code);
+        StoreSave(save);
+        language = code;
+        Launch();
+        for (const Screen& screen : Screens()) {
+            SCOPED_TRACE(screen.name);
+            const std::string window = screen.popup + "/Window";
+            for (const bool byBackKey : {false, true}) {
+                for (const std::string& button : screen.opens) {
+                    ASSERT_TRUE(Click(button));
+                }
+                ASSERT_TRUE(Shown(screen.popup));
+                const std::string title = TextAt(window + "/Title");
+                EXPECT_FALSE(title.empty());
+                EXPECT_NE(Text(screen.titleId), screen.titleId) << "an id the table lacks";
+                EXPECT_EQ(title, Text(screen.titleId) + screen.titleEnd);
+                if (std::string(code) == "en") {
+                    english[screen.name] = title;
+                } else {
+                    EXPECT_NE(title, english[screen.name]) << "no Chinese text";
+                }
+
+                if (byBackKey) {
+                    game->BackKey();
+                } else {
+                    ASSERT_TRUE(Click(screen.close));
+                }
+                EXPECT_FALSE(Shown(screen.popup));
+                // A screen opened from another goes back to that one; the back key closes it.
+                if (!screen.over.empty()) {
+                    EXPECT_TRUE(Shown(screen.over));
+                    game->BackKey();
+                    EXPECT_FALSE(Shown(screen.over));
+                }
+                EXPECT_FALSE(game->QuitRequested()) << "the back key closed a screen first";
+                Frames(1);
+            }
+        }
+        game->BackKey();
+        EXPECT_TRUE(game->QuitRequested()) << "on the bare main screen the back key quits";
+    }
+}
+
+}  // namespace
