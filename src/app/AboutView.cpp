@@ -43,11 +43,6 @@ void SetCaption(engine::Button& button, std::string text) {
     button.GetNode().Find("Caption")->GetComponent<engine::Label>()->SetText(std::move(text));
 }
 
-int BelowConfirm(Node& popups) {
-    Node* confirm = popups.Find("Confirm");
-    return confirm ? confirm->IndexInParent() : -1;
-}
-
 }  // namespace
 
 std::string AboutView::Version() {
@@ -59,7 +54,8 @@ Nolt::NoltAbout& AboutView::Build(engine::Scene& scene, OpenUrl openUrl) {
     if (!popups) {
         popups = &scene.Root().AddChild("Popups");
     }
-    Nolt::NoltAbout& about = BuildPanel(*popups, BelowConfirm(*popups), std::move(openUrl));
+    Nolt::NoltAbout& about =
+        BuildPanel(*popups, Widgets::BelowConfirm(*popups), std::move(openUrl));
     if (Node* settings = popups->Find("Settings/Window")) {
         BuildSettingsButtons(*settings, about);
     }
@@ -89,13 +85,8 @@ Nolt::NoltAbout& AboutView::BuildPanel(Node& popups, int index, OpenUrl openUrl)
     about.feedbackAddress = kFeedbackAddress;
 
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
-    window.AddComponent<engine::Picture>("ui/panel", kWindow);
-    const float top = -kWindow.y / 2;
-    Widgets::Image(window, "Header", "ui/panel_header", {0, top + 10, 0}, {360, 64});
-    Widgets::OutlinedText(window, "Title", {0, top + 8, 0}, {320, 40}, 30)
-        .SetText(Nolt::NOLTLocalization::getString("about"));
-    about.closeButton = &Widgets::ImageButton(window, "Close", "icons/close",
-                                              {kWindow.x / 2 - 24, top + 24, 0}, {56, 56}, {});
+    Widgets::Frame(window).SetText(Nolt::NOLTLocalization::getString("about"));
+    about.closeButton = &Widgets::CloseButton(window, {});
 
     Widgets::Image(window, "Icon", "ui/app_icon", {0, -140, 0}, {112, 112});
     about.appNameText = &Widgets::OutlinedText(window, "Name", {0, -62, 0}, {360, 44}, 32);

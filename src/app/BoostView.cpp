@@ -50,12 +50,6 @@ engine::Label& IconButton(Node& parent, std::string name, std::string face, std:
                                  {size.x - iconSize - 40, size.y - 24}, 24);
 }
 
-// Popup layers go below the confirmation dialog, which must stay over every screen.
-int BelowConfirm(Node& popups) {
-    Node* confirm = popups.Find("Confirm");
-    return confirm ? confirm->IndexInParent() : -1;
-}
-
 }  // namespace
 
 BoostView::Parts BoostView::Build(engine::Scene& scene, engine::TaskScheduler& tasks,
@@ -77,7 +71,7 @@ BoostView::Parts BoostView::Build(engine::Scene& scene, engine::TaskScheduler& t
     if (bottomBar) {
         BuildButton(*bottomBar, boosts, mainScreen);
     }
-    const int index = BelowConfirm(*popups);
+    const int index = Widgets::BelowConfirm(*popups);
     BuildPopup(*popups, index, boosts);
     parts.inventory =
         &BuildInventory(*popups, index < 0 ? -1 : index + 1, boosts, std::move(openShop));
@@ -134,12 +128,8 @@ void BoostView::BuildButton(Node& bottomBar, rewards::BoostManager& boosts,
 Node& BoostView::Window(Node& layer, Vec2 size, engine::Label*& title,
                         std::function<void()> close) {
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, size);
-    window.AddComponent<engine::Picture>("ui/panel", size);
-    const float top = -size.y / 2;
-    Widgets::Image(window, "Header", "ui/panel_header", {0, top + 10, 0}, {360, 64});
-    title = &Widgets::OutlinedText(window, "Title", {0, top + 8, 0}, {320, 40}, 28);
-    Widgets::ImageButton(window, "Close", "icons/close", {size.x / 2 - 24, top + 24, 0}, {56, 56},
-                         std::move(close));
+    title = &Widgets::Frame(window, 28);
+    Widgets::CloseButton(window, std::move(close));
     return window;
 }
 

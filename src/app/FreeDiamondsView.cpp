@@ -4,7 +4,6 @@
 #include <string_view>
 #include <utility>
 
-#include "app/Layout.h"
 #include "app/Widgets.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -19,7 +18,6 @@ namespace {
 
 using engine::Node;
 
-constexpr float kHalfHeight = FreeDiamondsView::kWindow.y / 2;
 constexpr engine::Vec2 kRewardButton{240.0f, 72.0f};
 constexpr float kButtonY = 120.0f;
 // The diamond cyan of the art, for the reward's amount.
@@ -38,12 +36,8 @@ rewards::GetFreeCoin& FreeDiamondsView::Build(Node& popups, Node& bottomBar,
     panel.timeUrl = std::move(timeUrl);
 
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
-    window.AddComponent<engine::Picture>("ui/panel", kWindow);
-    Widgets::Image(window, "Header", "ui/panel_header", {0, -kHalfHeight + 10, 0}, {360, 64});
-    Widgets::OutlinedText(window, "Title", {0, -kHalfHeight + 8, 0}, {320, 40}, 30)
-        .SetText(Nolt::NOLTLocalization::getString("freediamonds"));
-    Widgets::ImageButton(window, "Close", "icons/close", {kWindow.x / 2 - 24, -kHalfHeight + 24, 0},
-                         {56, 56}, [&panel] { panel.ShowPopup(false); });
+    Widgets::Frame(window).SetText(Nolt::NOLTLocalization::getString("freediamonds"));
+    Widgets::CloseButton(window, [&panel] { panel.ShowPopup(false); });
     BuildReward(window, game);
     BuildButtons(window, panel);
     BuildBarButton(bottomBar, panel);
@@ -92,10 +86,8 @@ void FreeDiamondsView::BuildButtons(Node& window, rewards::GetFreeCoin& panel) {
 
 // A round button with the gift and, while the daily claim waits, a badge at its corner.
 void FreeDiamondsView::BuildBarButton(Node& bottomBar, rewards::GetFreeCoin& panel) {
-    engine::Button& button =
-        Widgets::ImageButton(bottomBar, "FreeDiamonds", "ui/button_round", kBarButton,
-                             Layout::kRoundButton, [&panel] { panel.ShowPopup(true); });
-    Widgets::Image(button.GetNode(), "Icon", "icons/gift", {0, 0, 0}, {44, 44});
+    engine::Button& button = Widgets::RoundButton(bottomBar, "FreeDiamonds", "icons/gift",
+                                                  kBarButton, [&panel] { panel.ShowPopup(true); });
     Node& badge =
         Widgets::Image(button.GetNode(), "Badge", "ui/badge", {26, -26, 0}, {28, 28}).GetNode();
     badge.Hide();

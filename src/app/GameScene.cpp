@@ -74,26 +74,6 @@ std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
 }
 
-// A round button: the wooden face with an icon on it.
-engine::Button& RoundButton(Node& parent, std::string name, std::string icon, Vec3 position,
-                            std::function<void()> onClick) {
-    engine::Button& button =
-        Widgets::ImageButton(parent, std::move(name), "ui/button_round", position,
-                             Layout::kRoundButton, std::move(onClick));
-    Widgets::Image(button.GetNode(), "Icon", std::move(icon), {0, 0, 0}, {44, 44});
-    return button;
-}
-
-// A wide button with a caption.
-engine::Label& CaptionButton(Node& parent, std::string name, std::string face, Vec3 position,
-                             std::function<void()> onClick) {
-    engine::Button& button =
-        Widgets::ImageButton(parent, std::move(name), std::move(face), position,
-                             Layout::kWideButton, std::move(onClick));
-    return Widgets::OutlinedText(button.GetNode(), "Caption", {0, -2, 0},
-                                 {Layout::kWideButton.x - 16, 40}, 26);
-}
-
 }  // namespace
 
 GameScene::GameScene(GameOptions options, const engine::Clock& clock, engine::AudioOutput& audio)
@@ -337,8 +317,8 @@ void GameScene::BuildHud() {
 
     Node& bottom = Widgets::Place(scene_.Root(), "BottomBar",
                                   {Layout::kCanvas.x / 2, Layout::kBottomBarY, 0}, {540, 96});
-    RoundButton(bottom, "Settings", "icons/settings", {Layout::kSettingsButtonX, 0, 0},
-                [this] { settings_->Show(true); });
+    Widgets::RoundButton(bottom, "Settings", "icons/settings", {Layout::kSettingsButtonX, 0, 0},
+                         [this] { settings_->Show(true); });
 }
 
 void GameScene::BuildSettings() {
@@ -410,10 +390,11 @@ void GameScene::BuildConfirm() {
     notification_->confirm = &text;
     notification_->confirmPopup = &layer;
     captions.m_apply =
-        &CaptionButton(window, "Apply", "ui/button_green", {-100, halfHeight - 56, 0},
-                       [this] { notification_->Apply(); });
-    captions.m_cancel = &CaptionButton(window, "Cancel", "ui/button_red", {100, halfHeight - 56, 0},
-                                       [this] { notification_->Cancel(); });
+        &Widgets::CaptionButton(window, "Apply", "ui/button_green", {-100, halfHeight - 56, 0},
+                                [this] { notification_->Apply(); });
+    captions.m_cancel =
+        &Widgets::CaptionButton(window, "Cancel", "ui/button_red", {100, halfHeight - 56, 0},
+                                [this] { notification_->Cancel(); });
 }
 
 template <class Station>

@@ -34,6 +34,8 @@ struct Layout {
     static constexpr engine::Vec2 kPopupWindow{460.0f, 420.0f};
     static constexpr engine::Vec2 kDialogWindow{440.0f, 300.0f};
     static constexpr engine::Vec2 kWideButton{180.0f, 64.0f};
+    // The small buttons on the cards of a scrolling list.
+    static constexpr engine::Vec2 kCardButton{104.0f, 40.0f};
     static constexpr engine::Vec2 kSwitch{96.0f, 48.0f};
     static constexpr engine::Vec2 kToast{460.0f, 72.0f};
 };

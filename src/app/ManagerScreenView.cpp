@@ -32,7 +32,6 @@ using engine::Vec3;
 constexpr Vec2 kHireButton{200.0f, 64.0f};
 constexpr float kHireY = 322.0f;
 constexpr float kHireX = 110.0f;
-constexpr Vec2 kCardButton{104.0f, 40.0f};
 // The list of waiting managers: under the seated card, down to the hire buttons.
 constexpr float kListTop = -150.0f;
 constexpr float kListBottom = 272.0f;
@@ -47,33 +46,6 @@ engine::Label& Caption(Node& button, float fontSize) {
     const Vec2 size = button.size;
     return Widgets::OutlinedText(button, "Caption", {0, -1, 0}, {size.x - 12, size.y - 8},
                                  fontSize);
-}
-
-// A button with a caption that is set here, once.
-Node& CaptionButton(Node& parent, std::string name, std::string face, Vec3 position, Vec2 size,
-                    std::string caption, std::function<void()> onClick) {
-    Node& button = Widgets::ImageButton(parent, std::move(name), std::move(face), position, size,
-                                        std::move(onClick))
-                       .GetNode();
-    Caption(button, 18).SetText(std::move(caption));
-    return button;
-}
-
-// A left-aligned line of the card's text column.
-engine::Label& ColumnText(Node& parent, std::string name, float x, float y, float width,
-                          float fontSize) {
-    return Widgets::Text(parent, std::move(name), {x + width / 2, y, 0}, {width, 24}, fontSize,
-                         Widgets::kInk, HorizontalAlign::Left);
-}
-
-// Title ribbon and close button of a framed window.
-void Frame(Node& window, engine::Label*& title, std::function<void()> close) {
-    const Vec2 size = window.size;
-    window.AddComponent<engine::Picture>("ui/panel", size);
-    Widgets::Image(window, "Header", "ui/panel_header", {0, -size.y / 2 + 10, 0}, {360, 64});
-    title = &Widgets::OutlinedText(window, "Title", {0, -size.y / 2 + 8, 0}, {320, 40}, 30);
-    Widgets::ImageButton(window, "Close", "icons/close", {size.x / 2 - 24, -size.y / 2 + 24, 0},
-                         {56, 56}, std::move(close));
 }
 
 }  // namespace
@@ -102,7 +74,8 @@ managers::ManagerPopup& ManagerScreenView::BuildScreen(Node& layer, state::GameM
 
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
     auto& captions = window.AddComponent<localization::ManagerString>();
-    Frame(window, captions.m_manage, [&screen] { screen.Close(); });
+    captions.m_manage = &Widgets::Frame(window);
+    Widgets::CloseButton(window, [&screen] { screen.Close(); });
     BuildLists(window, screen);
     BuildHireButtons(window, screen, captions);
     return screen;
@@ -180,24 +153,27 @@ engine::Template ManagerScreenView::Card() {
                                    {kTextWidth, 26}, 20, HorizontalAlign::Left);
         card.skillImage = &Widgets::Image(view, "Skill", "skill_upgrade_cost_on",
                                           {kTextLeft + 14, 2, 0}, {28, 28});
-        card.effectiveText = &ColumnText(view, "Effective", kTextLeft + 32, 2, kTextWidth - 32, 15);
+        card.effectiveText =
+            &Widgets::ColumnText(view, "Effective", kTextLeft + 32, 2, kTextWidth - 32, 15);
         Widgets::Image(view, "Timer", "icons/timer", {kTextLeft + 14, 32, 0}, {24, 24});
-        card.durationText = &ColumnText(view, "Duration", kTextLeft + 32, 32, kTextWidth - 32, 15);
+        card.durationText =
+            &Widgets::ColumnText(view, "Duration", kTextLeft + 32, 32, kTextWidth - 32, 15);
 
         // Seated: take out, or use the skill. Waiting: put in this station's seat, or sell.
         Node& seated = Widgets::Place(view, "Seated", {0, 0, 0}, kCard);
-        CaptionButton(seated, "Unassign", "ui/button_blue", {kButtonsX, -24, 0}, kCardButton,
-                      Nolt::NOLTLocalization::getString("unassignmanager"),
-                      [&card] { card.Unassign(); });
-        CaptionButton(seated, "Activate", "ui/button_green", {kButtonsX, 24, 0}, kCardButton,
-                      Nolt::NOLTLocalization::getString("activate"), [&card] { card.Activate(); });
+        Widgets::CardButton(seated, "Unassign", "ui/button_blue", {kButtonsX, -24, 0},
+                            Nolt::NOLTLocalization::getString("unassignmanager"),
+                            [&card] { card.Unassign(); });
+        Widgets::CardButton(seated, "Activate", "ui/button_green", {kButtonsX, 24, 0},
+                            Nolt::NOLTLocalization::getString("activate"),
+                            [&card] { card.Activate(); });
         card.assignedLayout = &seated;
         Node& waiting = Widgets::Place(view, "Waiting", {0, 0, 0}, kCard);
-        CaptionButton(waiting, "Assign", "ui/button_green", {kButtonsX, -24, 0}, kCardButton,
-                      Nolt::NOLTLocalization::getString("assignmanager"),
-                      [&card] { card.Assign(); });
-        CaptionButton(waiting, "Sell", "ui/button_red", {kButtonsX, 24, 0}, kCardButton,
-                      Nolt::NOLTLocalization::getString("sell"), [&card] { card.Sell(); });
+        Widgets::CardButton(waiting, "Assign", "ui/button_green", {kButtonsX, -24, 0},
+                            Nolt::NOLTLocalization::getString("assignmanager"),
+                            [&card] { card.Assign(); });
+        Widgets::CardButton(waiting, "Sell", "ui/button_red", {kButtonsX, 24, 0},
+                            Nolt::NOLTLocalization::getString("sell"), [&card] { card.Sell(); });
         card.unassignLayout = &waiting;
     });
 }
@@ -208,7 +184,8 @@ managers::SellManagerPopup& ManagerScreenView::BuildSale(Node& layer, state::Gam
     sale.popup = &layer;
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kSaleWindow);
     auto& captions = window.AddComponent<localization::SellString>();
-    Frame(window, captions.m_sManager, [&sale] { sale.Cancel(); });
+    captions.m_sManager = &Widgets::Frame(window);
+    Widgets::CloseButton(window, [&sale] { sale.Cancel(); });
 
     constexpr float kTop = -110.0f;
     sale.avatarImage =

@@ -19,7 +19,6 @@ namespace {
 
 using engine::Node;
 
-constexpr float kHalfHeight = OfflinePopupView::kWindow.y / 2;
 constexpr float kButtonsY = 110.0f;
 constexpr float kButtonX = 110.0f;
 constexpr engine::Vec3 kBag{0, -44, 0};
@@ -32,11 +31,9 @@ rewards::OfflinePopup& OfflinePopupView::Build(Node& popups, const engine::Clock
     popup.popup = &layer;
 
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
-    window.AddComponent<engine::Picture>("ui/panel", kWindow);
-    Widgets::Image(window, "Header", "ui/panel_header", {0, -kHalfHeight + 10, 0}, {360, 64});
+    engine::Label& title = Widgets::Frame(window);
     auto& captions = window.AddComponent<localization::OfflineString>();
-    captions.m_title =
-        &Widgets::OutlinedText(window, "Title", {0, -kHalfHeight + 8, 0}, {320, 40}, 30);
+    captions.m_title = &title;
     captions.m_yEarn = &Widgets::Text(window, "YouEarn", {0, -122, 0}, {400, 30}, 22);
     captions.m_yEarn->wrapWidth = 400;
     BuildAmount(window, popup);
@@ -76,11 +73,8 @@ void OfflinePopupView::BuildAmount(Node& window, rewards::OfflinePopup& popup) {
 // "watch video" under it.
 void OfflinePopupView::BuildButtons(Node& window, rewards::OfflinePopup& popup,
                                     localization::OfflineString& captions) {
-    engine::Button& collect =
-        Widgets::ImageButton(window, "Collect", "ui/button_green", {-kButtonX, kButtonsY, 0},
-                             Layout::kWideButton, [&popup] { popup.Collect(); });
-    Widgets::OutlinedText(collect.GetNode(), "Caption", {0, -2, 0},
-                          {Layout::kWideButton.x - 16, 40}, 26)
+    Widgets::CaptionButton(window, "Collect", "ui/button_green", {-kButtonX, kButtonsY, 0},
+                           [&popup] { popup.Collect(); })
         .SetText(Nolt::NOLTLocalization::getString("collect"));
 
     engine::Button& twice =

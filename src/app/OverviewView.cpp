@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "app/CardList.h"
-#include "app/Layout.h"
 #include "app/Widgets.h"
 #include "engine/Label.h"
 #include "engine/Picture.h"
@@ -36,12 +35,6 @@ constexpr float kTextLeft = -86.0f;
 constexpr float kTextWidth = 176.0f;
 constexpr float kRightX = 152.0f;
 
-engine::Label& ColumnText(Node& parent, std::string name, float x, float y, float width,
-                          float fontSize) {
-    return Widgets::Text(parent, std::move(name), {x + width / 2, y, 0}, {width, 24}, fontSize,
-                         Widgets::kInk, HorizontalAlign::Left);
-}
-
 }  // namespace
 
 managers::OverviewPopup& OverviewView::Build(Node& popups, int index, state::GameManager& game) {
@@ -56,13 +49,11 @@ managers::OverviewPopup& OverviewView::Build(Node& popups, int index, state::Gam
     overview.disableSprite = {"ui/button_grey", kActivateAll};
 
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
-    window.AddComponent<engine::Picture>("ui/panel", kWindow);
+    engine::Label& title = Widgets::Frame(window);
     auto& captions = window.AddComponent<localization::OverviewString>();
+    captions.m_overview = &title;
+    Widgets::CloseButton(window, [&overview] { overview.Close(); });
     const float top = -kWindow.y / 2;
-    Widgets::Image(window, "Header", "ui/panel_header", {0, top + 10, 0}, {360, 64});
-    captions.m_overview = &Widgets::OutlinedText(window, "Title", {0, top + 8, 0}, {320, 40}, 30);
-    Widgets::ImageButton(window, "Close", "icons/close", {kWindow.x / 2 - 24, top + 24, 0},
-                         {56, 56}, [&overview] { overview.Close(); });
 
     // The kitchens together: icon, caption, amount per second.
     Node& total = Widgets::Place(window, "Total", {0, top + 88, 0}, {440, 60});
@@ -94,11 +85,8 @@ managers::OverviewPopup& OverviewView::Build(Node& popups, int index, state::Gam
 }
 
 engine::Button& OverviewView::BuildButton(Node& bottomBar, managers::OverviewPopup& overview) {
-    engine::Button& button =
-        Widgets::ImageButton(bottomBar, "Overview", "ui/button_round", {kButtonX, 0, 0},
-                             Layout::kRoundButton, [&overview] { overview.Show(); });
-    Widgets::Image(button.GetNode(), "Icon", "icons/overview", {0, 0, 0}, {44, 44});
-    return button;
+    return Widgets::RoundButton(bottomBar, "Overview", "icons/overview", {kButtonX, 0, 0},
+                                [&overview] { overview.Show(); });
 }
 
 engine::Template OverviewView::Row() {
@@ -112,26 +100,25 @@ engine::Template OverviewView::Row() {
         Node& seated = Widgets::Place(view, "Seated", {0, 0, 0}, kRow);
         row.avatarImage =
             &Widgets::Image(seated, "Avatar", "manager_junior", kPortrait, kPortraitSize);
-        row.experience = &ColumnText(seated, "Experience", kTextLeft, -13, kTextWidth, 16);
+        row.experience = &Widgets::ColumnText(seated, "Experience", kTextLeft, -13, kTextWidth, 16);
         row.skillImage = &Widgets::Image(seated, "Skill", "skill_upgrade_cost_on",
                                          {kTextLeft + 12, 10, 0}, {24, 24});
-        row.effective = &ColumnText(seated, "Effective", kTextLeft + 28, 10, kTextWidth - 28, 14);
+        row.effective =
+            &Widgets::ColumnText(seated, "Effective", kTextLeft + 28, 10, kTextWidth - 28, 14);
         Widgets::Image(seated, "Timer", "icons/timer", {kTextLeft + 12, 33, 0}, {20, 20});
-        row.duration = &ColumnText(seated, "Duration", kTextLeft + 28, 33, kTextWidth - 28, 14);
+        row.duration =
+            &Widgets::ColumnText(seated, "Duration", kTextLeft + 28, 33, kTextWidth - 28, 14);
         row.performance =
             &Widgets::OutlinedText(seated, "Performance", {kRightX, -10, 0}, {110, 28}, 18);
         row.performance->color = Widgets::kGold;
-        Node& activate =
-            Widgets::ImageButton(seated, "Activate", "ui/button_green", {kRightX, 28, 0}, {104, 40},
-                                 [&row] { row.ManagerActivate(); })
-                .GetNode();
-        Widgets::OutlinedText(activate, "Caption", {0, -1, 0}, {92, 32}, 18)
-            .SetText(Nolt::NOLTLocalization::getString("activate"));
+        Widgets::CardButton(seated, "Activate", "ui/button_green", {kRightX, 28, 0},
+                            Nolt::NOLTLocalization::getString("activate"),
+                            [&row] { row.ManagerActivate(); });
         row.assignLayout = &seated;
 
         Node& empty = Widgets::Place(view, "Empty", {0, 0, 0}, kRow);
         Widgets::Image(empty, "Seat", "world/manager_slot_empty", kPortrait, kPortraitSize);
-        ColumnText(empty, "Text", kTextLeft, 14, kTextWidth + 80, 18)
+        Widgets::ColumnText(empty, "Text", kTextLeft, 14, kTextWidth + 80, 18)
             .SetText(Nolt::NOLTLocalization::getString("nomanager"));
         row.unassignLayout = &empty;
     });

@@ -114,12 +114,6 @@ engine::Label& MoneyPrice(Node& parent, Vec3 position, Vec2 size, std::function<
     return Widgets::OutlinedText(button.GetNode(), "Price", {0, -2, 0}, {size.x - 16, 28}, 22);
 }
 
-// Popup layers go below the confirmation dialog, which must stay over every screen.
-int BelowConfirm(Node& popups) {
-    Node* confirm = popups.Find("Confirm");
-    return confirm ? confirm->IndexInParent() : -1;
-}
-
 }  // namespace
 
 rewards::ShopManager& ShopView::Build(engine::Scene& scene,
@@ -129,7 +123,7 @@ rewards::ShopManager& ShopView::Build(engine::Scene& scene,
         popups = &scene.Root().AddChild("Popups");
     }
     rewards::ShopManager& shop =
-        BuildPopup(*popups, BelowConfirm(*popups), configuration, std::move(hooks));
+        BuildPopup(*popups, Widgets::BelowConfirm(*popups), configuration, std::move(hooks));
     if (Node* bottomBar = scene.Find("/BottomBar")) {
         BuildButton(*bottomBar, shop);
     }
@@ -284,14 +278,9 @@ rewards::ShopManager& ShopView::BuildPopup(Node& popups, int index,
     shop.targetPopup = &layer;
 
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
-    window.AddComponent<engine::Picture>("ui/panel", kWindow);
+    Widgets::Frame(window).SetText(Nolt::NOLTLocalization::getString("shop"));
     auto& captions = window.AddComponent<localization::ShopeeString>();
-    const float top = -kWindow.y / 2;
-    Widgets::Image(window, "Header", "ui/panel_header", {0, top + 10, 0}, {360, 64});
-    Widgets::OutlinedText(window, "Title", {0, top + 8, 0}, {320, 40}, 30)
-        .SetText(Nolt::NOLTLocalization::getString("shop"));
-    Widgets::ImageButton(window, "Close", "icons/close", {kWindow.x / 2 - 24, top + 24, 0},
-                         {56, 56}, [&shop] { shop.ShowPopup(false); });
+    Widgets::CloseButton(window, [&shop] { shop.ShowPopup(false); });
     BuildBar(window, captions);
 
     // The list below the bar and the section buttons, down to the window's foot.

@@ -31,7 +31,6 @@ using engine::Vec3;
 constexpr engine::Color kGain{0.247f, 0.541f, 0.200f, 1.0f};
 constexpr engine::Color kCaption{0.478f, 0.290f, 0.165f, 1.0f};
 
-constexpr float kHalfHeight = UpgradePanelView::kWindow.y / 2;
 constexpr Vec2 kBar{340, 28};
 constexpr Vec2 kStepButton{96, 48};
 constexpr Vec2 kUpgradeButton{260, 76};
@@ -119,11 +118,8 @@ void UpgradePanelView::ShowKitchenPopup(production::KitchenController& floor) {
 Node& UpgradePanelView::BuildWindow(Node& layer, panels::UpgradePanel& panel) {
     panel.popup = &layer;
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
-    window.AddComponent<engine::Picture>("ui/panel", kWindow);
-    Widgets::Image(window, "Header", "ui/panel_header", {0, -kHalfHeight + 10, 0}, {400, 76});
-    panel.title = &Widgets::OutlinedText(window, "Title", {0, -kHalfHeight + 8, 0}, {320, 40}, 30);
-    Widgets::ImageButton(window, "Close", "icons/close", {kWindow.x / 2 - 24, -kHalfHeight + 24, 0},
-                         {56, 56}, [&panel] { panel.Close(); });
+    panel.title = &Widgets::Frame(window, 30, {400, 76});
+    Widgets::CloseButton(window, [&panel] { panel.Close(); });
     BuildLevel(window, panel);
     BuildSteps(window, panel);
     BuildUpgradeButton(window, panel);

@@ -48,6 +48,33 @@ public:
 
     // A full-canvas shade that swallows clicks, the back of every popup. Starts hidden.
     static engine::Node& PopupLayer(engine::Node& parent, std::string name);
+    // Where a new layer among `popups` goes so that the confirmation dialog ("Confirm") stays
+    // over every screen; -1, the end, while there is none.
+    static int BelowConfirm(engine::Node& popups);
+
+    // Dresses a placed window node as a framed popup window: the panel art over its whole
+    // size, the title ribbon across its top and the label "Title" on it, which it returns.
+    static engine::Label& Frame(engine::Node& window, float titleSize = 30,
+                                engine::Vec2 ribbon = kRibbon);
+    // The close button "Close" in the top right corner of a framed window.
+    static engine::Button& CloseButton(engine::Node& window, std::function<void()> onClick);
+
+    // The wooden round button of the bottom bar with an icon on it.
+    static engine::Button& RoundButton(engine::Node& parent, std::string name, std::string icon,
+                                       engine::Vec3 position, std::function<void()> onClick);
+    // A wide button (Layout::kWideButton) with a caption; returns the caption "Caption".
+    static engine::Label& CaptionButton(engine::Node& parent, std::string name, std::string face,
+                                        engine::Vec3 position, std::function<void()> onClick);
+    // A small button of a list card (Layout::kCardButton) with its caption set once.
+    static engine::Node& CardButton(engine::Node& parent, std::string name, std::string face,
+                                    engine::Vec3 position, std::string caption,
+                                    std::function<void()> onClick);
+    // A left-aligned line of ink text whose left edge is at `x`: the text column of a card.
+    static engine::Label& ColumnText(engine::Node& parent, std::string name, float x, float y,
+                                     float width, float fontSize);
+
+private:
+    static constexpr engine::Vec2 kRibbon{360.0f, 64.0f};
 };
 
 }  // namespace app
