@@ -10,7 +10,6 @@
 #include "engine/Log.h"
 #include "localization/NOLTLocalization.h"
 #include "shell/Notification.h"
-#include "shell/SoundManager.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
 
@@ -452,8 +451,7 @@ void BarrierController::SetButtonFace(engine::Picture* face, bool affordable) co
 }
 
 void BarrierController::Warn(const char* id) {
-    shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString(id));
-    shell::SoundManager::Instance().Play("Notification");
+    shell::Notification::Instance().WarningWithSound(Nolt::NOLTLocalization::getString(id));
 }
 
 }  // namespace barrier

@@ -188,8 +188,8 @@ void ManagerPopup::HireManager(bool value) {
     }
     advertisement::AdsControl* ads = advertisement::AdsControl::Instance();
     if (!ads || !ads->GetRewardAvailable()) {
-        shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString("noavatm"));
-        shell::SoundManager::Instance().Play("Notification");
+        shell::Notification::Instance().WarningWithSound(
+            Nolt::NOLTLocalization::getString("noavatm"));
         return;
     }
     // Built before the call: the answer may come after the screen has gone.

@@ -263,8 +263,8 @@ void BoostManager::AddBoostItem(state::Boost boost) {
 void BoostManager::WatchAdBoost() {
     advertisement::AdsControl* ads = advertisement::AdsControl::Instance();
     if (!ads || !ads->GetRewardAvailable()) {
-        shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString("noavatm"));
-        shell::SoundManager::Instance().Play("Notification");
+        shell::Notification::Instance().WarningWithSound(
+            Nolt::NOLTLocalization::getString("noavatm"));
         return;
     }
     // Built before the call: the callback may come after this manager has gone.

@@ -248,8 +248,7 @@ void GetFreeCoin::GiveDiamonds() {
 }
 
 void GetFreeCoin::Warn(std::string text) {
-    shell::Notification::Instance().Warning(std::move(text));
-    shell::SoundManager::Instance().Play("Notification");
+    shell::Notification::Instance().WarningWithSound(std::move(text));
 }
 
 void GetFreeCoin::ShowPopup(bool value) {

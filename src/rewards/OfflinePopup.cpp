@@ -9,7 +9,6 @@
 #include "production/CoinItemPool.h"
 #include "rewards/BoostManager.h"
 #include "shell/Notification.h"
-#include "shell/SoundManager.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
 
@@ -122,8 +121,8 @@ void OfflinePopup::Pay(double amount) {
 
 void OfflinePopup::DoubleReward() {
     if (!video.Available()) {
-        shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString("noavatm"));
-        shell::SoundManager::Instance().Play("Notification");
+        shell::Notification::Instance().WarningWithSound(
+            Nolt::NOLTLocalization::getString("noavatm"));
         return;
     }
     video.Play([alive = std::weak_ptr<bool>(alive_), this](bool rewarded) {

@@ -173,8 +173,8 @@ bool ShopManager::CanPay(int32_t price) {
 }
 
 void ShopManager::RefuseForDiamonds() {
-    shell::Notification::Instance().Warning(Nolt::NOLTLocalization::getString("noenoughd"));
-    shell::SoundManager::Instance().Play("Notification");
+    shell::Notification::Instance().WarningWithSound(
+        Nolt::NOLTLocalization::getString("noenoughd"));
 }
 
 void ShopManager::Purchase(int32_t price, void (ShopManager::*bought)(int32_t), int32_t index) {

@@ -1,5 +1,7 @@
 #include "shell/Notification.h"
 
+#include <utility>
+
 #include "engine/Scene.h"
 #include "shell/SoundManager.h"
 
@@ -30,6 +32,11 @@ void Notification::Warning(std::string text) {
         warningPopup->Show();
         warningLeft_ = warningSeconds;
     }
+}
+
+void Notification::WarningWithSound(std::string text) {
+    Warning(std::move(text));
+    SoundManager::Instance().Play("Notification");
 }
 
 void Notification::Confirm(std::function<void()> action, std::string text) {

@@ -21,6 +21,8 @@ public:
     // Shows the toast with `text`, starting its appearance and its time over even when a
     // toast is showing already.
     void Warning(std::string text);
+    // Warning with the "Notification" sound: how a screen tells the player why it refused.
+    void WarningWithSound(std::string text);
 
     // Opens the dialog with the "Popup" sound; `done` runs if the player confirms. A second
     // call while the dialog is open replaces the text and the pending action.
