@@ -1,113 +1,133 @@
-// One frame of the production chain at the top of the tower: 30 floors built from the floor
-// view with their cooks, and the elevator, every station run by a manager, so every cook and
-// the cabin move each frame. The frame also poses every cook's figure.
+// The production chain in the real game scene, headless, on a returning player's save: a whole
+// frame with every cook, the cabin and every waiter at work and every station managed, at 1 to
+// 30 floors so the table can show how the frame grows with the tower; one delivery at the
+// counter with every listener of a full game following the cash; the idle income worked out
+// again. Targets: bench/targets.json.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <string>
 
-#include "app/ElevatorView.h"
-#include "app/KitchenFloorView.h"
-#include "app/TowerLayout.h"
-#include "economy/ConfigurationLoader.h"
-#include "economy/GameProcess.h"
-#include "engine/FakeClock.h"
-#include "engine/GameLoop.h"
-#include "engine/Log.h"
-#include "engine/Paths.h"
-#include "engine/Scene.h"
-#include "engine/SkeletonLibrary.h"
-#include "managers/ManagerController.h"
-#include "production/KitchenController.h"
-#include "services/NOLTContext.h"
-#include "shell/Tracking.h"
+#include "HeadlessGame.h"
+#include "production/ObjectPool.h"
+#include "production/RestaurantController.h"
 #include "state/GameManager.h"
 
 namespace {
 
-constexpr int kFloors = 30;
+using bench::FullTowerSave;
+using bench::HeadlessGame;
 
-struct Tower {
-    explicit Tower(int32_t level) {
-        loop.Time().SetFixedStep(1.0 / 60.0);
-        database.restaurant.push_back(state::Restaurant{});
-        database.tutorialCompleted = {1, 2, 3, 4, 5, 6};
-        for (int32_t floor = 0; floor < kFloors; ++floor) {
-            database.restaurant[0].kitchen.push_back(state::KitchenData{level, floor, 0.0});
-        }
+constexpr int kMaxFloors = 30;
 
-        engine::Node& root = scene.Root();
-        root.AddChild("Tracking").AddComponent<shell::Tracking>();
-        game = &root.AddChild("GameManager").AddComponent<state::GameManager>();
-        game->database = &database;
-        game->configuration = &*configuration;
-        game->process = &process;
-
-        engine::Node& world = root.AddChild("World");
-        world.size = {540, 844};
-        engine::Node& stack = world.AddChild("Stack");
-        stack.size = world.size;
-        engine::Node& tower = stack.AddChild("Tower");
-        engine::Node& kitchens = tower.AddChild("Kitchens");
-        kitchens.position.y = 500;
-        kitchens.AddChild("Street").size = {540, 160};
-        auto& layout = world.AddComponent<app::TowerLayout>();
-        layout.content = &stack;
-        layout.top = &tower;
-        layout.kitchens = &kitchens;
-        layout.aboveFloors = 500;
-        layout.belowFloors = 160;
-
-        const auto open = [](production::KitchenController&) {};
-        game->kitchenContent = &kitchens;
-        game->kitchenPrefab =
-            app::KitchenFloorView::Template(loop.Tasks(), clock, open, open, &figures);
-        auto& elevator = app::ElevatorView::Build(
-            tower, kitchens, loop.Tasks(), clock, [] {}, [] {}, &figures);
-        game->elevator = &elevator;
-        game->Start();
-
-        for (state::KitchenStation* floor : game->kitchenController) {
-            Seat(*static_cast<production::KitchenController*>(floor)->managerController);
-        }
-        Seat(*elevator.managerController);
-        // Past the first trip, so the cabin has floors to visit and cooks are spread out.
-        loop.RunFixedFrames(600);
+// Skips the benchmark and says why when the game is not in the state it measures.
+bool Ready(benchmark::State& state, HeadlessGame& game) {
+    if (!game.Error().empty()) {
+        state.SkipWithError(game.Error().c_str());
+        return false;
     }
-
-    void Seat(managers::ManagerController& slot) {
-        slot.managerProfile = &boss;
-        slot.ManagerAssign();
+    if (!game.AllWorking()) {
+        state.SkipWithError("not every worker is busy and managed after the warm-up");
+        return false;
     }
-
-    engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope useLog{log};
-    Nolt::NOLTContext nolt{engine::Paths::FromEnvironment(), nullptr};
-    Nolt::NOLTContext::Scope useNolt{nolt};
-    engine::FakeClock clock{std::chrono::system_clock::now()};
-    std::optional<economy::Configuration> configuration =
-        economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
-                                               "/balance.json")
-            .configuration;
-    economy::GameProcess process{*configuration};
-    state::Database database;
-    state::ManagerProfile boss;
-    engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
-    engine::GameLoop loop{scene};
-    engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
-    state::GameManager* game = nullptr;
-};
-
-// Argument: the floors' level (1: one cook each; the maximum: every bonus cook).
-void BM_ProductionChainFrame(benchmark::State& state) {
-    Tower tower(static_cast<int32_t>(state.range(0)));
-    for (auto _ : state) {
-        tower.loop.Step(1.0 / 60.0);
+    if (!game.Earned()) {
+        state.SkipWithError("the counter took no money in the warm-up");
+        return false;
     }
-    state.counters["stock"] = tower.database.restaurant[0].elevator.cash;
+    return true;
 }
-BENCHMARK(BM_ProductionChainFrame)->Arg(1)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+production::RestaurantController& Counter() {
+    return *static_cast<production::RestaurantController*>(
+        state::GameManager::Instance().restaurant);
+}
+
+// Argument: the floors of the save, each at a high level with every bonus cook.
+void BM_GameFrame(benchmark::State& state) {
+    const auto floors = static_cast<int>(state.range(0));
+    HeadlessGame game({.floors = floors});
+    if (!Ready(state, game)) {
+        return;
+    }
+    for (auto _ : state) {
+        game.Frame();
+    }
+    if (!game.AllWorking()) {
+        state.SkipWithError("a worker stopped during the timed frames");
+    }
+    state.counters["floors"] = floors;
+    state.counters["cooks"] = game.Cooks();
+    state.counters["waiters"] = game.Waiters();
+}
+BENCHMARK(BM_GameFrame)
+    ->ArgName("floors")
+    ->Arg(1)
+    ->Arg(5)
+    ->Arg(10)
+    ->Arg(20)
+    ->Arg(kMaxFloors)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A waiter's handover: the cash moves, the HUD shows it, every floor, the elevator, the
+// counter, the barrier, the upgrade panels and the manager screen look again at what is
+// affordable, and a cash pop-up rises from the pool. The pop-up goes back to the pool
+// untimed, as its clip's end would send it a second later.
+void BM_CounterDelivery(benchmark::State& state) {
+    HeadlessGame game({.floors = kMaxFloors});
+    if (!Ready(state, game)) {
+        return;
+    }
+    production::RestaurantController& counter = Counter();
+    engine::Node& popups = *counter.jumpCashPosition;
+    const double load = counter.restaurantProperties.loadPerWaiter;
+    const double cashBefore = game.Game().Data().database.cash;
+    for (auto _ : state) {
+        const int shown = popups.ChildCount();
+        const auto start = std::chrono::steady_clock::now();
+        counter.SetCash(load);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        if (popups.ChildCount() != shown + 1) {
+            state.SkipWithError("a delivery did not show its cash pop-up");
+            break;
+        }
+        production::ObjectPool::Despawn(*popups.Child(popups.ChildCount() - 1));
+    }
+    if (!(game.Game().Data().database.cash > cashBefore)) {
+        state.SkipWithError("the deliveries paid nothing");
+    }
+    state.counters["floors"] =
+        static_cast<double>(state::GameManager::Instance().kitchenController.size());
+}
+BENCHMARK(BM_CounterDelivery)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Run after every upgrade and every change of a seat.
+void BM_IdleCashCompute(benchmark::State& state) {
+    HeadlessGame game({.floors = kMaxFloors});
+    if (!Ready(state, game)) {
+        return;
+    }
+    state::GameManager& hub = state::GameManager::Instance();
+    const state::Restaurant& saved = game.Game().Data().database.restaurant[0];
+    for (auto _ : state) {
+        hub.IdleCashCompute();
+        benchmark::DoNotOptimize(saved.idleCash);
+    }
+    if (!(saved.idleCash > 0.0)) {
+        state.SkipWithError("a fully managed tower earned nothing idle");
+    }
+    state.counters["idle_per_s"] = saved.idleCash;
+}
+BENCHMARK(BM_IdleCashCompute)
+    ->Unit(benchmark::kNanosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
