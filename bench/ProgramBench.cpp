@@ -1,7 +1,9 @@
 // The window program as a player starts it, on SDL's dummy video driver: the wall time of a
 // whole run of one frame (process start to the first drawn frame and out again, an upper
-// bound of the start-up; target at most 300 ms) and the peak memory of a run of 300 frames
-// (target at most 120 MB). The binary is $KT_GAME_BINARY, else the one built with this suite.
+// bound of the start-up) and the peak memory of runs of 300 frames, on a new save in the
+// window, and on a save with every floor built and managed both headless and in the window.
+// The binary is $KT_GAME_BINARY, else the one built with this suite. Targets:
+// bench/targets.json.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -12,12 +14,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "FullTowerSave.h"
+#include "economy/ConfigurationLoader.h"
+#include "engine/PreferenceStore.h"
+#include "state/DatabaseJson.h"
 
 extern char** environ;
 
@@ -76,9 +85,12 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // Runs the game to its end; its output goes nowhere.
-Finished RunGame(const fs::path& dataDir, const std::string& frames) {
+Finished RunGame(const fs::path& dataDir, const std::string& frames, bool headless = false) {
     std::vector<std::string> arguments{GameBinary(), "--frames", frames, "--data-dir",
                                        dataDir.string()};
+    if (headless) {
+        arguments.push_back("--headless");
+    }
     std::vector<std::string> environment = GameEnvironment();
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
@@ -138,5 +150,74 @@ void BM_ProgramPeakMemory(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
 }
 BENCHMARK(BM_ProgramPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+economy::Configuration ShippedConfiguration(std::string& problem) {
+    auto loaded =
+        economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
+    if (!loaded.configuration) {
+        problem = "the shipped balancing does not load: " + loaded.error;
+        return {};
+    }
+    return std::move(*loaded.configuration);
+}
+
+// A returning player's save with every floor built and every seat taken, stored in `dataDir`
+// as the game stores it; empty, else what went wrong.
+std::string StoreFullTower(const fs::path& dataDir, const economy::Configuration& configuration) {
+    const state::Database save = bench::FullTowerSave::Make(
+        configuration, std::chrono::system_clock::now(),
+        {.floors = configuration.kitchen.maxFloor, .waitingManagers = 28});
+    return bench::FullTowerSave::Store(dataDir, configuration, save) ? ""
+                                                                     : "the save cannot be stored";
+}
+
+// The floors of the save the game left in `dataDir` when it quit.
+std::size_t SavedFloors(const fs::path& dataDir, const economy::Configuration& configuration) {
+    const auto store = engine::PreferenceStore::Open(dataDir / "preferences.db");
+    const std::optional<std::string> text =
+        store ? store->GetText(configuration.general.dataName) : std::nullopt;
+    if (!text) {
+        return 0;
+    }
+    const state::DatabaseJson::ReadResult read = state::DatabaseJson::FromText(
+        *text, state::NewDatabase(configuration, std::chrono::system_clock::now()));
+    return read.database ? read.database->restaurant[0].kitchen.size() : 0;
+}
+
+// Argument: 1 headless, 0 in the window.
+void BM_ProgramPeakMemoryFullTower(benchmark::State& state) {
+    const bool headless = state.range(0) == 1;
+    DataFolder data;
+    std::string problem;
+    const economy::Configuration configuration = ShippedConfiguration(problem);
+    if (problem.empty()) {
+        problem = StoreFullTower(data.Path(), configuration);
+    }
+    if (!problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    long peak = 0;
+    for (auto _ : state) {
+        const Finished run = RunGame(data.Path(), "300", headless);
+        if (!run.problem.empty()) {
+            state.SkipWithError(run.problem.c_str());
+            return;
+        }
+        peak = std::max(peak, run.peakKilobytes);
+    }
+    const auto floors = static_cast<std::size_t>(configuration.kitchen.maxFloor);
+    if (SavedFloors(data.Path(), configuration) != floors) {
+        state.SkipWithError("the game did not run on the prepared save");
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_ProgramPeakMemoryFullTower)
+    ->ArgName("headless")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace

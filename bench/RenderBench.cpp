@@ -1,7 +1,8 @@
-// One frame of a busy screen drawn with SDL's software renderer on the dummy video driver: a
-// HUD of about ten labels and twenty pictures and panels over a world stack of a few floors.
-// Target: at most 4 ms a frame (median) at 540 x 960, with nothing rasterised again in the
-// steady state.
+// Frames drawn with SDL's software renderer on the dummy video driver at 540 x 960. First a
+// busy screen built here: a HUD of about ten labels and twenty pictures and panels over a world
+// stack of a few floors, with nothing rasterised again in the steady state. Then the real
+// game's world layer on a save with every floor built and every worker at work, seen from the
+// top of the tower and from its foot. Targets: bench/targets.json.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "HeadlessGame.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
@@ -22,13 +24,16 @@
 #include "engine/ScrollView.h"
 #include "engine/desktop/FontLocator.h"
 #include "engine/desktop/Renderer.h"
+#include "engine/desktop/SkeletonDrawer.h"
 #include "engine/desktop/SpriteCache.h"
 #include "engine/desktop/TextRenderer.h"
+#include "engine/desktop/Window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
+using bench::HeadlessGame;
 using engine::Color;
 using engine::FillMethod;
 using engine::HorizontalAlign;
@@ -247,6 +252,113 @@ void BM_RenderFrameWithTickingCash(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderFrameWithTickingCash)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The game's world layer (sky, restaurant, floors, shaft and every figure on them) drawn the
+// way the window program draws it, with the shipped art. The game steps a frame between two
+// drawings, untimed, so the figures move as they do on screen.
+class WorldLayer {
+public:
+    explicit WorldLayer(int floors) : game_({.floors = floors}) {
+        if (!game_.Error().empty()) {
+            return;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        engine::desktop::Window::Options options;
+        options.hidden = true;
+        options.vsync = false;
+        window_ = engine::desktop::Window::Open(options);
+        if (!window_) {
+            return;
+        }
+        sprites_ = std::make_unique<SpriteCache>(window_->Renderer(),
+                                                 fs::path(KT_DEFAULT_CONTENT_DIR) / "art");
+        text_ = std::make_unique<TextRenderer>(window_->Renderer(), FontLocator::Latin(),
+                                               FontLocator::Cjk());
+        renderer_ = std::make_unique<Renderer>(window_->Renderer(), *sprites_, *text_);
+        engine::desktop::SkeletonDrawer::Register(*renderer_);
+        renderer_->SetOutputScale(window_->PixelsPerUnit());
+        world_ = game_.Game().Scene().Find("/World");
+        camera_ = world_ ? world_->GetComponent<ScrollView>() : nullptr;
+    }
+    ~WorldLayer() {
+        renderer_.reset();
+        text_.reset();
+        sprites_.reset();
+        window_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Empty when frames can be drawn.
+    std::string Problem() const {
+        if (!game_.Error().empty()) {
+            return game_.Error();
+        }
+        if (!window_) {
+            return std::string("no window on the dummy driver: ") + SDL_GetError();
+        }
+        return camera_ ? "" : "the game has no scrolling world layer";
+    }
+
+    // 0 the top of the tower, 1 its foot.
+    void Look(float share) {
+        camera_->ScrollTo({0.0f, camera_->MaxOffset().y * share});
+        game_.Frame();
+    }
+
+    void Draw() {
+        window_->BeginFrame();
+        renderer_->Draw(*world_);
+        SDL_RenderFlush(window_->Renderer());
+    }
+
+    HeadlessGame& Game() { return game_; }
+    int Rasters() const { return sprites_->RasterCount() + text_->RasterCount(); }
+
+private:
+    HeadlessGame game_;
+    std::unique_ptr<engine::desktop::Window> window_;
+    std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<TextRenderer> text_;
+    std::unique_ptr<Renderer> renderer_;
+    Node* world_ = nullptr;
+    ScrollView* camera_ = nullptr;
+};
+
+// Argument: where the camera looks, in percent of the way down the tower.
+void BM_RenderWorldLayer(benchmark::State& state) {
+    constexpr int kFloors = 30;
+    WorldLayer layer(kFloors);
+    if (const std::string problem = layer.Problem(); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    layer.Look(static_cast<float>(state.range(0)) / 100.0f);
+    // The first frames rasterise the art, the texts and the figures' poses in view.
+    for (int i = 0; i < 120; ++i) {
+        layer.Game().Frame();
+        layer.Draw();
+    }
+    const int rasters = layer.Rasters();
+    for (auto _ : state) {
+        state.PauseTiming();
+        layer.Game().Frame();
+        state.ResumeTiming();
+        layer.Draw();
+    }
+    if (!layer.Game().AllWorking()) {
+        state.SkipWithError("not every worker was busy while drawn");
+    }
+    state.counters["floors"] = kFloors;
+    state.counters["rasters_per_frame"] = benchmark::Counter(
+        static_cast<double>(layer.Rasters() - rasters), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RenderWorldLayer)
+    ->ArgName("down_percent")
+    ->Arg(0)
+    ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
