@@ -36,6 +36,8 @@ const std::string kIdle = "/HUD/Idle/Value";
 // A station's seat as the player reaches it, and the effects its manager writes.
 struct Station {
     std::string seat;
+    std::string upgrade;  // the button that opens its upgrade panel, and the panel
+    std::string panel;
     Location location;
     int32_t floor;
     managers::ManagerController* slot;
@@ -91,14 +93,17 @@ protected:
         for (int32_t floor = 0; floor < kFloors; ++floor) {
             const std::string view = kTower + "/Kitchens/Floor" + std::to_string(floor + 1);
             auto* kitchen = ComponentAt<production::KitchenController>(view);
-            stations.push_back({view + "/Manager", Location::Kitchen, floor,
-                                kitchen->managerController, &kitchen->boostController});
+            stations.push_back({view + "/Manager", view + "/Upgrade", "/Popups/KitchenPopup",
+                                Location::Kitchen, floor, kitchen->managerController,
+                                &kitchen->boostController});
         }
         auto* elevator = ComponentAt<production::ElevatorController>(kTower + "/Elevator");
-        stations.push_back({kTower + "/Elevator/Manager", Location::Elevator, 0,
+        stations.push_back({kTower + "/Elevator/Manager", kTower + "/Elevator/Upgrade",
+                            "/Popups/ElevatorPopup", Location::Elevator, 0,
                             elevator->managerController, &elevator->boostController});
         auto* restaurant = ComponentAt<production::RestaurantController>(kTower + "/Restaurant");
-        stations.push_back({kTower + "/Restaurant/Manager", Location::Restaurant, 0,
+        stations.push_back({kTower + "/Restaurant/Manager", kTower + "/Restaurant/Upgrade",
+                            "/Popups/RestaurantPopup", Location::Restaurant, 0,
                             restaurant->managerController, &restaurant->boostController});
         return stations;
     }
@@ -226,6 +231,15 @@ TEST_F(ManagerPlayTest, HiredEverywhereTheyRunTheChainAndComeBackWithTheirTimers
                   Durations::Convert(Duration(profile) - firstAway));
         EXPECT_EQ(Effect(*station.holder, profile.skill), Strength(profile));
         EXPECT_FALSE(Shown(station.seat + "/Manager/Activate"));
+        // A price cut that is back in force shows on the station's upgrade panel.
+        const int32_t cut = profile.skill == ManagerSkill::UpgradeCost
+                                ? static_cast<int32_t>(Strength(profile))
+                                : 0;
+        ASSERT_TRUE(Click(station.upgrade));
+        EXPECT_EQ(TextAt(station.panel + "/Window/Upgrade/Price"),
+                  Currencies::Convert(
+                      process.GetUpgradePrice(1, 1, cut, station.location, station.floor)));
+        ASSERT_TRUE(Click(station.panel + "/Window/Close"));
     }
     EXPECT_EQ(TextAt(kIdle), Currencies::Convert(idle) + "/s");
     // Watched for less than the shortest boost has left, so none ends while the game runs.
@@ -237,7 +251,13 @@ TEST_F(ManagerPlayTest, HiredEverywhereTheyRunTheChainAndComeBackWithTheirTimers
     // its cooldown after its boost, with its effect gone.
     const int32_t sinceActivation = longest + 5;
     ASSERT_LT(sinceActivation, shortestCycle);
-    Restart(std::chrono::seconds(sinceActivation - firstAway));
+    const int32_t secondAway = sinceActivation - firstAway;
+    Restart(std::chrono::seconds(secondAway));
+    const bool earned = secondAway >= configuration.general.minOfflineTime;
+    EXPECT_EQ(Shown("/Popups/OfflinePopup"), earned);
+    if (earned) {
+        ASSERT_TRUE(Click("/Popups/OfflinePopup/Window/Collect"));
+    }
     for (const Station& station : Stations()) {
         SCOPED_TRACE(station.seat);
         ExpectSeated(station);
@@ -248,6 +268,11 @@ TEST_F(ManagerPlayTest, HiredEverywhereTheyRunTheChainAndComeBackWithTheirTimers
         EXPECT_EQ(TextAt(station.seat + "/Manager/Time"), Durations::Convert(left));
         EXPECT_EQ(Effect(*station.holder, profile.skill), Neutral(profile.skill));
         EXPECT_FALSE(Shown(station.seat + "/Manager/Activate"));
+        ASSERT_TRUE(Click(station.upgrade));
+        EXPECT_EQ(
+            TextAt(station.panel + "/Window/Upgrade/Price"),
+            Currencies::Convert(process.GetUpgradePrice(1, 1, 0, station.location, station.floor)));
+        ASSERT_TRUE(Click(station.panel + "/Window/Close"));
     }
 }
 

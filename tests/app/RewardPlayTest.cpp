@@ -202,6 +202,14 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
             EXPECT_EQ(TextAt(kBarrier + "/Purchase/Diamond/Price"),
                       std::to_string(process.GetFloorPrice(c.floors, idle)));
         } else {
+            // Straight after the start no video has loaded yet: the player is told, and the
+            // earnings wait.
+            ASSERT_TRUE(Click(kOffline + "/Window/Double"));
+            EXPECT_TRUE(Shown("/Toast"));
+            EXPECT_EQ(TextAt("/Toast/Text"), Text("noavatm"));
+            EXPECT_TRUE(Shown(kOffline));
+            EXPECT_EQ(Record().cash, cash);
+
             auto* ads = advertisement::AdsControl::Instance();
             ASSERT_NE(ads, nullptr);
             ASSERT_TRUE(PlayUntil([&] { return ads->GetRewardAvailable(); }, 60.0));
