@@ -12,6 +12,7 @@
 #include "shell/Notification.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
+#include "state/TutorialSteps.h"
 
 namespace barrier {
 
@@ -20,8 +21,8 @@ namespace {
 using economy::BarrierState;
 using economy::GameUtilities;
 using state::GameManager;
+using state::TutorialSteps;
 
-constexpr int32_t kTutorialStep = 1;
 constexpr const char* kTutorialName = "Step1";
 
 bool IsShown(const engine::Node* node) {
@@ -64,7 +65,7 @@ void BarrierController::Initialize() {
     OfflineTimeCalculate();
     Refresh();
 
-    const bool tutorialDone = game.IsDoneTutorial(kTutorialStep);
+    const bool tutorialDone = game.IsDoneTutorial(TutorialSteps::kBarrier);
     engine::Node::SetShownIfPresent(tutorial_1, !tutorialDone);
     if (!tutorialDone) {
         shell::Tracking::Instance().Tutorial_Start(kTutorialName);
@@ -118,8 +119,8 @@ void BarrierController::UnlockKitchenWithCoin() {
     }
     game.SetCash(-price);
 
-    if (!game.IsDoneTutorial(kTutorialStep)) {
-        game.TutorialDone(kTutorialStep);
+    if (!game.IsDoneTutorial(TutorialSteps::kBarrier)) {
+        game.TutorialDone(TutorialSteps::kBarrier);
         engine::Node::SetShownIfPresent(tutorial_1, false);
         shell::Tracking::Instance().Tutorial_Done(kTutorialName);
     }

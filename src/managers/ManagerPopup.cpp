@@ -18,6 +18,7 @@
 #include "shell/Notification.h"
 #include "shell/SoundManager.h"
 #include "shell/Tracking.h"
+#include "state/TutorialSteps.h"
 
 namespace managers {
 
@@ -25,9 +26,7 @@ namespace {
 
 using economy::GameUtilities;
 using economy::Location;
-
-constexpr int32_t kManagerStep = 5;
-constexpr int32_t kHireStep = 6;
+using state::TutorialSteps;
 
 void Report(std::string_view action) {
     shell::Tracking::Instance().UI_Interaction("ManagerPopup", action);
@@ -56,10 +55,10 @@ bool ManagerPopup::Start() {
     cashListener_ = game_.onCashChange.Add([this](double cash) { OnCashChange(cash); });
     targetRestaurant = database->targetRestaurant;
     profile = &database->restaurant[static_cast<size_t>(targetRestaurant)].profile;
-    engine::Node::SetShownIfPresent(
-        tutorial_6, game_.IsDoneTutorial(kManagerStep) && !game_.IsDoneTutorial(kHireStep));
+    engine::Node::SetShownIfPresent(tutorial_6, game_.IsDoneTutorial(TutorialSteps::kManager) &&
+                                                    !game_.IsDoneTutorial(TutorialSteps::kHire));
     // The video hire is revealed by the hire step of the tutorial.
-    engine::Node::SetShownIfPresent(hireSpecialButton, game_.IsDoneTutorial(kHireStep));
+    engine::Node::SetShownIfPresent(hireSpecialButton, game_.IsDoneTutorial(TutorialSteps::kHire));
     return true;
 }
 
@@ -74,7 +73,8 @@ void ManagerPopup::Show(production::KitchenController& station) {
     elevator = nullptr;
     restaurant = nullptr;
     Open();
-    const bool hintDue = game_.IsDoneTutorial(kManagerStep) && !game_.IsDoneTutorial(kHireStep);
+    const bool hintDue = game_.IsDoneTutorial(TutorialSteps::kManager) &&
+                         !game_.IsDoneTutorial(TutorialSteps::kHire);
     engine::Node::SetShownIfPresent(tutorial_6, hintDue);
     if (hintDue) {
         shell::Tracking::Instance().Tutorial_Start("Step6");
@@ -212,10 +212,11 @@ void ManagerPopup::OnVideoPlayed(bool rewarded) {
 }
 
 void ManagerPopup::CompleteHireTutorial() {
-    if (game_.IsDoneTutorial(kHireStep) || !game_.IsDoneTutorial(kManagerStep)) {
+    if (game_.IsDoneTutorial(TutorialSteps::kHire) ||
+        !game_.IsDoneTutorial(TutorialSteps::kManager)) {
         return;
     }
-    game_.TutorialDone(kHireStep);
+    game_.TutorialDone(TutorialSteps::kHire);
     engine::Node::SetShownIfPresent(hireSpecialButton, true);
     engine::Node::SetShownIfPresent(tutorial_6, false);
     shell::Tracking::Instance().Tutorial_Done("Step6");

@@ -16,16 +16,15 @@
 #include "production/Walk.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
+#include "state/TutorialSteps.h"
 
 namespace production {
 
 namespace {
 
 using economy::GameUtilities;
+using state::TutorialSteps;
 
-constexpr int32_t kTapStep = 2;
-constexpr int32_t kElevatorStep = 3;
-constexpr int32_t kCounterStep = 4;
 // Heights of the cabin's fill bar: empty, and the least that still shows content.
 constexpr float kFullFill = 116.0f;
 constexpr float kLeastFill = 30.0f;
@@ -84,8 +83,9 @@ void ElevatorController::Initialize(state::ElevatorData& data,
 
     boostController.Refresh();
     FillProduct(0.0f);
-    engine::Node::SetShownIfPresent(
-        tutorial_3, game_->IsDoneTutorial(kTapStep) && !game_->IsDoneTutorial(kElevatorStep));
+    engine::Node::SetShownIfPresent(tutorial_3,
+                                    game_->IsDoneTutorial(TutorialSteps::kTap) &&
+                                        !game_->IsDoneTutorial(TutorialSteps::kElevator));
 }
 
 state::ManagerSlot& ElevatorController::Manager() {
@@ -98,8 +98,9 @@ void ElevatorController::StartTransport() {
     }
     transporting = true;
     tasks_.Start(Transporting());
-    if (!game_->IsDoneTutorial(kElevatorStep) && game_->IsDoneTutorial(kTapStep)) {
-        game_->TutorialDone(kElevatorStep);
+    if (!game_->IsDoneTutorial(TutorialSteps::kElevator) &&
+        game_->IsDoneTutorial(TutorialSteps::kTap)) {
+        game_->TutorialDone(TutorialSteps::kElevator);
         engine::Node::SetShownIfPresent(tutorial_3, false);
         shell::Tracking::Instance().Tutorial_Done("Step3");
     }
@@ -113,7 +114,7 @@ void ElevatorController::Tutorial_3() {
 void ElevatorController::SetCash(double cash) {
     elevatorData->cash += cash;
     GameUtilities::String::ToText(cashText, GameUtilities::Currencies::Convert(elevatorData->cash));
-    if (cash > 0.0 && !game_->IsDoneTutorial(kCounterStep)) {
+    if (cash > 0.0 && !game_->IsDoneTutorial(TutorialSteps::kCounter)) {
         engine::Node::SetShownIfPresent(tutorial_4, true);
         shell::Tracking::Instance().Tutorial_Start("Step4");
     }

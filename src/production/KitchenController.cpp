@@ -11,17 +11,15 @@
 #include "production/TransporterController.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
+#include "state/TutorialSteps.h"
 
 namespace production {
 
 namespace {
 
 using economy::GameUtilities;
+using state::TutorialSteps;
 
-constexpr int32_t kTapStep = 2;
-constexpr int32_t kElevatorStep = 3;
-constexpr int32_t kCounterStep = 4;
-constexpr int32_t kManagerStep = 5;
 // Each further cook waits this far to the right of the one before.
 constexpr float kCookSpacing = 0.2f;
 
@@ -64,10 +62,11 @@ void KitchenController::Initialize() {
     boostController.Refresh();
     SetTransporter(kitchenProperties.transporter);
 
-    const bool tapDone = game_->IsDoneTutorial(kTapStep);
+    const bool tapDone = game_->IsDoneTutorial(TutorialSteps::kTap);
     engine::Node::SetShownIfPresent(tutorial_2, !tapDone);
-    engine::Node::SetShownIfPresent(
-        tutorial_5, game_->IsDoneTutorial(kCounterStep) && !game_->IsDoneTutorial(kManagerStep));
+    engine::Node::SetShownIfPresent(tutorial_5,
+                                    game_->IsDoneTutorial(TutorialSteps::kCounter) &&
+                                        !game_->IsDoneTutorial(TutorialSteps::kManager));
     if (!tapDone) {
         shell::Tracking::Instance().Tutorial_Start("Step2");
     }
@@ -99,8 +98,8 @@ void KitchenController::StartWorking() {
     for (TransporterController* cook : transporterController) {
         cook->StartWorking();
     }
-    if (!game_->IsDoneTutorial(kTapStep)) {
-        game_->TutorialDone(kTapStep);
+    if (!game_->IsDoneTutorial(TutorialSteps::kTap)) {
+        game_->TutorialDone(TutorialSteps::kTap);
         engine::Node::SetShownIfPresent(tutorial_2, false);
         shell::Tracking::Instance().Tutorial_Done("Step2");
     }
@@ -109,7 +108,7 @@ void KitchenController::StartWorking() {
 void KitchenController::SetCash(double cash) {
     kitchenData->cash += cash;
     GameUtilities::String::ToText(cashText, GameUtilities::Currencies::Convert(kitchenData->cash));
-    if (!game_->IsDoneTutorial(kElevatorStep) && game_->elevator) {
+    if (!game_->IsDoneTutorial(TutorialSteps::kElevator) && game_->elevator) {
         game_->elevator->Tutorial_3();
     }
 }
@@ -133,8 +132,9 @@ void KitchenController::OnCashChange(double cash) {
 }
 
 void KitchenController::ShowManagerProfile() {
-    if (!game_->IsDoneTutorial(kManagerStep) && game_->IsDoneTutorial(kCounterStep)) {
-        game_->TutorialDone(kManagerStep);
+    if (!game_->IsDoneTutorial(TutorialSteps::kManager) &&
+        game_->IsDoneTutorial(TutorialSteps::kCounter)) {
+        game_->TutorialDone(TutorialSteps::kManager);
         engine::Node::SetShownIfPresent(tutorial_5, false);
         shell::Tracking::Instance().Tutorial_Done("Step5");
     }

@@ -14,15 +14,15 @@
 #include "production/WaiterController.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
+#include "state/TutorialSteps.h"
 
 namespace production {
 
 namespace {
 
 using economy::GameUtilities;
+using state::TutorialSteps;
 
-constexpr int32_t kCounterStep = 4;
-constexpr int32_t kManagerStep = 5;
 // Each waiter after the first rests this much further left of the counter, in world units.
 constexpr float kWaiterSpacing = 0.3f;
 
@@ -79,8 +79,8 @@ void RestaurantController::StartTransport() {
             waiter->StartTransport();
         }
     }
-    if (game_ && !game_->IsDoneTutorial(kCounterStep)) {
-        game_->TutorialDone(kCounterStep);
+    if (game_ && !game_->IsDoneTutorial(TutorialSteps::kCounter)) {
+        game_->TutorialDone(TutorialSteps::kCounter);
         engine::Node::SetShownIfPresent(tutorial_4, false);
         shell::Tracking::Instance().Tutorial_Done("Step4");
     }
@@ -119,7 +119,7 @@ void RestaurantController::SetCash(double cash) {
         return;
     }
     ShowJumpCash(earned);
-    if (!game_->IsDoneTutorial(kManagerStep)) {
+    if (!game_->IsDoneTutorial(TutorialSteps::kManager)) {
         if (!game_->kitchenController.empty()) {
             game_->kitchenController[0]->Tutorial_5();
         }
