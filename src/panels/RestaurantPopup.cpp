@@ -1,7 +1,6 @@
 #include "panels/RestaurantPopup.h"
 
 #include "economy/GameProcess.h"
-#include "engine/Movement.h"
 #include "production/RestaurantController.h"
 
 namespace panels {
@@ -23,7 +22,8 @@ int32_t RestaurantPopup::CostReduction() const {
 
 std::vector<UpgradePanel::Figure> RestaurantPopup::Figures(int32_t level) const {
     const economy::RestaurantProperties& now = restaurantController->restaurantProperties;
-    const economy::RestaurantProperties then = Process().GetRestaurantProperties(Distance(), level);
+    const economy::RestaurantProperties then =
+        Process().GetRestaurantProperties(restaurantController->MeasureDistance(), level);
     return {
         {currentWaiter, nextWaiter, Form::Integer, double(now.waiter), double(then.waiter)},
         {currentLoadPerWaiter, nextLoadPerWaiter, Form::Amount, now.loadPerWaiter,
@@ -36,20 +36,6 @@ std::vector<UpgradePanel::Figure> RestaurantPopup::Figures(int32_t level) const 
 
 void RestaurantPopup::UpgradeStation() {
     restaurantController->Upgrade();
-}
-
-// Measured as the restaurant measures it, so the gains start from its own figures: the
-// elevator side seen from the space the counter stands in.
-float RestaurantPopup::Distance() const {
-    const engine::Node* counter = restaurantController->gatheringPoint;
-    const engine::Node* elevatorSide = restaurantController->exploitedPoint;
-    if (!counter || !elevatorSide) {
-        return 0.0f;
-    }
-    const engine::Node* space = counter->Parent();
-    const engine::Vec3 side =
-        space ? space->PointToLocal(elevatorSide->WorldPosition()) : elevatorSide->WorldPosition();
-    return engine::Movement::Distance(counter->position, side);
 }
 
 }  // namespace panels

@@ -34,9 +34,6 @@ protected:
     int32_t CostReduction() const override;
     std::vector<Figure> Figures(int32_t level) const override;
     void UpgradeStation() override;
-
-private:
-    float Distance() const;
 };
 
 }  // namespace panels

@@ -73,10 +73,12 @@ public:
     void OnCashChange(double cash);
     void ShowManagerProfile();
     void ShowRestaurantProperties();
+    // The walk from the counter to the elevator side, in the space the counter stands in; the
+    // upgrade panel measures its gains from the same figure.
+    float MeasureDistance() const;
 
 private:
     void ShowLevel();
-    float MeasureDistance() const;
     void ShowJumpCash(double cash);
 
     // Kept from Initialize: the game manager is gone from the running scene by teardown.
