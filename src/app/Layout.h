@@ -34,7 +34,13 @@ struct Layout {
     static constexpr engine::Vec2 kPopupWindow{460.0f, 420.0f};
     static constexpr engine::Vec2 kDialogWindow{440.0f, 300.0f};
     static constexpr engine::Vec2 kWideButton{180.0f, 64.0f};
-    // The small buttons on the cards of a scrolling list.
+    // The cards of the manager lists (440 x 120): the portrait well on the left, a text column
+    // from kCardTextLeft, the small buttons stacked at kCardButtonsX on the right.
+    static constexpr engine::Vec3 kCardPortrait{-156.0f, -2.0f, 0.0f};
+    static constexpr engine::Vec2 kCardPortraitSize{88.0f, 88.0f};
+    static constexpr float kCardTextLeft = -86.0f;
+    static constexpr float kCardTextWidth = 176.0f;
+    static constexpr float kCardButtonsX = 152.0f;
     static constexpr engine::Vec2 kCardButton{104.0f, 40.0f};
     static constexpr engine::Vec2 kSwitch{96.0f, 48.0f};
     static constexpr engine::Vec2 kToast{460.0f, 72.0f};

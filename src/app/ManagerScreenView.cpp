@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/CardList.h"
+#include "app/Layout.h"
 #include "app/TutorialHint.h"
 #include "app/Widgets.h"
 #include "engine/Button.h"
@@ -36,11 +37,11 @@ constexpr float kHireX = 110.0f;
 constexpr float kListTop = -150.0f;
 constexpr float kListBottom = 272.0f;
 // Inside a card: the portrait well on the left, a text column, the buttons on the right.
-constexpr Vec3 kPortrait{-156.0f, -2.0f, 0.0f};
-constexpr Vec2 kPortraitSize{88.0f, 88.0f};
-constexpr float kTextLeft = -86.0f;
-constexpr float kTextWidth = 176.0f;
-constexpr float kButtonsX = 152.0f;
+constexpr Vec3 kPortrait = Layout::kCardPortrait;
+constexpr Vec2 kPortraitSize = Layout::kCardPortraitSize;
+constexpr float kTextLeft = Layout::kCardTextLeft;
+constexpr float kTextWidth = Layout::kCardTextWidth;
+constexpr float kButtonsX = Layout::kCardButtonsX;
 
 engine::Label& Caption(Node& button, float fontSize) {
     const Vec2 size = button.size;

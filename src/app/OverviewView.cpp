@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/CardList.h"
+#include "app/Layout.h"
 #include "app/Widgets.h"
 #include "engine/Label.h"
 #include "engine/Picture.h"
@@ -29,11 +30,11 @@ constexpr float kActivateAllY = 322.0f;
 constexpr float kListTop = -250.0f;
 constexpr float kListBottom = 280.0f;
 // Inside a row: as on a manager card, the portrait well on the left.
-constexpr Vec3 kPortrait{-156.0f, -2.0f, 0.0f};
-constexpr Vec2 kPortraitSize{88.0f, 88.0f};
-constexpr float kTextLeft = -86.0f;
-constexpr float kTextWidth = 176.0f;
-constexpr float kRightX = 152.0f;
+constexpr Vec3 kPortrait = Layout::kCardPortrait;
+constexpr Vec2 kPortraitSize = Layout::kCardPortraitSize;
+constexpr float kTextLeft = Layout::kCardTextLeft;
+constexpr float kTextWidth = Layout::kCardTextWidth;
+constexpr float kRightX = Layout::kCardButtonsX;
 
 }  // namespace
 
