@@ -342,9 +342,7 @@ void ManagerPopup::Sold(state::ManagerProfile& sold, ManagerItem& card, double r
 
 void ManagerPopup::OnCashChange(double cash) {
     const double price = Price();
-    if (managerPriceText) {
-        GameUtilities::String::ToText(*managerPriceText, GameUtilities::Currencies::Convert(price));
-    }
+    GameUtilities::String::ToText(managerPriceText, GameUtilities::Currencies::Convert(price));
     if (hireManagerButton) {
         const Sprite& face = price <= cash ? enableSprite : disableSprite;
         hireManagerButton->SetSprite(face.name, face.size);

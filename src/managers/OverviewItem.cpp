@@ -51,10 +51,8 @@ void OverviewItem::Initialize(state::ManagerProfile* seated, Location location,
                                      ManagerDescription::Form::Card,
                                      {avatarImage, skillImage, experience, duration, effective});
     }
-    if (performance) {
-        GameUtilities::String::ToText(*performance,
-                                      GameUtilities::Currencies::Convert(totalExtraction) + "/s");
-    }
+    GameUtilities::String::ToText(performance,
+                                  GameUtilities::Currencies::Convert(totalExtraction) + "/s");
 }
 
 void OverviewItem::ManagerActivate() {

@@ -50,10 +50,8 @@ void OverviewPopup::Show() {
         ready += AddRow(floor->managerController, Location::Kitchen, output, level);
         total += output;
     }
-    if (totalExtractionText) {
-        GameUtilities::String::ToText(*totalExtractionText,
-                                      GameUtilities::Currencies::Convert(total) + "/s");
-    }
+    GameUtilities::String::ToText(totalExtractionText,
+                                  GameUtilities::Currencies::Convert(total) + "/s");
     ShowButton(ready > 0);
     shell::SoundManager::Instance().Play("Popup");
     if (overviewPopup) {

@@ -158,10 +158,8 @@ void RestaurantController::ShowRestaurantProperties() {
 }
 
 void RestaurantController::ShowLevel() {
-    if (levelText) {
-        GameUtilities::String::ToText(*levelText, Nolt::NOLTLocalization::getString("level") +
-                                                      "\n" + std::to_string(restaurantData->level));
-    }
+    GameUtilities::String::ToText(levelText, Nolt::NOLTLocalization::getString("level") + "\n" +
+                                                 std::to_string(restaurantData->level));
 }
 
 float RestaurantController::MeasureDistance() const {

@@ -179,10 +179,8 @@ engine::Task GetFreeCoin::Cooldown() {
     // A stamp in the future gives the whole cool-down, never more.
     auto left = static_cast<int32_t>(std::clamp(limit - since, 0.0, std::max(limit, 0.0)));
     while (left >= 1) {
-        if (watchAdsRemaining) {
-            economy::GameUtilities::String::ToText(*watchAdsRemaining,
-                                                   economy::GameUtilities::DateTime::Convert(left));
-        }
+        economy::GameUtilities::String::ToText(watchAdsRemaining,
+                                               economy::GameUtilities::DateTime::Convert(left));
         co_await engine::Seconds(1.0);
         --left;
     }

@@ -88,12 +88,8 @@ void OfflinePopup::Show() {
     // An unpaid amount from an earlier absence is replaced, not added to.
     const double gain = GainFor(away);
     offlineCashGain = gain;
-    if (offlineCash) {
-        economy::GameUtilities::String::ToText(*offlineCash, Currencies::Convert(gain));
-    }
-    if (rewardedCash) {
-        economy::GameUtilities::String::ToText(*rewardedCash, Currencies::Convert(gain + gain));
-    }
+    economy::GameUtilities::String::ToText(offlineCash, Currencies::Convert(gain));
+    economy::GameUtilities::String::ToText(rewardedCash, Currencies::Convert(gain + gain));
     if (popup) {
         popup->Show();
     }
