@@ -96,6 +96,7 @@ void Renderer::Draw(const Node& root) {
     }
     SetClip(caller);
     sprites_.EndFrame();
+    turned_.EndFrame();
     text_.EndFrame();
 }
 
@@ -286,26 +287,40 @@ void Renderer::DrawPlacedSprite(std::string_view sprite, const SpriteTransform& 
             {placement.position.x - reach, placement.position.y - reach, 2 * reach, 2 * reach})) {
         return;
     }
+    const bool flipX = placement.mirror != (placement.scale.x < 0.0f);
+    const bool flipY = placement.scale.y < 0.0f;
+    // A flipped sprite keeps its pivot on the same point of the art.
+    const Vec2 pivot{flipX ? 1.0f - placement.pivot.x : placement.pivot.x,
+                     flipY ? 1.0f - placement.pivot.y : placement.pivot.y};
+    if (flipX || flipY || TurnedSprites::Step(placement.rotation) != 0) {
+        // Drawn from a turned copy of the raster, stretched as the raster would be.
+        const int rasterWidth = RasterPixels(placement.size.x, scale.x);
+        const int rasterHeight = RasterPixels(placement.size.y, scale.y);
+        const TurnedSprites::Turned* turned =
+            turned_.Get(sprite, rasterWidth, rasterHeight, pivot, placement.rotation, flipX, flipY);
+        if (turned == nullptr) {
+            return;
+        }
+        const float unitsX = width / static_cast<float>(rasterWidth);
+        const float unitsY = height / static_cast<float>(rasterHeight);
+        // On whole pixels, rounded rather than cut off, so a mirrored figure lands as the
+        // mirror image of the other.
+        const SDL_FRect target{Snap(placement.position.x - turned->pivot.x * unitsX),
+                               Snap(placement.position.y - turned->pivot.y * unitsY),
+                               static_cast<float>(turned->width) * unitsX,
+                               static_cast<float>(turned->height) * unitsY};
+        Modulate(turned->texture, color);
+        SDL_RenderCopyF(sdl_, turned->texture, nullptr, &target);
+        return;
+    }
     SDL_Texture* texture = SpriteTexture(sprite, placement.size, scale);
     if (texture == nullptr) {
         return;
     }
-    const bool flipX = placement.mirror != (placement.scale.x < 0.0f);
-    const bool flipY = placement.scale.y < 0.0f;
-    // A flipped sprite keeps its pivot on the same point of the art.
-    const float pivotX = (flipX ? 1.0f - placement.pivot.x : placement.pivot.x) * width;
-    const float pivotY = (flipY ? 1.0f - placement.pivot.y : placement.pivot.y) * height;
-    const SDL_FRect target{placement.position.x - pivotX, placement.position.y - pivotY, width,
-                           height};
-    const SDL_FPoint center{pivotX, pivotY};
-    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    const SDL_FRect target{placement.position.x - pivot.x * width,
+                           placement.position.y - pivot.y * height, width, height};
     Modulate(texture, color);
-    if (flip == SDL_FLIP_NONE && placement.rotation == 0.0f) {
-        SDL_RenderCopyF(sdl_, texture, nullptr, &target);
-    } else {
-        SDL_RenderCopyExF(sdl_, texture, nullptr, &target, placement.rotation, &center,
-                          static_cast<SDL_RendererFlip>(flip));
-    }
+    SDL_RenderCopyF(sdl_, texture, nullptr, &target);
 }
 
 void Renderer::FillRect(const SDL_FRect& rect, Color color) {
@@ -353,12 +368,13 @@ float Renderer::Snap(float canvasUnits) const {
 }
 
 SDL_Texture* Renderer::SpriteTexture(std::string_view sprite, Vec2 size, Vec2 absoluteScale) {
-    const auto pixels = [this](float length, float scale) {
-        return std::max(1,
-                        static_cast<int>(std::lround(length * outputScale_ * RasterStep(scale))));
-    };
-    return sprites_.Texture(sprite, pixels(size.x, absoluteScale.x),
-                            pixels(size.y, absoluteScale.y));
+    return sprites_.Texture(sprite, RasterPixels(size.x, absoluteScale.x),
+                            RasterPixels(size.y, absoluteScale.y));
+}
+
+int Renderer::RasterPixels(float length, float absoluteScale) const {
+    return std::max(
+        1, static_cast<int>(std::lround(length * outputScale_ * RasterStep(absoluteScale))));
 }
 
 }  // namespace engine::desktop

@@ -20,6 +20,7 @@
 #include "engine/Vec2.h"
 #include "engine/desktop/CanvasTransform.h"
 #include "engine/desktop/DrawContext.h"
+#include "engine/desktop/TurnedSprites.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -37,7 +38,7 @@ class TextRenderer;
 class Renderer {
 public:
     Renderer(SDL_Renderer* sdl, SpriteCache& sprites, TextRenderer& text)
-        : sdl_(sdl), sprites_(sprites), text_(text) {}
+        : sdl_(sdl), sprites_(sprites), text_(text), turned_(sdl, sprites) {}
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -68,6 +69,8 @@ public:
     void Draw(const Node& root);
 
     SpriteCache& Sprites() const { return sprites_; }
+    // The turned and mirrored copies placed sprites are drawn from.
+    const TurnedSprites& Turned() const { return turned_; }
     TextRenderer& Text() const { return text_; }
     SDL_Renderer* Sdl() const { return sdl_; }
 
@@ -103,10 +106,12 @@ private:
     bool Visible(const SDL_FRect& rect) const;
     float Snap(float canvasUnits) const;
     SDL_Texture* SpriteTexture(std::string_view sprite, Vec2 size, Vec2 absoluteScale);
+    int RasterPixels(float length, float absoluteScale) const;
 
     SDL_Renderer* sdl_;
     SpriteCache& sprites_;
     TextRenderer& text_;
+    TurnedSprites turned_;
     float outputScale_ = 1.0f;
     std::vector<Drawer> drawers_;
     Clip clip_;
