@@ -316,6 +316,7 @@ public:
 
     HeadlessGame& Game() { return game_; }
     int Rasters() const { return sprites_->RasterCount() + text_->RasterCount(); }
+    std::size_t TurnedCopies() const { return renderer_->Turned().CopyCount(); }
 
 private:
     HeadlessGame game_;
@@ -354,6 +355,7 @@ void BM_RenderWorldLayer(benchmark::State& state) {
     state.counters["floors"] = kFloors;
     state.counters["rasters_per_frame"] = benchmark::Counter(
         static_cast<double>(layer.Rasters() - rasters), benchmark::Counter::kAvgIterations);
+    state.counters["turned_copies"] = static_cast<double>(layer.TurnedCopies());
 }
 BENCHMARK(BM_RenderWorldLayer)
     ->ArgName("down_percent")
