@@ -81,6 +81,8 @@ def evaluate(target, results):
         note = ""
     if value is None or (isinstance(value, float) and math.isnan(value)):
         return None, "ERROR", f"no {measure}"
+    if "at_least" in target:
+        return value, ("pass" if value >= target["at_least"] else "MISS"), note
     if "at_most" not in target:
         return value, "report", note
     return value, ("pass" if value <= target["at_most"] else "MISS"), note
@@ -116,10 +118,14 @@ def main(argv):
             not_run += 1
             continue
         unit = target.get("unit", "")
-        limit = target.get("at_most")
+        if "at_least" in target:
+            bound = f">= {number(target['at_least'])} {unit}".strip()
+        elif "at_most" in target:
+            bound = f"<= {number(target['at_most'])} {unit}".strip()
+        else:
+            bound = "-"
         rows.append((target["what"], f"{number(value)} {unit}".strip() if value is not None else "-",
-                     f"<= {number(limit)} {unit}".strip() if limit is not None else "-",
-                     status, note))
+                     bound, status, note))
 
     # Benchmarks without a target are shown too, as plain figures.
     named = set()
