@@ -116,6 +116,11 @@ void BoostManager::RemoveFinishedItems() {
     }
 }
 
+bool BoostManager::HasFinishedItem() const {
+    return std::any_of(boostData->boosts.begin(), boostData->boosts.end(),
+                       [](const state::Boost& boost) { return boost.remaining <= 0; });
+}
+
 void BoostManager::TotalEffectiveCompute() {
     if (!boostData) {
         return;
@@ -230,8 +235,9 @@ engine::Task BoostManager::Boosting() {
 
         co_await engine::Seconds(kCountdownPeriod);
 
-        // The multiplier holds for the boost's last second too; it changes only now.
-        if (totalRemaining == 0) {
+        // The multiplier holds for the boost's last second too; it changes only now. An item
+        // can end while totalRemaining does not, when a boost started during its last second.
+        if (totalRemaining == 0 || HasFinishedItem()) {
             RemoveFinishedItems();
             TotalEffectiveCompute();
         }

@@ -120,6 +120,7 @@ private:
     int32_t SecondsSinceSave() const;
     void TakeAway(int32_t seconds);
     void RemoveFinishedItems();
+    bool HasFinishedItem() const;
     void ShowItemIcons();
     void ShowPanels(bool running);
     void ShowRemaining(int32_t seconds);

@@ -164,6 +164,21 @@ TEST_F(BoostFixture, EveryRunningBoostLosesTheSameSecondAndTheNextToEndIsCounted
     EXPECT_THAT(Saved().boosts, IsEmpty());
 }
 
+TEST_F(BoostFixture, AnItemInItsLastSecondEndsOnTimeWhenAnotherBoostStartsMeanwhile) {
+    StartGame();
+    boosts->AddBoostItem(Boost{3, 2, 3});
+    Seconds(2);
+    ASSERT_EQ(TextOf("MainRemaining"), Duration(0));  // the x2 item's last second
+    boosts->AddBoostItem(Boost{10, 3, 10});
+    EXPECT_EQ(boosts->TotalEffective(), 5);
+
+    Seconds(1);
+    // The x2 item's three seconds are over, although the x3 one keeps the countdown going.
+    EXPECT_THAT(Saved().boosts, ElementsAre(RunningBoost(3, 9)));
+    EXPECT_EQ(boosts->TotalEffective(), 3);
+    EXPECT_EQ(TextOf("MainRemaining"), Duration(9));
+}
+
 // ---- Time away ---------------------------------------------------------------------------
 
 // x2 item 100 s, x3 item 500 s, 200 s of video.
