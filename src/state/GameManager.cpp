@@ -7,6 +7,7 @@
 
 #include "economy/GameUtilities.h"
 #include "economy/Rounding.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "state/DataManager.h"
 
@@ -144,11 +145,24 @@ bool GameManager::HasManagedElevator() const {
 }
 
 void GameManager::InitManager() {
+    const std::size_t floors = CurrentRestaurant().kitchen.size();
     for (ManagerProfile& profile : CurrentRestaurant().profile) {
         if (!profile.assign) {
             continue;
         }
-        if (ManagerSlot* slot = SlotOf(profile)) {
+        // A damaged save may seat a manager on a floor it does not have, or two on one seat;
+        // such a manager goes back to the waiting list, where it can be seated or sold again.
+        const bool noSuchFloor =
+            profile.location == economy::Location::Kitchen &&
+            (profile.kitchenFloor < 0 || static_cast<std::size_t>(profile.kitchenFloor) >= floors);
+        ManagerSlot* slot = SlotOf(profile);
+        if (noSuchFloor || (slot && slot->HasManager())) {
+            engine::Log::Current().Warning(
+                "Save: a manager was seated where no free seat is; it waits to be seated again");
+            profile.assign = false;
+            continue;
+        }
+        if (slot) {
             slot->Assign(profile);
         }
     }

@@ -258,13 +258,20 @@ TEST_F(GameManagerTest, LabelsLeftUnwiredAreSkipped) {
     EXPECT_EQ(Text("ShopDiamond"), "6");
 }
 
-TEST_F(GameManagerTest, AManagerOfAFloorTheSaveDoesNotHaveIsLeftOut) {
+// A damaged save: a manager on a floor the save does not have, and a second one on a seat
+// already taken. Both go back to waiting, so the player can seat or sell them again.
+TEST_F(GameManagerTest, AManagerWithNoFreeSeatGoesBackToWaiting) {
     AddFloors(1);
     Current().profile.push_back(Manager(Location::Kitchen, true, 3));
+    Current().profile.push_back(Manager(Location::Kitchen, true, 0));
+    Current().profile.push_back(Manager(Location::Kitchen, true, 0));
 
     game->Start();
 
-    EXPECT_EQ(Floor(0).slot.profile, nullptr);
+    EXPECT_EQ(Floor(0).slot.profile, &Current().profile[1]);
+    EXPECT_FALSE(Current().profile[0].assign);
+    EXPECT_TRUE(Current().profile[1].assign);
+    EXPECT_FALSE(Current().profile[2].assign);
     EXPECT_EQ(log.back(), "cash 50");
 }
 
