@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "advertisement/networks/NetworkSettingsLoader.h"
 #include "engine/Log.h"
 
@@ -100,10 +101,7 @@ TEST(NetworkSettingsLoaderTest, ABrokenFileIsRefusedWholeNamingTheField) {
 TEST(NetworkSettingsLoaderTest, AFileThatCannotBeUsedLeavesTheDefaultsAndOneLogLine) {
     engine::Log log(engine::Log::Echo::Quiet);
     engine::Log::Scope scope(log);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("kt-adnetworks-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(folder);
+    const TempFolder folder("kt-adnetworks");
     const std::filesystem::path broken = folder / "adnetworks.json";
     std::ofstream(broken) << R"({"networks": {"TopOn": {"rewardedVideo": {"fillRate": -1}}}})";
 
@@ -121,7 +119,6 @@ TEST(NetworkSettingsLoaderTest, AFileThatCannotBeUsedLeavesTheDefaultsAndOneLogL
     NetworkSettingsLoader::LoadOrDefaults(broken);
     EXPECT_THAT(log.Recent()[0].text,
                 HasSubstr("networks.TopOn.rewardedVideo.fillRate: must be a number from 0 to 1"));
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

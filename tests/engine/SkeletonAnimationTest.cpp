@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TempFolder.h"
 #include "engine/AnimationClip.h"
 #include "engine/Log.h"
 #include "engine/Skeleton.h"
@@ -427,12 +428,8 @@ TEST(SkeletonLoaderTest, TextThatIsNotJsonIsRefused) {
 
 class SkeletonLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("kt_skeletons_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
+    // A folder of this test's own: tests run side by side in separate processes.
+    void SetUp() override { folder_ = temp_.Path(); }
 
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(folder_ / (name + ".json")) << text;
@@ -440,6 +437,7 @@ protected:
 
     Log log_{Log::Echo::Quiet};
     Log::Scope useLog_{log_};
+    TempFolder temp_{"kt-skeletons"};
     std::filesystem::path folder_;
 };
 
