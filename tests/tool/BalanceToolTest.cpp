@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,33 +8,11 @@
 
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
+#include "tool/ToolRun.h"
 
 namespace {
 
 using economy::Location;
-
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the real program; stderr is folded into the output.
-ToolRun RunTool(const std::string& arguments) {
-    ToolRun run;
-    const std::string command = std::string(KT_TOOL_PATH) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.out.append(buffer, read);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::vector<std::vector<std::string>> Csv(const std::string& text) {
     std::vector<std::vector<std::string>> rows;
@@ -86,7 +62,7 @@ TEST_F(BalanceToolTest, StationTablesMatchTheFormulasExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const ToolRun run = RunTool(std::string("table ") + c.arguments);
+        const ToolRun run = ToolRun::Of(std::string("table ") + c.arguments);
         ASSERT_EQ(run.status, 0) << run.out;
         const auto rows = Csv(run.out);
         ASSERT_GE(rows.size(), 2u);
@@ -128,7 +104,7 @@ TEST_F(BalanceToolTest, StationTablesMatchTheFormulasExactly) {
 
 TEST_F(BalanceToolTest, FloorTableListsEveryFloor) {
     const economy::GameProcess process(*configuration);
-    const ToolRun run = RunTool("floors --idle 250");
+    const ToolRun run = ToolRun::Of("floors --idle 250");
     ASSERT_EQ(run.status, 0) << run.out;
     const auto rows = Csv(run.out);
     ASSERT_EQ(rows.size(), static_cast<size_t>(configuration->kitchen.maxFloor) + 1);
@@ -153,7 +129,7 @@ TEST_F(BalanceToolTest, RefusesABrokenBalancingFileWithStatusTwo) {
     text.replace(at, valueEnd - at, field + " 0");
     std::ofstream(path) << text;
 
-    const ToolRun run = RunTool("--balance " + path.string() + " table --location kitchen");
+    const ToolRun run = ToolRun::Of("--balance " + path.string() + " table --location kitchen");
     std::filesystem::remove(path);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.out.find("kitchen.barrierStep"), std::string::npos) << run.out;
@@ -164,7 +140,7 @@ TEST_F(BalanceToolTest, RefusesLevelsAndFloorsOutOfRange) {
          {"table --levels 0-3", "table --levels 5-2", "table --levels 1-100000", "table --levels x",
           "table --location kitchen --floor 999", "table --location attic"}) {
         SCOPED_TRACE(arguments);
-        const ToolRun run = RunTool(arguments);
+        const ToolRun run = ToolRun::Of(arguments);
         EXPECT_NE(run.status, 0);
         EXPECT_EQ(run.out.find("level,"), std::string::npos) << "no table is printed";
     }
