@@ -32,8 +32,8 @@ public:
     static rewards::OfflinePopup& Build(engine::Node& popups, const engine::Clock& clock);
 
     // The coins that carry the payment: a burst leaves from the bag and flies, drawn in
-    // `coinLayer` (which must stay shown, above the popups), to `cashTarget`, crediting the
-    // money as each coin lands. Without them the popup credits the cash at once. Every
+    // `coinLayer` (which must stay shown, above the popups), to `cashTarget`; the money is
+    // credited as the payment is made, coins or not. Every
     // argument must outlive the popup; `looks` scatters the coins.
     static production::CoinItemPool& BuildCoins(rewards::OfflinePopup& popup,
                                                 engine::Node& coinLayer, engine::Node& cashTarget,

@@ -7,7 +7,6 @@
 #include "engine/Node.h"
 #include "production/ObjectPool.h"
 #include "shell/SoundManager.h"
-#include "state/GameManager.h"
 
 namespace production {
 
@@ -57,7 +56,6 @@ void CoinItem::Update(double dt) {
     ++nodeIndex;
     if (static_cast<std::size_t>(nodeIndex) >= path.size()) {
         movement = false;
-        state::GameManager::Instance().SetCash(cash);
         shell::SoundManager::Instance().Play("Cash");
         ObjectPool::Despawn(self);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One flying coin of a cash burst: each frame it swings towards its next waypoint, and when it
-// reaches the last one it credits its share of the money, rings and goes back to the pool.
+// reaches the last one it rings and goes back to the pool. The money it stands for was
+// credited when the burst was paid, so a coin that never lands loses nothing.
 
 #include <cstdint>
 #include <span>
@@ -16,6 +17,7 @@ public:
     // Nearer than this to a waypoint, the coin has reached it.
     static constexpr float kReached = 0.1f;
 
+    // The share of the burst's sum this coin stands for.
     double cash = 0.0;
     int32_t nodeIndex = 0;
     bool movement = false;

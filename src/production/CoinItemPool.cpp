@@ -7,6 +7,7 @@
 #include "production/CoinItem.h"
 #include "production/ObjectPool.h"
 #include "shell/SoundManager.h"
+#include "state/GameManager.h"
 
 namespace production {
 
@@ -14,6 +15,9 @@ CoinItemPool::CoinItemPool(engine::TaskScheduler& tasks, engine::Random& random)
     : tasks_(tasks), random_(random) {}
 
 void CoinItemPool::Pool(engine::Node& target, double cash) {
+    // The money is the player's from this moment, so a quit or a save while the coins fly
+    // keeps it; the coins only show it arriving.
+    state::GameManager::Instance().SetCash(cash);
     shell::SoundManager::Instance().Play("Collect");
     tasks_.Start(Emit(&target, cash));
 }

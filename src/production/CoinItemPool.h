@@ -1,7 +1,7 @@
 #pragma once
-// The coin emitter for lump sums (offline earnings, bought cash): a burst of coins leaves from
-// around its own place one after another and flies to a target, each coin crediting an equal
-// share when it lands, so the money arrives with the coins.
+// The coin emitter for lump sums (offline earnings, bought cash): the whole sum goes to the
+// player's cash at once, and a burst of coins leaves from around the emitter one after another
+// and flies to a target to show it arriving, each coin standing for an equal share.
 
 #include <cstdint>
 
@@ -32,8 +32,8 @@ public:
     engine::Node* coinParent = nullptr;
     engine::Template coinPrefab;
 
-    // One burst flying to `target`, which must outlive it; together the coins credit
-    // itemCount x RoundEven(cash / itemCount).
+    // Adds `cash` to the player's cash now and sends one burst flying to `target`, which must
+    // outlive it; each coin stands for RoundEven(cash / itemCount).
     void Pool(engine::Node& target, double cash);
 
 private:

@@ -53,8 +53,8 @@ public:
     engine::Label* offlineCash = nullptr;
     engine::Label* rewardedCash = nullptr;
     engine::Node* popup = nullptr;
-    // The coins that carry the money to the cash display (targetCoinLabel) and credit it as
-    // they land. With either left unwired the cash is credited at once.
+    // The coins that show the money flying to the cash display (targetCoinLabel); the cash is
+    // credited in full when paid, with or without them.
     production::CoinItemPool* coinItemPool = nullptr;
     engine::Node* targetCoinLabel = nullptr;
     RewardedVideo video = RewardedVideo::FromAdsControl();

@@ -68,8 +68,8 @@ public:
     engine::Node* targetPopup = nullptr;
     // The running scene's when left null.
     state::GameManager* gameManager = nullptr;
-    // Bought cash flies from the pool to coinTargetLabel and is credited as it lands; with
-    // either left unwired it is credited at once.
+    // Bought cash is credited at once and shown flying from the pool to coinTargetLabel; with
+    // either left unwired there are no coins.
     production::CoinItemPool* coinItemPool = nullptr;
     engine::Node* coinTargetLabel = nullptr;
 

@@ -202,7 +202,7 @@ TEST_F(RestaurantViewTest, TheCookBehindTheCounterChangesPoses) {
     EXPECT_NE(figure->ClipName(), first);
 }
 
-TEST_F(RestaurantViewTest, CoinsFlyOverEverythingToTheHudCashAndCreditThere) {
+TEST_F(RestaurantViewTest, CoinsFlyOverEverythingToTheHudCashAndLandThere) {
     game->Start();
     ASSERT_NE(coins.emitter, nullptr);
     EXPECT_EQ(coins.target, scene.Find("/HUD/Cash/Icon"));
@@ -210,15 +210,22 @@ TEST_F(RestaurantViewTest, CoinsFlyOverEverythingToTheHudCashAndCreditThere) {
         << "the layer is drawn last";
 
     coins.emitter->Pool(*coins.target, 1000.0);
+    EXPECT_EQ(database.cash, 1000.0);
     Step();
     const auto* flying = coins.coinLayer->GetComponentInChildren<production::CoinItem>();
     ASSERT_NE(flying, nullptr);
     EXPECT_TRUE(flying->movement);
-    ASSERT_GE(StepUntil([&] { return database.cash == 1000.0; }), 0);
-    for (const production::CoinItem* coin :
-         scene.Root().GetComponentsInChildren<production::CoinItem>()) {
-        EXPECT_FALSE(coin->GetNode().IsShown());
-    }
+    const auto landed = [&] {
+        for (const production::CoinItem* coin :
+             scene.Root().GetComponentsInChildren<production::CoinItem>()) {
+            if (coin->GetNode().IsShown()) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_GE(StepUntil(landed), 0);
+    EXPECT_EQ(database.cash, 1000.0);
 }
 
 TEST_F(RestaurantViewTest, EverySpriteAndFigureItNamesIsInContent) {

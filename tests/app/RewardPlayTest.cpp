@@ -84,12 +84,13 @@ protected:
         return configuration.barrier.at(floors / configuration.kitchen.barrierStep - 1);
     }
 
-    // Every coin of a burst carries its share from the moment it starts flying; the shares of
-    // the coins that started while `until` is false, frame by frame.
-    double CoinsStarted(const std::function<bool()>& until, double seconds) {
+    // Every coin of a burst shows its share from the moment it starts flying; the shares of
+    // a burst of `count` coins, played frame by frame until the last has landed.
+    double BurstShares(int32_t count, double seconds) {
         engine::Node& layer = At("/CashFeedback/Coins");
         std::set<const production::CoinItem*> flying;
-        double carried = 0.0;
+        int32_t started = 0;
+        double shown = 0.0;
         PlayUntil(
             [&] {
                 for (const production::CoinItem* coin :
@@ -97,13 +98,15 @@ protected:
                     if (!coin->movement) {
                         flying.erase(coin);
                     } else if (flying.insert(coin).second) {
-                        carried += coin->cash;
+                        ++started;
+                        shown += coin->cash;
                     }
                 }
-                return until();
+                return started == count && flying.empty();
             },
             seconds);
-        return carried;
+        EXPECT_EQ(started, count);
+        return shown;
     }
 };
 
@@ -175,7 +178,7 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
         EXPECT_EQ(TextAt(kOffline + "/Window/Amount"), Currencies::Convert(gain));
         EXPECT_EQ(TextAt(kOffline + "/Window/Double/Amount"), Currencies::Convert(gain + gain));
 
-        // The coins carry the amount in equal rounded shares.
+        // The amount is paid in full; the coins show it in equal rounded shares.
         const auto* coins = ComponentAt<production::CoinItemPool>(kOffline + "/Window/Coins");
         ASSERT_NE(coins, nullptr);
         const int32_t count = coins->itemCount;
@@ -184,13 +187,13 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
         };
         const double cash = Record().cash;
         if (payout == Payout::Collect) {
-            // Paid at once, before the restarted chain delivers anything at the counter.
+            // Paid at the tap; the coins land before the restarted chain delivers anything at
+            // the counter.
             ASSERT_TRUE(Click(kOffline + "/Window/Collect"));
             EXPECT_FALSE(Shown(kOffline));
-            const double credited = paid(gain);
-            EXPECT_EQ(CoinsStarted([&] { return Record().cash >= cash + credited; }, 5.0),
-                      credited);
-            EXPECT_EQ(Record().cash, cash + credited);
+            EXPECT_EQ(Record().cash, cash + gain);
+            EXPECT_EQ(BurstShares(count, 5.0), paid(gain));
+            EXPECT_EQ(Record().cash, cash + gain);
 
             // Acknowledged, the cleared barrier gives way to the next floor, offered for cash
             // and, with an idle income, for diamonds.
@@ -214,15 +217,24 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
             ASSERT_NE(ads, nullptr);
             ASSERT_TRUE(PlayUntil([&] { return ads->GetRewardAvailable(); }, 60.0));
             ASSERT_TRUE(Click(kOffline + "/Window/Double"));
-            ASSERT_TRUE(PlayUntil([&] { return !Shown(kOffline); }, 60.0))
+            // The managed counter goes on earning while the video plays and the coins fly:
+            // the cash of the frame before the video closes, plus the doubled amount, is the
+            // least there can be after it.
+            double beforeClose = Record().cash;
+            ASSERT_TRUE(PlayUntil(
+                [&] {
+                    if (Shown(kOffline)) {
+                        beforeClose = Record().cash;
+                        return false;
+                    }
+                    return true;
+                },
+                60.0))
                 << "the video ends and pays";
-            // The managed counter goes on earning while the video plays and the coins fly,
-            // so the coins' shares tell what the video paid.
-            const double credited = paid(gain + gain);
-            const double before = Record().cash;
-            EXPECT_EQ(CoinsStarted([&] { return Record().cash >= before + credited; }, 5.0),
-                      credited);
-            EXPECT_GE(Record().cash, before + credited);
+            EXPECT_GE(Record().cash, beforeClose + gain + gain);
+            const double paidAt = Record().cash;
+            EXPECT_EQ(BurstShares(count, 5.0), paid(gain + gain));
+            EXPECT_GE(Record().cash, paidAt);
         }
         Play(1.0);
         EXPECT_FALSE(Shown(kOffline));

@@ -103,14 +103,15 @@ TEST_F(RewardViewsTest, TheCoinsFlyFromTheBagAboveThePopupsToTheCash) {
     const double before = database.cash;
 
     ASSERT_TRUE(Click("/Popups/OfflinePopup/Window/Collect"));
+    EXPECT_EQ(database.cash, before + 4000.0) << "paid at the tap, the coins only show it";
     Seconds(0.2);
     const auto flying = coinLayer.GetComponentsInChildren<engine::Picture>();
     ASSERT_FALSE(flying.empty());
     EXPECT_TRUE(flying[0]->GetNode().IsShownInHierarchy());
     EXPECT_EQ(flying[0]->Sprite(), "icons/cash");
-    EXPECT_LT(database.cash, before + 4000.0);
 
     Seconds(5.0);
+    EXPECT_FALSE(flying[0]->GetNode().IsShownInHierarchy());
     EXPECT_EQ(database.cash, before + 4000.0);
 }
 

@@ -1,5 +1,5 @@
 // Money made visible: the pool that keeps the views, the counter's cash pop-up, the coin
-// bursts that credit as they land, the coins' swing, and the decorative cook.
+// bursts that show a sum credited when it is paid, the coins' swing, and the decorative cook.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -197,20 +197,28 @@ protected:
     }
 
     // Steps until the burst is over and every coin has landed. Returns the coins landed, and
-    // checks frame by frame that the cash rose by one share per coin that landed in that
-    // frame, and not at all in the others.
-    int Land(double share) {
+    // checks frame by frame that landing coins add nothing: the sum was paid with the burst.
+    // Notes the share of each coin as it starts in `shares`.
+    int Land() {
         int landed = 0;
-        double before = Cash();
+        const double paid = Cash();
         std::vector<CoinItem*> flying = FlyingCoins();
+        shares.clear();
+        for (const CoinItem* coin : flying) {
+            shares.push_back(coin->cash);
+        }
         StepUntil([&] {
             const std::vector<CoinItem*> now = FlyingCoins();
+            for (const CoinItem* coin : now) {
+                if (std::find(flying.begin(), flying.end(), coin) == flying.end()) {
+                    shares.push_back(coin->cash);
+                }
+            }
             const auto gone = std::count_if(flying.begin(), flying.end(), [&](CoinItem* coin) {
                 return std::find(now.begin(), now.end(), coin) == now.end();
             });
-            EXPECT_EQ(Cash() - before, share * static_cast<double>(gone));
+            EXPECT_EQ(Cash(), paid);
             landed += static_cast<int>(gone);
-            before = Cash();
             flying = now;
             return loop.Tasks().Count() == 0 && flying.empty();
         });
@@ -218,6 +226,7 @@ protected:
     }
 
     engine::Random random{7};
+    std::vector<double> shares;
     production::CoinItemPool* emitter = nullptr;
     Node* target = nullptr;
 };
@@ -229,14 +238,15 @@ struct BurstCase {
 
 class CoinShareTest : public CoinBurstTest, public ::testing::WithParamInterface<BurstCase> {};
 
-TEST_P(CoinShareTest, FiveCoinsCreditTheRoundedShareEachAsTheyLand) {
+TEST_P(CoinShareTest, TheWholeSumIsPaidAtOnceAndEachOfFiveCoinsShowsTheRoundedShare) {
     emitter->itemCount = 5;
     emitter->Pool(*target, GetParam().cash);
     EXPECT_THAT(Sounds(), ElementsAre("Collect"));
-    EXPECT_EQ(Cash(), 0.0);
+    EXPECT_EQ(Cash(), GetParam().cash);
 
-    EXPECT_EQ(Land(GetParam().share), 5);
-    EXPECT_EQ(Cash(), 5.0 * GetParam().share);
+    EXPECT_EQ(Land(), 5);
+    EXPECT_EQ(shares, std::vector<double>(5, GetParam().share));
+    EXPECT_EQ(Cash(), GetParam().cash);
     const std::vector<std::string> sounds = Sounds();
     EXPECT_EQ(sounds.size(), 6u);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "Cash"), 5);
@@ -276,7 +286,7 @@ TEST_F(CoinBurstTest, CoinsLeaveOneByOneForPointsAroundTheEmitterAndAreUsedAgain
     }
     EXPECT_GT(std::set<float>({firstPoints[0].x, firstPoints[1].x, firstPoints[2].x}).size(), 1u);
 
-    EXPECT_EQ(Land(100.0), 4);
+    EXPECT_EQ(Land(), 4);
     for (const CoinItem* coin : seen) {
         EXPECT_FALSE(coin->movement);
         EXPECT_EQ(coin->cash, 0.0);
@@ -284,16 +294,16 @@ TEST_F(CoinBurstTest, CoinsLeaveOneByOneForPointsAroundTheEmitterAndAreUsedAgain
     }
     const int views = ObjectPool::Instance().GetNode().ChildCount();
     emitter->Pool(*target, 400.0);
-    EXPECT_EQ(Land(100.0), 4);
+    EXPECT_EQ(Land(), 4);
     EXPECT_EQ(ObjectPool::Instance().GetNode().ChildCount(), views);
     EXPECT_EQ(Cash(), 800.0);
 }
 
-TEST_F(CoinBurstTest, AnEmptyBurstOnlySounds) {
+TEST_F(CoinBurstTest, ABurstWithoutCoinsStillPaysAndOnlySounds) {
     emitter->itemCount = 0;
     emitter->Pool(*target, 1000.0);
     Step(60);
-    EXPECT_EQ(Cash(), 0.0);
+    EXPECT_EQ(Cash(), 1000.0);
     EXPECT_THAT(Sounds(), ElementsAre("Collect"));
     EXPECT_TRUE(FlyingCoins().empty());
 }

@@ -239,7 +239,7 @@ TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheRew
     }
 }
 
-TEST_F(OfflinePopupTest, TheCoinsCarryThePaymentToTheCashDisplayAndCreditItAsTheyLand) {
+TEST_F(OfflinePopupTest, ThePaymentIsCreditedWhenPaidAndTheCoinsOnlyShowIt) {
     engine::Node& coins = scene.Root().AddChild("Coins");
     auto& pool =
         coins.AddChild("Emitter").AddComponent<production::CoinItemPool>(loop.Tasks(), random);
@@ -256,8 +256,9 @@ TEST_F(OfflinePopupTest, TheCoinsCarryThePaymentToTheCashDisplayAndCreditItAsThe
     popup->DoubleReward();
     ASSERT_TRUE(video.Finish(true));
     EXPECT_FALSE(Shown());
-    EXPECT_EQ(database.cash, before) << "the money comes with the coins";
+    EXPECT_EQ(database.cash, before + 8000.0) << "the money does not wait for the coins";
     EXPECT_THAT(Sounds(), ElementsAre("Collect"));
+    EXPECT_NE(coins.GetComponentInChildren<production::CoinItem>(), nullptr);
 
     Seconds(5.0);
     EXPECT_EQ(database.cash, before + 8000.0);

@@ -226,7 +226,7 @@ TEST_F(ShopManagerTest, BoughtItemsGoToTheInventoryByKind) {
     EXPECT_EQ(boosts->totalEffective, 1);
 }
 
-TEST_F(ShopManagerTest, BoughtCashFliesToItsLabelAndArrivesWithTheCoins) {
+TEST_F(ShopManagerTest, BoughtCashIsCreditedAtOnceAndShownFlyingToItsLabel) {
     engine::Random random{3};
     engine::Node& coins = scene.Root().AddChild("Coins");
     auto& pool = coins.AddComponent<production::CoinItemPool>(loop.Tasks(), random);
@@ -243,8 +243,10 @@ TEST_F(ShopManagerTest, BoughtCashFliesToItsLabelAndArrivesWithTheCoins) {
     const double before = database.cash;
     shop->BuyCoin(0);
     Confirm();
-    EXPECT_EQ(database.cash, before);
+    EXPECT_EQ(database.cash - before, 1000.0);
     EXPECT_THAT(Sounds(), ElementsAre("Popup", "Collect", "Purchased"));
+    Frames(1);
+    EXPECT_NE(coins.GetComponentInChildren<production::CoinItem>(), nullptr);
     Frames(200);
     EXPECT_EQ(database.cash - before, 1000.0);
 }
