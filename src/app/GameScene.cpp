@@ -203,6 +203,7 @@ void GameScene::BuildSystems() {
     auto& game = systems.AddChild("GameManager").AddComponent<state::GameManager>();
     game.configuration = &*configuration_;
     game.process = &*process_;
+    data_->addInTransit = [&game](state::Database& stored) { game.AddFoodInTransit(stored); };
 
     auto& sound = systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
     sound.audio = &audio_;

@@ -75,6 +75,7 @@ public:
     void Initialize(state::ElevatorData& data,
                     const std::vector<state::KitchenStation*>& floors) override;
     double Transportation() const override { return elevatorProperties.transportation; }
+    double InTransit() const override { return totalCashTransport; }
     state::ManagerSlot& Manager() override;
     void StartTransport() override;
     void Tutorial_3() override;

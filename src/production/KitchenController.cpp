@@ -1,5 +1,6 @@
 #include "production/KitchenController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "economy/Enumerations.h"
@@ -111,6 +112,14 @@ void KitchenController::SetCash(double cash) {
     if (!game_->IsDoneTutorial(TutorialSteps::kElevator) && game_->elevator) {
         game_->elevator->Tutorial_3();
     }
+}
+
+double KitchenController::InTransit() const {
+    // Each carries the capacity of the moment, which is what it will put down.
+    const auto carrying =
+        std::count_if(transporterController.begin(), transporterController.end(),
+                      [](const TransporterController* cook) { return cook->Carrying(); });
+    return static_cast<double>(carrying) * kitchenProperties.transporterCapacity;
 }
 
 void KitchenController::Upgrade() {

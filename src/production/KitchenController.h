@@ -65,6 +65,7 @@ public:
     state::ManagerSlot& Manager() override;
     double Stock() const override { return kitchenData->cash; }
     void SetCash(double cash) override;
+    double InTransit() const override;
     void Tutorial_5() override;
 
     void StartWorking();

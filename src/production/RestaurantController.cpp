@@ -110,6 +110,14 @@ void RestaurantController::SetWaiter(int count) {
     }
 }
 
+double RestaurantController::InTransit() const {
+    double carried = 0.0;
+    for (const WaiterController* waiter : waiterController) {
+        carried += waiter->Carried();
+    }
+    return carried;
+}
+
 void RestaurantController::SetCash(double cash) {
     const int32_t effective =
         game_->boostManager ? game_->boostManager->TotalEffective() : int32_t{1};

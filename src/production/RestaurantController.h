@@ -63,6 +63,7 @@ public:
     // RestaurantStation
     void Initialize(state::RestaurantData& data) override;
     double Transportation() const override { return restaurantProperties.transportation; }
+    double InTransit() const override;
     state::ManagerSlot& Manager() override;
 
     void StartTransport();

@@ -55,6 +55,7 @@ engine::Task TransporterController::Working() {
 
         ApplyAnimationSpeed(kCook, boost.cookingSpeedBoost);
         co_await engine::Seconds(static_cast<double>(cookingTime));
+        carrying_ = true;
 
         TurnAround();
         ApplyAnimationSpeed(kCarry, boost.walkingSpeedBoost);
@@ -63,6 +64,7 @@ engine::Task TransporterController::Working() {
         TurnAround();
         // The capacity of the moment: an upgrade during the cycle counts for this load.
         kitchenController->SetCash(kitchenController->kitchenProperties.transporterCapacity);
+        carrying_ = false;
         ApplyAnimationSpeed(kWalk, boost.walkingSpeedBoost);
         co_await Walk::To(myselfTransform, restingPosition, &walkingSpeed, time_);
 

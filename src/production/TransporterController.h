@@ -51,6 +51,8 @@ public:
     void Initialize(KitchenController& floor);
     // Starts one work cycle unless the cook is under way.
     void StartWorking();
+    // From the end of the cooking until the load is on the floor's stock.
+    bool Carrying() const { return carrying_; }
     // Takes the walking speed or the cooking time for the clip from the floor's properties
     // and plays the clip looped at `speed`.
     void ApplyAnimationSpeed(std::string_view clip, float speed);
@@ -61,6 +63,7 @@ private:
 
     engine::TaskGroup tasks_;
     const engine::LoopTime* time_;
+    bool carrying_ = false;
 };
 
 }  // namespace production

@@ -80,6 +80,7 @@ engine::Task WaiterController::Transport() {
             if (cashAfterTransfer > 0.0) {
                 totalCashTransfer = std::min(cashAfterTransfer, Cap());
                 elevatorController->SetCash(-totalCashTransfer);
+                carrying_ = true;
                 if (cashText) {
                     economy::GameUtilities::String::ToText(
                         *cashText, economy::GameUtilities::Currencies::Convert(totalCashTransfer));
@@ -97,6 +98,7 @@ engine::Task WaiterController::Transport() {
             ApplyAnimationSpeed(kHandle, 1.0f);
             co_await engine::Seconds(static_cast<double>(HandlingTime(totalCashTransfer)));
             restaurantController->SetCash(totalCashTransfer);
+            carrying_ = false;
             if (cashText) {
                 economy::GameUtilities::String::ToText(*cashText, "");
             }

@@ -62,6 +62,8 @@ public:
     void Initialize(ElevatorController* elevator, RestaurantController& restaurant);
     // Starts one work cycle unless the waiter is under way.
     void StartTransport();
+    // What the waiter holds: taken from the elevator and not yet handed over at the counter.
+    double Carried() const { return carrying_ ? totalCashTransfer : 0.0; }
     // Takes the walking speed for a walking clip from the restaurant's properties and plays
     // the clip looped at `speed`.
     void ApplyAnimationSpeed(std::string_view clip, float speed);
@@ -78,6 +80,7 @@ private:
 
     engine::TaskGroup tasks_;
     const engine::LoopTime* time_;
+    bool carrying_ = false;
 };
 
 }  // namespace production

@@ -192,7 +192,7 @@ bool DataManager::SaveDatabase() {
         database.restaurant[target].dateTime = engine::TimeText::Format(clock->Now());
     }
 
-    const nlohmann::ordered_json tree = DatabaseJson::ToJson(database);
+    const nlohmann::ordered_json tree = DatabaseJson::ToJson(RecordToStore());
     // What is stored must load again; a record that would not is kept out of the store, and
     // the last good text stays.
     if (DatabaseJson::ReadResult check = DatabaseJson::FromJson(tree, Database{});
@@ -215,6 +215,14 @@ bool DataManager::SaveDatabase() {
     }
     storedText_ = std::move(text);
     return true;
+}
+
+Database DataManager::RecordToStore() const {
+    Database stored = database;
+    if (addInTransit) {
+        addInTransit(stored);
+    }
+    return stored;
 }
 
 void DataManager::Update(double dt) {

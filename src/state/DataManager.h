@@ -7,6 +7,7 @@
 // under its own key, the previous generation is restored, else a new save starts. When the
 // store itself cannot be read, the game runs on a new save in memory and writes nothing.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -49,6 +50,9 @@ public:
     const engine::Clock* clock = nullptr;
     // Seconds of game time between autosaves; 0 or less turns autosave off.
     double autosaveInterval = 30.0;
+    // Adds to the copy about to be stored what the record does not hold yet but a quit must
+    // keep (the food in the workers' hands). Wired by the scene; may be left empty.
+    std::function<void(Database& stored)> addInTransit;
 
     LoadReport LoadDatabase();
     // Stamps the current restaurant with now and writes the record, the text it replaces
@@ -77,6 +81,8 @@ private:
         std::optional<int32_t> number;  // what a NotText key holds
     };
 
+    // The live record as it goes into the store.
+    Database RecordToStore() const;
     Stored Read(const std::string& key);
     LoadReport StartNew(const Database& fresh);
     LoadReport RecoverDamaged(const Stored& damaged, std::string problem, const Database& fresh);

@@ -20,6 +20,8 @@ public:
 
     // Amount moved per second over a whole trip (its elevatorProperties.transportation).
     virtual double Transportation() const = 0;
+    // Food in the cabin: taken from the floors, not yet unloaded at the top.
+    virtual double InTransit() const { return 0.0; }
 
     virtual ManagerSlot& Manager() = 0;
 

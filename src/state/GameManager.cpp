@@ -99,6 +99,24 @@ void GameManager::UnlockKitchen() {
     }
 }
 
+void GameManager::AddFoodInTransit(Database& stored) const {
+    const auto target = static_cast<std::size_t>(stored.targetRestaurant);
+    if (stored.targetRestaurant < 0 || target >= stored.restaurant.size()) {
+        return;
+    }
+    Restaurant& saved = stored.restaurant[target];
+    // The floor list runs parallel to the record's kitchen list.
+    const std::size_t floors = std::min(kitchenController.size(), saved.kitchen.size());
+    for (std::size_t i = 0; i < floors; ++i) {
+        saved.kitchen[i].cash += kitchenController[i]->InTransit();
+    }
+    // The waiters' loads go back where they were taken from: they become money only at the
+    // counter, with the income multiplier of that moment.
+    const double cabin = elevator ? elevator->InTransit() : 0.0;
+    const double waiters = restaurant ? restaurant->InTransit() : 0.0;
+    saved.elevator.cash += cabin + waiters;
+}
+
 bool GameManager::IsDoneTutorial(int32_t index) const {
     const std::vector<int32_t>& done = database->tutorialCompleted;
     return std::find(done.begin(), done.end(), index) != done.end();

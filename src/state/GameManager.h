@@ -46,6 +46,12 @@ public:
     // Appends a new floor at level 1 to the save record and to the chain.
     void UnlockKitchen();
 
+    // Counts the food the workers carry right now into `stored`, a copy of the save record
+    // about to be written: a cook's load on its floor's stock, the cabin's and the waiters'
+    // loads on the stock at the top. The live record is left alone, so play that goes on
+    // after the save still counts them once.
+    void AddFoodInTransit(Database& stored) const;
+
     // Instance operations (reach them through Instance()), so a test's game manager reads
     // its own record. Neither saves by itself.
     bool IsDoneTutorial(int32_t index) const;

@@ -24,6 +24,8 @@ public:
     // negative SetCash.
     virtual double Stock() const = 0;
     virtual void SetCash(double cash) = 0;
+    // Food the cooks have cooked and carry towards the stock, not yet put down.
+    virtual double InTransit() const { return 0.0; }
 
     // Shows the hint of the manager tutorial step (the restaurant asks the first floor).
     virtual void Tutorial_5() = 0;

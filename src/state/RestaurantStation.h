@@ -15,6 +15,8 @@ public:
 
     // Amount the waiters move per second (its restaurantProperties.transportation).
     virtual double Transportation() const = 0;
+    // Food in the waiters' hands: taken from the elevator's stock, not yet handed over.
+    virtual double InTransit() const { return 0.0; }
 
     virtual ManagerSlot& Manager() = 0;
 };

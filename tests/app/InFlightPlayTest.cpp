@@ -1,6 +1,7 @@
 // What is on its way when the player closes the game is kept: a lump sum paid through the coin
 // burst (offline earnings collected or doubled, cash bought in the shop) is the player's cash
-// from the tap on, whether the coins have landed or not.
+// from the tap on, whether the coins have landed or not, and food in the cabin, in a waiter's
+// hands or in a cook's hands is still there after the restart.
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,21 @@
 #include "advertisement/AdsControl.h"
 #include "economy/GameUtilities.h"
 #include "production/CoinItem.h"
+#include "production/ElevatorController.h"
+#include "production/KitchenController.h"
+#include "production/RestaurantController.h"
+#include "production/TransporterController.h"
+#include "production/WaiterController.h"
 #include "rewards/ShopManager.h"
 
 namespace {
 
 using Currencies = economy::GameUtilities::Currencies;
 
+const std::string kTower = "/World/Stack/Tower";
+const std::string kFloor = kTower + "/Kitchens/Floor1";
+const std::string kElevator = kTower + "/Elevator";
+const std::string kRestaurant = kTower + "/Restaurant";
 const std::string kOffline = "/Popups/OfflinePopup";
 const std::string kCash = "/HUD/Cash/Value";
 
@@ -58,6 +68,58 @@ protected:
     void ExpectCash(double cash) {
         EXPECT_EQ(Record().cash, cash);
         EXPECT_EQ(TextAt(kCash), Currencies::Convert(cash));
+    }
+
+    // Every unit of food and money the game holds, in the stocks and in the workers' hands.
+    double FoodAndCash() {
+        double total = Record().cash + Current().elevator.cash;
+        for (const state::KitchenData& floor : Current().kitchen) {
+            total += floor.cash;
+        }
+        return total + Elevator().totalCashTransport + CooksCarry() + WaitersCarry();
+    }
+    double CooksCarry() {
+        double carried = 0.0;
+        for (const production::TransporterController* cook : Floor().transporterController) {
+            if (cook->animator &&
+                cook->animator->ClipName() == production::TransporterController::kCarry) {
+                carried += Floor().kitchenProperties.transporterCapacity;
+            }
+        }
+        return carried;
+    }
+    // A waiter shows what it carries over its head from the take to the handover.
+    double WaitersCarry() {
+        double carried = 0.0;
+        for (const production::WaiterController* waiter : Counter().waiterController) {
+            if (waiter->cashText && waiter->cashText->GetNode().IsShown()) {
+                carried += waiter->totalCashTransfer;
+            }
+        }
+        return carried;
+    }
+    bool AllRest() {
+        for (const production::TransporterController* cook : Floor().transporterController) {
+            if (!cook->isIdle) {
+                return false;
+            }
+        }
+        for (const production::WaiterController* waiter : Counter().waiterController) {
+            if (!waiter->isIdle) {
+                return false;
+            }
+        }
+        return !Elevator().transporting;
+    }
+
+    production::KitchenController& Floor() {
+        return *ComponentAt<production::KitchenController>(kFloor);
+    }
+    production::ElevatorController& Elevator() {
+        return *ComponentAt<production::ElevatorController>(kElevator);
+    }
+    production::RestaurantController& Counter() {
+        return *ComponentAt<production::RestaurantController>(kRestaurant);
     }
 };
 
@@ -131,4 +193,62 @@ TEST_F(InFlightPlayTest, ALumpSumIsTheCashFromTheTapOnAndCountsOnceWhenTheCoinsL
         ExpectCash(before + amount);
     }
 }
+
+enum class SaveMoment { Quit, AutosaveThenPlayOn };
+
+TEST_F(InFlightPlayTest, FoodInTheCabinAndInWaitersAndCooksHandsOutlivesAQuit) {
+    for (const SaveMoment moment : {SaveMoment::Quit, SaveMoment::AutosaveThenPlayOn}) {
+        SCOPED_TRACE(moment == SaveMoment::Quit ? "quit" : "autosave, then play on");
+        state::Database save = QuietSave(std::chrono::seconds(0));
+        save.restaurant[0].kitchen[0].cash = 4000.0;
+        save.restaurant[0].elevator.cash = 4000.0;
+        StoreSave(save);
+        Launch();
+        const double saved = FoodAndCash();
+        EXPECT_EQ(saved, save.cash + 8000.0);
+
+        // The cook has the longest way to the moment it holds food: it goes first.
+        ASSERT_TRUE(Click(kFloor + "/Start"));
+        ASSERT_TRUE(PlayUntil(
+            [&] {
+                return Floor().transporterController[0]->animator->ClipName() ==
+                       production::TransporterController::kCook;
+            },
+            30.0));
+        ASSERT_TRUE(Click(kElevator + "/Tap"));
+        ASSERT_TRUE(Click(kRestaurant + "/Tap"));
+        ASSERT_TRUE(PlayUntil(
+            [&] {
+                return CooksCarry() > 0.0 && Elevator().totalCashTransport > 0.0 &&
+                       WaitersCarry() > 0.0;
+            },
+            60.0))
+            << "cook " << CooksCarry() << ", cabin " << Elevator().totalCashTransport
+            << ", waiters " << WaitersCarry();
+        // Nothing is made or sold on the way: the cook's load is new food, nothing else moved.
+        const double inHands = FoodAndCash();
+        EXPECT_EQ(inHands, saved + CooksCarry());
+        // Where each load goes at a restart: the cook's onto its floor, the cabin's and the
+        // waiters' onto the stock at the top.
+        const double floorAfter = Current().kitchen[0].cash + CooksCarry();
+        const double topAfter =
+            Current().elevator.cash + Elevator().totalCashTransport + WaitersCarry();
+        const double cashAfter = Record().cash;
+
+        if (moment == SaveMoment::AutosaveThenPlayOn) {
+            ASSERT_TRUE(game->Data().SaveDatabase());
+            ASSERT_TRUE(PlayUntil([&] { return AllRest(); }, 120.0));
+            EXPECT_EQ(FoodAndCash(), inHands) << "the save moved nothing in play";
+        }
+        Restart();
+        EXPECT_TRUE(AllRest());
+        EXPECT_EQ(FoodAndCash(), inHands);
+        if (moment == SaveMoment::Quit) {
+            EXPECT_EQ(Current().kitchen[0].cash, floorAfter);
+            EXPECT_EQ(Current().elevator.cash, topAfter);
+            EXPECT_EQ(Record().cash, cashAfter);
+        }
+    }
+}
+
 }  // namespace
