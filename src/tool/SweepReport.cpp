@@ -118,8 +118,12 @@ std::optional<SweepChart::Point> Spread(std::vector<double> times) {
 // spread.
 void WriteChart(std::ostream& out, const Sweep& sweep, const std::map<std::string, Row>& rows,
                 const std::vector<std::string>& milestones, std::size_t f, std::size_t p) {
+    // The values of refused variants never ran, so they take no room on the axis.
     std::vector<std::string> values;
     for (const Sweep::Variant& variant : sweep.variants) {
+        if (!variant.refusal.empty()) {
+            continue;
+        }
         const std::string value = variant.settings[f].value.dump();
         if (std::find(values.begin(), values.end(), value) == values.end()) {
             values.push_back(value);
