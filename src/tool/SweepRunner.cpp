@@ -25,7 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr auto kPoll = std::chrono::milliseconds(20);
+// Short, so a core does not stand idle long between one run and the next.
+constexpr auto kPoll = std::chrono::milliseconds(5);
 constexpr std::size_t kLongestDetail = 200;
 
 struct Running {
