@@ -204,6 +204,7 @@ int SweepCommand::Run(const Options& options, std::ostream& out, std::ostream& e
     SweepRunner::Options runner;
     runner.folder = folder;
     runner.jobs = options.jobs.value_or(SweepRunner::Cores());
+    runner.scratch = SweepRunner::MemoryScratch();
     runner.stopRequested = [] { return stopSignal != 0; };
     std::string recordError;
     runner.finished = [&](const Sweep::Run& run, const SweepRunner::Outcome& outcome) {

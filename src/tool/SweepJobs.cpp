@@ -45,6 +45,8 @@ std::string SweepJobs::SlurmScript(const fs::path& folder, std::size_t count,
         "#SBATCH --chdir={folder}\n"
         "#SBATCH --output=logs/slurm-%A_%a.log\n"
         "set -euo pipefail\n"
+        "# The run's throwaway save is flushed every 30 s of play: keep it in memory if we can.\n"
+        "if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi\n"
         "line=$(sed -n \"${{SLURM_ARRAY_TASK_ID}}p\" {jobs})\n"
         "if [ -z \"$line\" ]; then\n"
         "  echo \"no line ${{SLURM_ARRAY_TASK_ID}} in {jobs}\" >&2\n"
@@ -79,10 +81,10 @@ bool SweepJobs::Write(const fs::path& folder, const std::vector<const Sweep::Run
     const long seconds = static_cast<long>(std::ceil(timeout));
     out << fmt::format(
         "and a Slurm job array to {slurm}. Start them with one of:\n"
-        "  cd {folder} && parallel --will-cite --timeout {seconds} --joblog parallel.log "
-        "< {jobs}\n"
-        "  cd {folder} && parallel --will-cite --timeout {seconds} --sshloginfile HOSTS "
-        "--workdir {folder} < {jobs}\n"
+        "  cd {folder} && TMPDIR=/dev/shm parallel --will-cite --timeout {seconds} "
+        "--joblog parallel.log < {jobs}\n"
+        "  cd {folder} && TMPDIR=/dev/shm parallel --will-cite --timeout {seconds} --env TMPDIR "
+        "--sshloginfile HOSTS --workdir {folder} < {jobs}\n"
         "      (across machines: the tool and this folder at the same paths on each)\n"
         "  sbatch {slurm}\n"
         "then merge what came back:\n"

@@ -49,7 +49,22 @@ std::string LastLine(const fs::path& log) {
 }
 
 // Starts the run in its own process group, in the output folder, with its output in its log.
-std::optional<pid_t> Start(const Sweep::Run& run, const fs::path& folder, std::string& error) {
+// This process's environment, with TMPDIR pointing at `scratch` when one is given.
+std::vector<std::string> Environment(const fs::path& scratch) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        if (scratch.empty() || std::strncmp(*variable, "TMPDIR=", 7) != 0) {
+            variables.emplace_back(*variable);
+        }
+    }
+    if (!scratch.empty()) {
+        variables.push_back("TMPDIR=" + scratch.string());
+    }
+    return variables;
+}
+
+std::optional<pid_t> Start(const Sweep::Run& run, const fs::path& folder,
+                           const std::vector<std::string>& environment, std::string& error) {
     std::error_code ignored;
     fs::remove(folder / run.resultFile, ignored);
     posix_spawn_file_actions_t actions;
@@ -69,8 +84,13 @@ std::optional<pid_t> Start(const Sweep::Run& run, const fs::path& folder, std::s
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& variable : environment) {
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    }
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    const int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
@@ -96,6 +116,14 @@ int SweepRunner::Cores() {
         return std::max(CPU_COUNT(&set), 1);
     }
     return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
+}
+
+fs::path SweepRunner::MemoryScratch() {
+    const fs::path shared = "/dev/shm";
+    std::error_code error;
+    return fs::is_directory(shared, error) && ::access(shared.c_str(), W_OK | X_OK) == 0
+               ? shared
+               : fs::path();
 }
 
 SweepRunner::Outcome SweepRunner::Judge(const Sweep::Run& run, const fs::path& folder,
@@ -132,6 +160,7 @@ bool SweepRunner::RunAll(const std::vector<const Sweep::Run*>& runs, const Optio
     std::deque<const Sweep::Run*> waiting(runs.begin(), runs.end());
     std::vector<Running> running;
     const auto jobs = static_cast<std::size_t>(std::max(options.jobs, 1));
+    const std::vector<std::string> environment = Environment(options.scratch);
     auto report = [&](const Sweep::Run& run, Outcome outcome, Clock::time_point started) {
         outcome.wallSeconds = std::chrono::duration<double>(Clock::now() - started).count();
         if (options.finished) {
@@ -151,7 +180,7 @@ bool SweepRunner::RunAll(const std::vector<const Sweep::Run*>& runs, const Optio
             waiting.pop_front();
             std::string error;
             const auto started = Clock::now();
-            if (const std::optional<pid_t> pid = Start(*run, options.folder, error)) {
+            if (const std::optional<pid_t> pid = Start(*run, options.folder, environment, error)) {
                 running.push_back({run, *pid, started});
             } else {
                 report(*run, {SweepDatabase::kCrashed, error, std::nullopt, 0.0}, started);

@@ -27,6 +27,8 @@ public:
     struct Options {
         std::filesystem::path folder;  // the output folder: each run's working folder
         int jobs = 1;
+        // Where runs keep their throwaway data folders (TMPDIR); empty: the machine's default.
+        std::filesystem::path scratch;
         // Asked between checks on the runs; true kills what runs and ends the sweep early.
         std::function<bool()> stopRequested;
         // Told of every run that ended, in the order they end.
@@ -38,6 +40,9 @@ public:
 
     // What the machine can run at once: the processors this process may use.
     static int Cores();
+    // A folder in memory for the runs' data folders, when the machine has one. Every run saves
+    // its game durably every 30 s of play; on a disk, runs side by side queue for its flushes.
+    static std::filesystem::path MemoryScratch();
 
     // How a run that has ended went, from its wait status and its result file.
     static Outcome Judge(const Sweep::Run& run, const std::filesystem::path& folder, int waitStatus,
