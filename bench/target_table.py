@@ -68,6 +68,12 @@ def evaluate(target, results):
             value = values[0] / values[1]
         else:
             value = values[0] - values[1]
+        if "per_counter" in target:
+            # e.g. a speed-up on N cores judged per core: the first run's counter gives N.
+            count = results.figure(names[0], target["per_counter"], "")
+            if not count:
+                return None, "ERROR", f"no {target['per_counter']}"
+            value /= count
         shown = [v / TIME_UNITS["us"] if measure in ("real_time", "cpu_time") else v for v in values]
         suffix = " us" if measure in ("real_time", "cpu_time") else ""
         note = " / ".join(f"{v:.4g}{suffix}" for v in shown) if "ratio" in target else ""

@@ -20,6 +20,8 @@
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
 #include "tool/BalanceTable.h"
+#include "tool/RunResult.h"
+#include "tool/SweepCommand.h"
 
 namespace {
 
@@ -102,6 +104,8 @@ struct AutoplayArguments {
     uint64_t seed = 1;
     bool noVideos = false;
     std::string out = "autoplay-out";
+    bool outGiven = false;
+    std::string result;  // a machine-readable result file, for sweeps
     bool soak = false;
     bool checkPacing = false;
 };
@@ -134,7 +138,10 @@ int RunAutoplay(const AutoplayArguments& arguments, const std::string& globalBal
     }
     options.seed = arguments.seed;
     options.videos = !arguments.noVideos;
-    options.outDir = arguments.out;
+    // A sweep's run writes its result file only, unless asked for the folder as well.
+    if (arguments.result.empty() || arguments.outGiven) {
+        options.outDir = arguments.out;
+    }
     ProgressBar bar;
     options.progress = [&bar](double done, double total) { bar.Show(done, total); };
 
@@ -148,7 +155,15 @@ int RunAutoplay(const AutoplayArguments& arguments, const std::string& globalBal
     if (!result.error.empty()) {
         return Fail(result.error);
     }
-    std::cout << "written to " << arguments.out << "/\n";
+    if (!arguments.result.empty()) {
+        std::string error;
+        if (!tool::RunResult::From(result).Write(arguments.result, error)) {
+            return Fail(error);
+        }
+    }
+    if (!options.outDir.empty()) {
+        std::cout << "written to " << arguments.out << "/\n";
+    }
     if (arguments.soak && !result.violations.empty()) {
         return kChecksFailed;
     }
@@ -209,10 +224,39 @@ int main(int argc, char** argv) {
     autoplay->add_flag("--soak", play.soak,
                        "48 hours of play (or --hours); exit 3 when a soak check fails");
     autoplay->add_flag("--check-pacing", play.checkPacing, "exit 3 when a pacing check fails");
+    autoplay->add_option("--result", play.result,
+                         "write milestones, pacing and soak checks as JSON to this file (the "
+                         "folder of --out only when --out is given too)");
+
+    CLI::App* sweep =
+        app.add_subcommand("sweep", "autoplay over many balancing variants, seeds and plans");
+    tool::SweepCommand::Options sweepOptions;
+    sweep->add_option("file", sweepOptions.file, "the sweep file (JSON)");
+    sweep->add_option("--out", sweepOptions.out,
+                      "output folder: database, report, result files (default sweep-out)");
+    sweep->add_option("--jobs", sweepOptions.jobs, "runs at once (default: every core)")
+        ->check(CLI::PositiveNumber);
+    sweep
+        ->add_option("--timeout", sweepOptions.timeoutSeconds,
+                     "seconds a run may take before it is stopped")
+        ->check(CLI::PositiveNumber);
+    sweep->add_flag("--emit-jobs", sweepOptions.emitJobs,
+                    "write the runs as a job list for GNU parallel and a Slurm array; run none");
+    sweep->add_option("--collect", sweepOptions.collect,
+                      "merge the result files in this output folder and report");
+    sweep->add_option("--tool", sweepOptions.tool,
+                      "the program each run starts (default: this one)");
 
     CLI11_PARSE(app, argc, argv);
 
+    if (sweep->parsed()) {
+        if (sweepOptions.collect.empty() == sweepOptions.file.empty()) {
+            return Fail("sweep needs either a sweep file or --collect FOLDER");
+        }
+        return tool::SweepCommand::Run(sweepOptions, std::cout, std::cerr);
+    }
     if (autoplay->parsed()) {
+        play.outGiven = autoplay->count("--out") > 0;
         return RunAutoplay(play, app.count("--balance") > 0 ? balancePath : std::string());
     }
 
