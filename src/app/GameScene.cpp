@@ -218,6 +218,9 @@ void GameScene::BuildSystems() {
     systems.AddChild("Tracking").AddComponent<shell::Tracking>();
     adsControl_ =
         &systems.AddChild("AdsControl").AddComponent<advertisement::AdsControl>(loop_.Tasks());
+    adsControl_->notice = [this](std::string_view id) {
+        notification_->WarningWithSound(Text(id));
+    };
 }
 
 void GameScene::BuildWorld() {

@@ -78,6 +78,8 @@ const std::vector<std::string> kGameIds = {
     "about", "version", "share", "sharebody",
     // the ad overlay
     "adsponsored", "adclosein", "adcloseinsec", "adreward", "adrewarded",
+    // the ad bridge's notice for a video closed before its reward
+    "adclosedearly",
 };
 
 constexpr int kEnglish = 1;
