@@ -21,6 +21,7 @@
 #include "app/RestaurantView.h"
 #include "app/ShopView.h"
 #include "app/OfflinePopupView.h"
+#include "app/RatingView.h"
 #include "app/Layout.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
@@ -50,6 +51,7 @@
 #include "rewards/Inventory.h"
 #include "shell/Loading.h"
 #include "shell/Notification.h"
+#include "shell/Rating.h"
 #include "shell/SettingPopup.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundSynth.h"
@@ -115,6 +117,7 @@ bool GameScene::Start() {
     BuildBoosts();
     BuildRewards();
     BuildShop();
+    BuildRating();
     BuildToast();
     BuildAdOverlay();
     BuildLoading();
@@ -474,6 +477,16 @@ void GameScene::BuildShop() {
     CloseOnBack(shop_->targetPopup, [this] { shop_->ShowPopup(false); });
     about_ = &AboutView::Build(scene_, openUrl_);
     CloseOnBack(&about_->GetNode(), [this] { about_->onCloseClicked(); });
+}
+
+// Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
+void GameScene::BuildRating() {
+    Node& popups = *scene_.Find("/Popups");
+    rating_ = &RatingView::Build(popups, Widgets::BelowConfirm(popups),
+                                 [this](std::string url) { return host_->OpenWebAddress(url); });
+    rating_->preferences = preferences_.get();
+    barrier_->onBarrierCleared = [this] { rating_->Offer(); };
+    CloseOnBack(rating_->popup, [this] { rating_->Close(); });
 }
 
 void GameScene::CloseOnBack(engine::Node* popup, std::function<void()> close) {

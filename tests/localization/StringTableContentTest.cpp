@@ -80,6 +80,8 @@ const std::vector<std::string> kGameIds = {
     "adsponsored", "adclosein", "adcloseinsec", "adreward", "adrewarded",
     // the ad bridge's notice for a video closed before its reward
     "adclosedearly",
+    // the rating popup
+    "ratetitle", "ratetext", "ratenow", "ratelater",
 };
 
 constexpr int kEnglish = 1;
