@@ -25,6 +25,7 @@
 #include "app/Layout.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
+#include "app/WarningView.h"
 #include "app/Widgets.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Log.h"
@@ -477,6 +478,10 @@ void GameScene::BuildShop() {
     CloseOnBack(shop_->targetPopup, [this] { shop_->ShowPopup(false); });
     about_ = &AboutView::Build(scene_, openUrl_);
     CloseOnBack(&about_->GetNode(), [this] { about_->onCloseClicked(); });
+    Node& popups = *scene_.Find("/Popups");
+    Node& warning = WarningView::Build(popups, Widgets::BelowConfirm(popups),
+                                       [this] { shop_->ShowPopup(true); });
+    CloseOnBack(&warning, [&warning] { warning.Hide(); });
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.

@@ -80,8 +80,8 @@ const std::vector<std::string> kGameIds = {
     "adsponsored", "adclosein", "adcloseinsec", "adreward", "adrewarded",
     // the ad bridge's notice for a video closed before its reward
     "adclosedearly",
-    // the rating popup
-    "ratetitle", "ratetext", "ratenow", "ratelater",
+    // the rating popup, and the hint under the not-enough-cash title
+    "ratetitle", "ratetext", "ratenow", "ratelater", "notenoughcoinnote",
 };
 
 constexpr int kEnglish = 1;
