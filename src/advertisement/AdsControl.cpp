@@ -1,5 +1,7 @@
 #include "advertisement/AdsControl.h"
 
+#include "advertisement/AdvertManager.h"
+#include "advertisement/AdvertPlacement.h"
 #include "advertisement/NOLTManager.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -9,6 +11,8 @@ namespace advertisement {
 
 using Nolt::NOLTManager;
 using Nolt::NOLTUtil;
+using Nolt::advertisement::AdvertManager;
+using Nolt::advertisement::AdvertPlacement;
 
 namespace {
 
@@ -51,7 +55,25 @@ void AdsControl::Awake() {
 }
 
 bool AdsControl::GetRewardAvailable() {
+    // A placement that refuses the show would turn a ready video into a silent tap.
+    if (!showAllowed(AD_PLACENAME_REWARDHINT)) {
+        log("GetRewardAvailable " + std::string(AD_PLACENAME_REWARDHINT) + " would not show");
+        return false;
+    }
     return NOLTManager::loadAdvertmentIfNot(AD_PLACENAME_REWARDHINT, &GetNode());
+}
+
+bool AdsControl::showAllowed(std::string_view placement) {
+    AdvertManager* manager = NOLTManager::AdManager();
+    const AdvertPlacement* found = manager != nullptr ? manager->getPlacement(placement) : nullptr;
+    return found != nullptr && found->showAllowed();
+}
+
+void AdsControl::say(std::string_view id) {
+    log("notice " + std::string(id));
+    if (notice) {
+        notice(id);
+    }
 }
 
 bool AdsControl::ShowRewardVideo(std::string_view placement) {
@@ -72,6 +94,7 @@ void AdsControl::PlayDelegateRewardVideo(std::function<void(bool)> onVideoPlayed
         // Nothing will finish: end the request now, without a reward.
         log("PlayDelegateRewardVideo no video shown for " + key);
         endRequest(key, false);
+        say(NOTICE_NO_VIDEO);
     }
 }
 
@@ -79,16 +102,17 @@ bool AdsControl::IsPending(std::string_view placement) const {
     return m_onVideoPlayList.find(placement) != m_onVideoPlayList.end();
 }
 
-void AdsControl::endRequest(const std::string& placement, bool ifReward) {
+bool AdsControl::endRequest(const std::string& placement, bool ifReward) {
     const auto found = m_onVideoPlayList.find(placement);
     if (found == m_onVideoPlayList.end()) {
-        return;
+        return false;
     }
     std::function<void(bool)> onVideoPlay = std::move(found->second.onVideoPlay);
     m_onVideoPlayList.erase(found);
     if (onVideoPlay) {
         onVideoPlay(ifReward);
     }
+    return true;
 }
 
 void AdsControl::onAdLoaded(int, const std::string&) {
@@ -113,14 +137,21 @@ void AdsControl::onAdRewarded(int, const std::string& position) {
 void AdsControl::onAdError(int, const std::string& position, const std::string&) {
     log("onAdError");
     // A video that failed grants nothing, whatever it reported before.
-    endRequest(position, false);
+    if (endRequest(position, false)) {
+        say(NOTICE_NO_VIDEO);
+    }
 }
 
 void AdsControl::onAdFinished(int, const std::string& position) {
     log("onAdFinished");
     const auto found = m_onVideoPlayList.find(position);
-    if (found != m_onVideoPlayList.end()) {
-        endRequest(position, found->second.ifReward);
+    if (found == m_onVideoPlayList.end()) {
+        return;
+    }
+    const bool ifReward = found->second.ifReward;
+    endRequest(position, ifReward);
+    if (!ifReward) {
+        say(NOTICE_CLOSED_EARLY);
     }
 }
 

@@ -5,6 +5,8 @@
 //
 // Every accepted request ends exactly once: when the ad finishes (rewarded or not), or with
 // no reward when the video could not be shown or failed, so a later request is never blocked.
+// The player always learns how it went: the ad itself, or a notice saying there was no video
+// or that it was closed before its reward.
 
 #include <functional>
 #include <map>
@@ -39,6 +41,9 @@ public:
     static constexpr std::string_view TAG = "AdsControl adver";
     static constexpr std::string_view AD_PLACENAME_INTERSITITAL = "levelend_it";
     static constexpr std::string_view AD_PLACENAME_REWARDHINT = "gethint_rv";
+    // Text ids of the notices: no video to show, and a video closed before its reward.
+    static constexpr std::string_view NOTICE_NO_VIDEO = "noavatm";
+    static constexpr std::string_view NOTICE_CLOSED_EARLY = "adclosedearly";
 
     // The framework's server refresh runs on `tasks` and ends with this object.
     explicit AdsControl(engine::TaskScheduler& tasks);
@@ -51,7 +56,9 @@ public:
     // AdsControl destroys its node here.
     void Awake();
 
-    // True when a rewarded video is ready; otherwise a load is started.
+    // True when a rewarded video is ready and its placement would show it; otherwise a load
+    // is started, unless the placement refuses to show (switched off, or not started often
+    // enough yet), which no load would change.
     bool GetRewardAvailable();
     // True when a show was accepted; otherwise a load may have been started.
     bool ShowRewardVideo(std::string_view placement);
@@ -78,10 +85,17 @@ public:
 
     bool IsPending(std::string_view placement) const;
 
+    // Shows the player a notice by its text id; the scene points it at the toast. Unset, the
+    // notices are only logged.
+    std::function<void(std::string_view id)> notice;
+
 private:
     // Ends the request pending under `placement`, if any; it is gone before the callback runs,
-    // so the callback may ask again.
-    void endRequest(const std::string& placement, bool ifReward);
+    // so the callback may ask again. False when nothing was pending.
+    bool endRequest(const std::string& placement, bool ifReward);
+    // Whether the placement exists and would show an ad now.
+    static bool showAllowed(std::string_view placement);
+    void say(std::string_view id);
     static void log(std::string_view message);
 
     engine::TaskGroup m_tasks;

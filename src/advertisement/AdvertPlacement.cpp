@@ -118,13 +118,21 @@ bool AdvertPlacement::refuses(std::string_view what) const {
         return true;
     }
     const int32_t runCount = NOLTUtil::AppRunCount();
-    if (m_validLaunchTimes > 0 && runCount < m_validLaunchTimes) {
+    if (!launchTimeReached(runCount)) {
         log(NOLTUtil::LOG_TYPE_INFO, head + " with invalid launch time, validtime " +
                                          std::to_string(m_validLaunchTimes) + " launchtimes " +
                                          std::to_string(runCount));
         return true;
     }
     return false;
+}
+
+bool AdvertPlacement::launchTimeReached(int32_t runCount) const {
+    return m_validLaunchTimes <= 0 || runCount >= m_validLaunchTimes;
+}
+
+bool AdvertPlacement::showAllowed() const {
+    return m_ifShow && launchTimeReached(NOLTUtil::AppRunCount());
 }
 
 bool AdvertPlacement::load(engine::Node* owner, AdvertListener* listener) {

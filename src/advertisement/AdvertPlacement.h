@@ -48,6 +48,9 @@ public:
     virtual bool isLoaded();
     virtual bool show(engine::Node* owner, AdvertListener* listener);
     virtual bool close();
+    // Whether load and show would go ahead now: switched on, and started often enough. Says
+    // nothing of whether an ad is loaded.
+    bool showAllowed() const;
 
     bool load(engine::Node* owner, AdvertListener* listener);
     bool loadAndShow(engine::Node* owner, AdvertListener* listener);
@@ -79,6 +82,7 @@ private:
     // Why load or show must refuse now (switched off, too early in the run count); logs the
     // refusal with `what` ("loadAndShow" or "show").
     bool refuses(std::string_view what) const;
+    bool launchTimeReached(int32_t runCount) const;
     int CurrentShowIndexByShowType();
     int rotateIndex();
     std::string lastShowIndexKey() const;

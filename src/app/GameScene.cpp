@@ -21,9 +21,11 @@
 #include "app/RestaurantView.h"
 #include "app/ShopView.h"
 #include "app/OfflinePopupView.h"
+#include "app/RatingView.h"
 #include "app/Layout.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
+#include "app/WarningView.h"
 #include "app/Widgets.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Log.h"
@@ -50,6 +52,7 @@
 #include "rewards/Inventory.h"
 #include "shell/Loading.h"
 #include "shell/Notification.h"
+#include "shell/Rating.h"
 #include "shell/SettingPopup.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundSynth.h"
@@ -115,6 +118,7 @@ bool GameScene::Start() {
     BuildBoosts();
     BuildRewards();
     BuildShop();
+    BuildRating();
     BuildToast();
     BuildAdOverlay();
     BuildLoading();
@@ -219,6 +223,9 @@ void GameScene::BuildSystems() {
     systems.AddChild("Tracking").AddComponent<shell::Tracking>();
     adsControl_ =
         &systems.AddChild("AdsControl").AddComponent<advertisement::AdsControl>(loop_.Tasks());
+    adsControl_->notice = [this](std::string_view id) {
+        notification_->WarningWithSound(Text(id));
+    };
 }
 
 void GameScene::BuildWorld() {
@@ -472,6 +479,20 @@ void GameScene::BuildShop() {
     CloseOnBack(shop_->targetPopup, [this] { shop_->ShowPopup(false); });
     about_ = &AboutView::Build(scene_, openUrl_);
     CloseOnBack(&about_->GetNode(), [this] { about_->onCloseClicked(); });
+    Node& popups = *scene_.Find("/Popups");
+    Node& warning = WarningView::Build(popups, Widgets::BelowConfirm(popups),
+                                       [this] { shop_->ShowPopup(true); });
+    CloseOnBack(&warning, [&warning] { warning.Hide(); });
+}
+
+// Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
+void GameScene::BuildRating() {
+    Node& popups = *scene_.Find("/Popups");
+    rating_ = &RatingView::Build(popups, Widgets::BelowConfirm(popups),
+                                 [this](std::string url) { return host_->OpenWebAddress(url); });
+    rating_->preferences = preferences_.get();
+    barrier_->onBarrierCleared = [this] { rating_->Offer(); };
+    CloseOnBack(rating_->popup, [this] { rating_->Close(); });
 }
 
 void GameScene::CloseOnBack(engine::Node* popup, std::function<void()> close) {

@@ -64,6 +64,7 @@ class NoltAbout;
 namespace shell {
 class Loading;
 class Notification;
+class Rating;
 class SettingPopup;
 }  // namespace shell
 
@@ -152,6 +153,7 @@ private:
     void BuildBoosts();
     void BuildRewards();
     void BuildShop();
+    void BuildRating();
     // Registers a popup the back key closes while it is shown; later ones close first.
     void CloseOnBack(engine::Node* popup, std::function<void()> close);
     void BuildToast();
@@ -213,6 +215,7 @@ private:
     rewards::GetFreeCoin* freeDiamonds_ = nullptr;
     rewards::ShopManager* shop_ = nullptr;
     Nolt::NoltAbout* about_ = nullptr;
+    shell::Rating* rating_ = nullptr;
     // The system's link handler, or a stand-in that logs where there is none.
     std::function<bool(std::string)> openUrl_;
     struct BackCloser {

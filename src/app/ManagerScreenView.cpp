@@ -49,6 +49,19 @@ engine::Label& Caption(Node& button, float fontSize) {
                                  fontSize);
 }
 
+// A card button whose caption its caption component fills with an indent: the indent leaves
+// room for the icon at the button's left edge.
+engine::Label* IndentedCaption(Node& button, std::string icon) {
+    Node* caption = button.Find("Caption");
+    engine::Label* label = caption ? caption->GetComponent<engine::Label>() : nullptr;
+    if (label) {
+        label->alignment = HorizontalAlign::Left;
+        label->fontSize = 16;
+    }
+    Widgets::Image(button, "Icon", std::move(icon), {-button.size.x / 2 + 12, 0, 0}, {18, 18});
+    return label;
+}
+
 }  // namespace
 
 ManagerScreenView::Parts ManagerScreenView::Build(Node& popups, int index,
@@ -161,21 +174,26 @@ engine::Template ManagerScreenView::Card() {
             &Widgets::ColumnText(view, "Duration", kTextLeft + 32, 32, kTextWidth - 32, 15);
 
         // Seated: take out, or use the skill. Waiting: put in this station's seat, or sell.
+        // The assign and unassign captions come from the card's own caption component.
+        auto& captions = view.AddComponent<localization::ManagerString>();
         Node& seated = Widgets::Place(view, "Seated", {0, 0, 0}, kCard);
-        Widgets::CardButton(seated, "Unassign", "ui/button_blue", {kButtonsX, -24, 0},
-                            Nolt::NOLTLocalization::getString("unassignmanager"),
-                            [&card] { card.Unassign(); });
+        captions.m_uManager = IndentedCaption(
+            Widgets::CardButton(seated, "Unassign", "ui/button_blue", {kButtonsX, -24, 0}, {},
+                                [&card] { card.Unassign(); }),
+            "icons/close");
         Widgets::CardButton(seated, "Activate", "ui/button_green", {kButtonsX, 24, 0},
                             Nolt::NOLTLocalization::getString("activate"),
                             [&card] { card.Activate(); });
         card.assignedLayout = &seated;
         Node& waiting = Widgets::Place(view, "Waiting", {0, 0, 0}, kCard);
-        Widgets::CardButton(waiting, "Assign", "ui/button_green", {kButtonsX, -24, 0},
-                            Nolt::NOLTLocalization::getString("assignmanager"),
-                            [&card] { card.Assign(); });
+        captions.m_aManger = IndentedCaption(
+            Widgets::CardButton(waiting, "Assign", "ui/button_green", {kButtonsX, -24, 0}, {},
+                                [&card] { card.Assign(); }),
+            "icons/check");
         Widgets::CardButton(waiting, "Sell", "ui/button_red", {kButtonsX, 24, 0},
                             Nolt::NOLTLocalization::getString("sell"), [&card] { card.Sell(); });
         card.unassignLayout = &waiting;
+        captions.Start();
     });
 }
 

@@ -243,6 +243,9 @@ void BarrierController::UnlockBarrierFinal() {
     barrierData->state = BarrierState::Locked;
     engine::Node::SetShownIfPresent(unlocked, false);
     Refresh();
+    if (onBarrierCleared) {
+        onBarrierCleared();
+    }
 }
 
 void BarrierController::ProcessDone() {

@@ -5,6 +5,7 @@
 // and diamonds finish it at once. A cleared barrier waits for the player's acknowledgement.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -128,6 +129,9 @@ public:
     // Wired by the scene; the game manager's when left null.
     const economy::Configuration* config = nullptr;
     engine::Node* tutorial_1 = nullptr;
+    // Runs once the player has acknowledged a cleared barrier: a moment of success the scene
+    // may mark.
+    std::function<void()> onBarrierCleared;
 
 private:
     engine::Task Processing();

@@ -240,6 +240,18 @@ void DesktopHost::mailString(const std::vector<HostArgument>& arguments) {
     }
 }
 
+bool DesktopHost::OpenWebAddress(const std::string& url) const {
+    if (!callbacks_.openUrl) {
+        Say(engine::Log::Level::Warning, "no URL handler, not opened: " + url);
+        return false;
+    }
+    if (!callbacks_.openUrl(url)) {
+        Say(engine::Log::Level::Warning, "the system could not open " + url);
+        return false;
+    }
+    return true;
+}
+
 void DesktopHost::setAppRunCount(const std::vector<HostArgument>& arguments) {
     appRunCount_ = arguments[0].Int();
     Say(engine::Log::Level::Info, "run count " + arguments[0].Describe());

@@ -61,6 +61,10 @@ public:
     // The last run count handed over, if any.
     std::optional<int32_t> AppRunCount() const { return appRunCount_; }
 
+    // Opens a web page (a store page, say) with the system's link handler; false, with a log
+    // line, when there is none or it could not open the page.
+    bool OpenWebAddress(const std::string& url) const;
+
     // Nothing when the address is refused.
     static std::optional<std::string> MailtoUrl(std::string_view address,
                                                 const std::optional<std::string>& subject,

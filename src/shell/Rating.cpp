@@ -1,5 +1,6 @@
 #include "shell/Rating.h"
 
+#include "engine/PreferenceStore.h"
 #include "engine/Scene.h"
 #include "shell/Tracking.h"
 
@@ -31,8 +32,17 @@ void Rating::Show(bool value) {
     }
 }
 
+bool Rating::Offer() {
+    if ((popup && popup->IsShown()) || Stored(kRatedKey) != 0 || Stored(kClosedKey) >= maxCloses) {
+        return false;
+    }
+    Show(true);
+    return true;
+}
+
 void Rating::Rate() {
     SetShown(false);
+    Store(kRatedKey, 1);
     Report("Rated");
     if (openUrl) {
         openUrl(marketURL);
@@ -41,7 +51,18 @@ void Rating::Rate() {
 
 void Rating::Close() {
     SetShown(false);
+    Store(kClosedKey, Stored(kClosedKey) + 1);
     Report("Close");
+}
+
+int32_t Rating::Stored(std::string_view key) const {
+    return preferences ? preferences->GetInt(key).value_or(0) : 0;
+}
+
+void Rating::Store(std::string_view key, int32_t value) const {
+    if (preferences) {
+        preferences->SetInt(key, value);
+    }
 }
 
 void Rating::SetShown(bool value) {

@@ -41,6 +41,7 @@ protected:
     AdsControl& WakeAnother() {
         engine::Node& node = scene.Root().AddChild("AdsControl");
         AdsControl& control = node.AddComponent<AdsControl>(loop.Tasks());
+        control.notice = [this](std::string_view id) { notices_.emplace_back(id); };
         control.Awake();
         return control;
     }
@@ -56,6 +57,8 @@ protected:
     }
 
     std::vector<std::string> calls_;
+    // The notices shown to the player, by text id.
+    std::vector<std::string> notices_;
 };
 
 TEST_F(AdsControlTest, ACompletedVideoCallsBackOnceOnCloseWithTheReward) {
@@ -77,6 +80,7 @@ TEST_F(AdsControlTest, ACompletedVideoCallsBackOnceOnCloseWithTheReward) {
     EXPECT_GE(std::stod(calls_[0].substr(12)), shownAt + 10);
     EXPECT_FALSE(control.IsPending("gethint_rv"));
     EXPECT_THAT(Texts(AdsControl::TAG), Contains("onAdFinished"));
+    EXPECT_THAT(notices_, IsEmpty()) << "the ad itself told the player";
 }
 
 TEST_F(AdsControlTest, AVideoClosedBeforeItsRewardCallsBackWithout) {
@@ -92,6 +96,7 @@ TEST_F(AdsControlTest, AVideoClosedBeforeItsRewardCallsBackWithout) {
 
     ASSERT_EQ(calls_.size(), 1u);
     EXPECT_TRUE(calls_[0].starts_with("not rewarded"));
+    EXPECT_THAT(notices_, ElementsAre("adclosedearly"));
 }
 
 TEST_F(AdsControlTest, ASecondRequestWhileOneIsPendingIsRefused) {
@@ -116,12 +121,14 @@ TEST_F(AdsControlTest, AVideoThatCannotBeShownEndsWithoutRewardAndBlocksNothing)
     ASSERT_EQ(calls_.size(), 1u);
     EXPECT_TRUE(calls_[0].starts_with("not rewarded"));
     EXPECT_FALSE(control.IsPending("gethint_rv"));
+    EXPECT_THAT(notices_, ElementsAre("noavatm"));
 
     Seconds(3);
     Request(control);
     Seconds(15);
     ASSERT_EQ(calls_.size(), 2u);
     EXPECT_TRUE(calls_[1].starts_with("rewarded"));
+    EXPECT_THAT(notices_, ElementsAre("noavatm"));
 }
 
 TEST_F(AdsControlTest, AVideoThatFailsToShowGrantsNothingAndALaterRequestWorks) {
@@ -136,11 +143,13 @@ TEST_F(AdsControlTest, AVideoThatFailsToShowGrantsNothingAndALaterRequestWorks) 
     ASSERT_EQ(calls_.size(), 1u);
     EXPECT_TRUE(calls_[0].starts_with("not rewarded"));
     EXPECT_FALSE(control.IsPending("gethint_rv"));
+    EXPECT_THAT(notices_, ElementsAre("noavatm")) << "the player saw no ad";
 
     // The next request is taken and, failing again, ends again.
     Request(control);
     Seconds(15);
     EXPECT_EQ(calls_.size(), 2u);
+    EXPECT_THAT(notices_, ElementsAre("noavatm", "noavatm"));
 }
 
 TEST_F(AdsControlTest, OnlyTheFirstBridgeStaysAndTheFrameworkStartsOnce) {

@@ -240,9 +240,10 @@ TEST_F(ManagerScreenViewTest, CaptionsAndPricesReadInThePlayersLanguage) {
 
     Click("/Popups/ManagerPopup/Window/Hire");
     const managers::ManagerItem& card = *Cards(screen->assignContent).at(0);
-    EXPECT_EQ(TextAt(card.GetNode().Path() + "/Seated/Unassign/Caption"), "Unassign");
+    // The card's own caption component indents these two, past the icon on the button.
+    EXPECT_EQ(TextAt(card.GetNode().Path() + "/Seated/Unassign/Caption"), "   Unassign");
     EXPECT_EQ(TextAt(card.GetNode().Path() + "/Seated/Activate/Caption"), "Activate");
-    EXPECT_EQ(TextAt(card.GetNode().Path() + "/Waiting/Assign/Caption"), "Assign");
+    EXPECT_EQ(TextAt(card.GetNode().Path() + "/Waiting/Assign/Caption"), "   Assign");
     EXPECT_EQ(TextAt(card.GetNode().Path() + "/Waiting/Sell/Caption"), "Sell");
 
     screen->Close();

@@ -74,6 +74,7 @@ protected:
         options.adSeed = kAdSeed;
         options.randomSeed = kRandomSeed;
         options.loadingSeconds = 0.0f;
+        options.openUrl = openUrl;
         game = std::make_unique<app::GameScene>(options, clock, audio);
         ASSERT_TRUE(game->Start()) << game->Error();
         game->Loop().Time().SetFixedStep(kFrame);
@@ -230,5 +231,7 @@ protected:
     economy::GameProcess process;
     // The language of the next start: "en" or "zh".
     std::string language = "en";
+    // The system's link handler of the next start; none by default.
+    std::function<bool(std::string)> openUrl;
     std::unique_ptr<app::GameScene> game;
 };

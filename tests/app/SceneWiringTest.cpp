@@ -189,8 +189,9 @@ const std::vector<CaptionClass>& CaptionClasses() {
 
 #undef KT_FIELD
 
-// Button captions that sit on every card or row of a list: the list's template writes them as
-// it makes each one, so the screen's caption component has no single label to hold.
+// Button captions that sit on every card or row of a list: the list's template fills them as
+// it makes each one (a manager card through a caption component of its own), so the screen's
+// caption component has no single label to hold.
 const std::set<std::string> kCaptionsOfTemplates = {
     "ManagerString.m_aManger", "ManagerString.m_uManager", "OverviewString.m_activite"};
 

@@ -78,6 +78,10 @@ const std::vector<std::string> kGameIds = {
     "about", "version", "share", "sharebody",
     // the ad overlay
     "adsponsored", "adclosein", "adcloseinsec", "adreward", "adrewarded",
+    // the ad bridge's notice for a video closed before its reward
+    "adclosedearly",
+    // the rating popup, and the hint under the not-enough-cash title
+    "ratetitle", "ratetext", "ratenow", "ratelater", "notenoughcoinnote",
 };
 
 constexpr int kEnglish = 1;

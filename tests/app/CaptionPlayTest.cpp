@@ -1,0 +1,57 @@
+// Captions the game scene takes from caption components rather than from its builders: the
+// not-enough-cash warning's title, and the assign and unassign buttons of each manager card.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "PlayerFixture.h"
+#include "localization/NOLTLocalization.h"
+
+namespace {
+
+using economy::Location;
+
+std::string Text(std::string_view id) {
+    return Nolt::NOLTLocalization::getString(id);
+}
+
+class CaptionPlayTest : public PlayerFixture {
+protected:
+    CaptionPlayTest() : PlayerFixture("kt-captions") {}
+};
+
+// Captions the game scene takes from caption components: the warning's title, and the assign
+// and unassign buttons of each manager card, indented past the icon on the button.
+TEST_F(CaptionPlayTest, TheWarningTitleAndTheManagerCardCaptionsComeFromTheirComponents) {
+    state::Database save = NewSave();
+    save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
+    state::ManagerProfile waiting;
+    waiting.location = Location::Restaurant;
+    save.restaurant[0].profile.push_back(waiting);
+    save.restaurant[0].restaurantRecruitment = 1;
+    for (const char* code : {"en", "zh"}) {
+        SCOPED_TRACE(code);
+        language = code;
+        StoreSave(save);
+        Launch();
+
+        At("/Popups/NotEnoughCash").Show();
+        EXPECT_EQ(TextAt("/Popups/NotEnoughCash/Window/Title"), Text("notenoughcoin"));
+        EXPECT_NE(Text("notenoughcoin"), "notenoughcoin");
+        ASSERT_TRUE(Click("/Popups/NotEnoughCash/Window/Shop"));
+        EXPECT_FALSE(Shown("/Popups/NotEnoughCash"));
+        EXPECT_TRUE(Shown("/Popups/Shop")) << "the shop sells cash";
+        game->BackKey();
+
+        ASSERT_TRUE(Click("/World/Stack/Tower/Restaurant/Manager/Empty"));
+        const std::string list = "/Popups/ManagerPopup/Window/List/Cards";
+        const std::string card = list + "/" + At(list).Child(0)->Name();
+        EXPECT_EQ(TextAt(card + "/Waiting/Assign/Caption"), "   " + Text("assignmanager"));
+        EXPECT_EQ(TextAt(card + "/Seated/Unassign/Caption"), "   " + Text("unassignmanager"));
+        EXPECT_EQ(TextAt(card + "/Waiting/Sell/Caption"), Text("sell"));
+    }
+}
+
+}  // namespace
