@@ -614,6 +614,7 @@ void GameScene::StartComponents() {
     }
     auto& game = state::GameManager::Instance();
     game.database = &data_->database;
+    game.recomputeIdleCash = !loadReport_.mends.empty();
     inventory_->Start(data_->database.item);
     game.Start();
     managerScreen_->Start();
