@@ -7,26 +7,26 @@
 #include "advertisement/AdsControl.h"
 #include "advertisement/NOLTManager.h"
 #include "advertisement/networks/NetworkSettingsLoader.h"
-#include "barrier/BarrierController.h"
+#include "app/AboutView.h"
 #include "app/AdOverlay.h"
 #include "app/BarrierView.h"
-#include "app/AboutView.h"
 #include "app/BoostView.h"
 #include "app/CashFeedbackView.h"
 #include "app/ElevatorView.h"
 #include "app/FreeDiamondsView.h"
 #include "app/KitchenFloorView.h"
+#include "app/Layout.h"
 #include "app/ManagerScreenView.h"
+#include "app/OfflinePopupView.h"
 #include "app/OverviewView.h"
 #include "app/RestaurantView.h"
 #include "app/ShopView.h"
-#include "app/OfflinePopupView.h"
 #include "app/RatingView.h"
-#include "app/Layout.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
 #include "app/WarningView.h"
 #include "app/Widgets.h"
+#include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
@@ -46,10 +46,10 @@
 #include "production/RestaurantController.h"
 #include "rewards/BoostManager.h"
 #include "rewards/GetFreeCoin.h"
+#include "rewards/Inventory.h"
 #include "rewards/OfflinePopup.h"
 #include "rewards/ShopManager.h"
 #include "services/NoltAbout.h"
-#include "rewards/Inventory.h"
 #include "shell/Loading.h"
 #include "shell/Notification.h"
 #include "shell/Rating.h"
@@ -148,7 +148,20 @@ bool GameScene::OpenPreferences() {
             fmt::format("the data folder {} cannot be used", options_.paths.DataDir().string());
         return false;
     }
-    preferences_ = engine::PreferenceStore::Open(*file);
+    engine::PreferenceStore::OpenFailure failure = engine::PreferenceStore::OpenFailure::None;
+    preferences_ = engine::PreferenceStore::Open(*file, &failure);
+    // A damaged store holds nothing the game can read: it is kept aside for whoever wants to
+    // look into it, and a new one starts in its place.
+    if (!preferences_ && failure == engine::PreferenceStore::OpenFailure::Damaged) {
+        if (auto aside = engine::PreferenceStore::KeepAside(*file, clock_.Now())) {
+            engine::Log::Current().Warning(
+                fmt::format("The preference store {} is damaged; it is kept as {} and a new one "
+                            "starts",
+                            file->string(), aside->string()));
+            storeKeptAside_ = std::move(*aside);
+            preferences_ = engine::PreferenceStore::Open(*file);
+        }
+    }
     if (!preferences_) {
         error_ = fmt::format("the preference store {} cannot be opened", file->string());
         return false;
@@ -283,9 +296,9 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     elevator_ = &ElevatorView::Build(tower, kitchens, loop_.Tasks(), clock_, {},
                                      [this] { OpenManagerScreen(*elevator_); });
     game.elevator = elevator_;
-    restaurant_ = &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_,
-                                         looksRandom_, {},
-                                         [this] { OpenManagerScreen(*restaurant_); });
+    restaurant_ =
+        &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_, looksRandom_, {},
+                               [this] { OpenManagerScreen(*restaurant_); });
     game.restaurant = restaurant_;
 }
 
@@ -441,8 +454,9 @@ void GameScene::BuildUpgradePanels() {
 }
 
 void GameScene::BuildBoosts() {
-    const BoostView::Parts parts = BoostView::Build(scene_, loop_.Tasks(), clock_, *configuration_,
-                                                    *mainScreen_, [this] { shop_->ShowPopup(true); });
+    const BoostView::Parts parts =
+        BoostView::Build(scene_, loop_.Tasks(), clock_, *configuration_, *mainScreen_,
+                         [this] { shop_->ShowPopup(true); });
     boostManager_ = parts.boostManager;
     inventory_ = parts.inventory;
     // The inventory opens over the boost popup.
@@ -622,6 +636,7 @@ void GameScene::StartComponents() {
     }
     auto& game = state::GameManager::Instance();
     game.database = &data_->database;
+    game.recomputeIdleCash = !loadReport_.mends.empty();
     inventory_->Start(data_->database.item);
     game.Start();
     managerScreen_->Start();
@@ -633,14 +648,22 @@ void GameScene::StartComponents() {
     for (auto* captions : scene_.Root().GetComponentsInChildren<localization::LabelStrings>()) {
         captions->Start();
     }
-    ShowLoadOutcome();
+    // The loading screen would cover the notice and outlast it: it comes when the screen lifts.
     if (loading_) {
+        loading_->activate = [this, lift = std::move(loading_->activate)] {
+            lift();
+            ShowLoadOutcome();
+        };
         loading_->Start();
+    } else {
+        ShowLoadOutcome();
     }
 }
 
 void GameScene::ShowLoadOutcome() {
-    if (!loadReport_.messageId.empty()) {
+    if (!storeKeptAside_.empty()) {
+        notification_->Warning(Text("storekeptaside") + "\n" + storeKeptAside_.string());
+    } else if (!loadReport_.messageId.empty()) {
         notification_->Warning(Text(loadReport_.messageId));
     }
 }

@@ -130,6 +130,8 @@ public:
     engine::Scene& Scene() { return scene_; }
     engine::GameLoop& Loop() { return loop_; }
     const state::DataManager::LoadReport& LoadReport() const { return loadReport_; }
+    // Where a damaged preference store was moved at this start; empty when it was not.
+    const std::filesystem::path& StoreKeptAside() const { return storeKeptAside_; }
     state::DataManager& Data() { return *data_; }
     Nolt::advertisement::networks::AdNetworks& Ads() { return *adNetworks_; }
 
@@ -225,6 +227,7 @@ private:
     std::vector<BackCloser> backClosers_;
     advertisement::AdsControl* adsControl_ = nullptr;
     state::DataManager::LoadReport loadReport_;
+    std::filesystem::path storeKeptAside_;
     bool started_ = false;
     bool quitRequested_ = false;
 };

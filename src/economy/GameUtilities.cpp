@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "economy/NumberText.h"
@@ -41,7 +42,13 @@ constexpr std::size_t kLoggedTextLength = 40;
 
 std::string GameUtilities::Currencies::Convert(double input) {
     char text[NumberText::kMaxLength + kLongestSuffix];
-    if (input < 1000.0 || std::isnan(input) || std::isinf(input)) {
+    if (std::isnan(input)) {
+        input = 0.0;
+    } else if (std::isinf(input)) {
+        input = input > 0.0 ? std::numeric_limits<double>::max()
+                            : std::numeric_limits<double>::lowest();
+    }
+    if (input < 1000.0) {
         return std::string(text, NumberText::Write(Rounding::RoundEven(input), text));
     }
     for (std::size_t i = 0; i < scale.size(); ++i) {

@@ -37,8 +37,8 @@ public:
         // 123K. The suffix is picked before rounding, so 999999 reads 1000K.
         // From 1e93 on the suffixes run out: the amount is counted in whole "az" and keeps
         // growing digits (1e93 reads 1000az, 1e96 reads 1000000az) instead of dropping the
-        // suffix, which would make it look like a small sum. NaN and the infinities read
-        // "NaN", "Infinity" and "-Infinity".
+        // suffix, which would make it look like a small sum. NaN reads "0" and an infinity as
+        // the largest finite double of its sign: never "NaN" or "Infinity".
         static std::string Convert(double input);
     };
 

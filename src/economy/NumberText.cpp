@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -72,10 +73,10 @@ char* WriteFixed(const Digits& d, char* out) {
 
 char* NumberText::Write(double value, char* out) {
     if (std::isnan(value)) {
-        return Copy("NaN", out);
-    }
-    if (std::isinf(value)) {
-        return Copy(value > 0.0 ? "Infinity" : "-Infinity", out);
+        value = 0.0;
+    } else if (std::isinf(value)) {
+        value = value > 0.0 ? std::numeric_limits<double>::max()
+                            : std::numeric_limits<double>::lowest();
     }
     if (value == 0.0) {
         *out++ = '0';  // negative zero too: "-0" would only puzzle the player

@@ -15,7 +15,8 @@ public:
 
     // Writes the general form of `value` at `out`, which must have room for kMaxLength
     // characters, and returns one past the last character. No terminating zero.
-    // Negative zero reads "0"; NaN and the infinities read "NaN", "Infinity", "-Infinity".
+    // Negative zero reads "0". A player never sees "NaN" or "Infinity": NaN reads "0" and an
+    // infinity as the largest finite double of its sign, the same as the save stores them.
     static char* Write(double value, char* out);
 
     static std::string General(double value);

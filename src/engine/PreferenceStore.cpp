@@ -4,9 +4,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <limits>
+#include <system_error>
+#include <utility>
 
 #include "engine/Log.h"
+#include "engine/TimeText.h"
 
 namespace engine {
 
@@ -78,20 +82,89 @@ std::string ColumnBytes(sqlite3_stmt* statement) {
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file,
+                                                       OpenFailure* failure) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
     const int opened = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(db, file));
-    if (opened != SQLITE_OK) {
-        store->Fail("open the store");
-        return nullptr;
+    // Until the file has passed its checks, closing must not fold its -wal into it or delete
+    // that: a refused or damaged store is left exactly as it was found.
+    const auto foldOnClose = [db](bool fold) {
+        return sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, fold ? 0 : 1, nullptr) ==
+               SQLITE_OK;
+    };
+    const bool ready =
+        opened == SQLITE_OK
+            ? (foldOnClose(false) || store->Fail("configure")) &&
+                  store->SetBusyTimeout(kDefaultBusyTimeout) && store->CheckOwnership() &&
+                  store->CheckIntegrity() && (foldOnClose(true) || store->Fail("configure")) &&
+                  store->Configure() && store->CreateSchema() && store->PrepareStatements()
+            : store->Fail("open the store");
+    if (failure) {
+        *failure = ready ? OpenFailure::None : store->refusal_;
+        if (!ready && *failure == OpenFailure::None) {
+            // SQLite's own verdict on the file, for the failures no check above named.
+            const int code = db ? sqlite3_errcode(db) & 0xff : SQLITE_NOMEM;
+            *failure = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ? OpenFailure::Damaged
+                                                                       : OpenFailure::Unavailable;
+        }
     }
-    if (!store->SetBusyTimeout(kDefaultBusyTimeout) || !store->CheckOwnership() ||
-        !store->Configure() || !store->CreateSchema() || !store->PrepareStatements()) {
-        return nullptr;
+    return ready ? std::move(store) : nullptr;
+}
+
+std::optional<std::filesystem::path> PreferenceStore::KeepAside(const std::filesystem::path& file,
+                                                                WallTime at) {
+    namespace fs = std::filesystem;
+    // "2026-12-31 17:30:00" becomes "2026-12-31-173000": no spaces or colons in a file name.
+    std::string stamp = TimeText::Format(at);
+    std::replace(stamp.begin(), stamp.end(), ' ', '-');
+    stamp.erase(std::remove(stamp.begin(), stamp.end(), ':'), stamp.end());
+
+    const auto taken = [](const fs::path& path) {
+        std::error_code error;
+        return fs::exists(path, error) || error;
+    };
+    fs::path aside;
+    for (int attempt = 1; attempt <= 100 && aside.empty(); ++attempt) {
+        fs::path candidate = file;
+        candidate +=
+            attempt == 1 ? ".damaged-" + stamp : fmt::format(".damaged-{}.{}", stamp, attempt);
+        if (!taken(candidate) && !taken(fs::path(candidate) += "-wal") &&
+            !taken(fs::path(candidate) += "-shm")) {
+            aside = std::move(candidate);
+        }
     }
-    return store;
+    if (aside.empty()) {
+        Log::Current().Error("PreferenceStore: no free name to keep " + file.string() + " aside");
+        return std::nullopt;
+    }
+
+    // The -wal and -shm go first and the file last: a new store must never find the old
+    // log beside it, and if a later move fails the earlier ones are undone.
+    std::vector<std::pair<fs::path, fs::path>> moved;
+    for (const char* suffix : {"-wal", "-shm", ""}) {
+        const fs::path from = fs::path(file) += suffix;
+        const fs::path to = fs::path(aside) += suffix;
+        std::error_code error;
+        if (!fs::exists(from, error) && !error) {
+            continue;
+        }
+        if (!error) {
+            fs::rename(from, to, error);
+        }
+        if (error) {
+            Log::Current().Error(fmt::format("PreferenceStore: cannot move {} to {}: {}",
+                                             from.string(), to.string(), error.message()));
+            for (auto undo = moved.rbegin(); undo != moved.rend(); ++undo) {
+                std::error_code ignored;
+                fs::rename(undo->second, undo->first, ignored);
+            }
+            return std::nullopt;
+        }
+        moved.emplace_back(from, to);
+    }
+    return aside;
 }
 
 PreferenceStore::PreferenceStore(sqlite3* db, std::filesystem::path file)
@@ -119,16 +192,42 @@ bool PreferenceStore::CheckOwnership() {
         return true;  // a new, empty file
     }
     if (*id != kApplicationId) {
+        refusal_ = OpenFailure::Refused;
         return Report(
             fmt::format("PreferenceStore: refused {}: it is the database of another application "
                         "(application id {:#010x}); the file is left untouched",
                         file_.string(), static_cast<uint32_t>(*id)));
     }
     if (*version > kSchemaVersion) {
+        refusal_ = OpenFailure::Refused;
         return Report(fmt::format(
             "PreferenceStore: refused {}: it was written by a newer version of the game "
             "(schema {}, this build reads up to {}); the file is left untouched",
             file_.string(), *version, kSchemaVersion));
+    }
+    return true;
+}
+
+// Reads every page once, so a store cut short or overwritten in the middle is found at start
+// rather than at the first read of the save.
+bool PreferenceStore::CheckIntegrity() {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &statement, nullptr) != SQLITE_OK) {
+        return Fail("check");
+    }
+    const int stepped = sqlite3_step(statement);
+    const auto* verdict = stepped == SQLITE_ROW ? sqlite3_column_text(statement, 0) : nullptr;
+    const std::string text = verdict ? reinterpret_cast<const char*>(verdict) : "";
+    if (stepped != SQLITE_ROW) {
+        Fail("check");
+    }
+    sqlite3_finalize(statement);
+    if (stepped != SQLITE_ROW) {
+        return false;
+    }
+    if (text != "ok") {
+        refusal_ = OpenFailure::Damaged;
+        return Report("PreferenceStore: " + file_.string() + " is damaged: " + text);
     }
     return true;
 }

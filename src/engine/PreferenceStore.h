@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Clock.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -31,10 +33,26 @@ public:
     static constexpr int32_t kSchemaVersion = 1;
     static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
 
+    // Why Open gave nothing.
+    enum class OpenFailure {
+        None,
+        Damaged,      // not a database, or one whose pages do not hang together
+        Refused,      // another application's database, or a newer schema's
+        Unavailable,  // the file or its folder cannot be used (permissions, locks, no room)
+    };
+
     // Opens or creates the store. Nothing (with an error line) when the file cannot be opened,
-    // is not a database, belongs to another application or was written by a newer schema;
-    // such a file is left as it is.
-    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+    // is not a database or a damaged one, belongs to another application or was written by a
+    // newer schema; such a file is left as it is. `failure`, when given, says which.
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
+                                                 OpenFailure* failure = nullptr);
+
+    // Moves a damaged store out of the way, with its -wal and -shm files when it has them:
+    // to <file>.damaged-YYYY-MM-DD-HHMMSS (the local time `at`; a counter follows when that
+    // name is taken). The new place of the file, or nothing (with an error line) when it
+    // could not be moved; then nothing has moved.
+    static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file,
+                                                          WallTime at);
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -63,6 +81,7 @@ private:
     PreferenceStore(sqlite3* db, std::filesystem::path file);
 
     bool CheckOwnership();
+    bool CheckIntegrity();
     bool Configure();
     bool CreateSchema();
     bool PrepareStatements();
@@ -86,6 +105,8 @@ private:
     std::vector<sqlite3_stmt*> statements_;
     bool lastCallFailed_ = false;
     bool failedInTransaction_ = false;
+    // Set by CheckOwnership and CheckIntegrity when they refuse a file.
+    OpenFailure refusal_ = OpenFailure::None;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/TimeText.h"
 #include "state/DatabaseJson.h"
+#include "state/SaveRepair.h"
 
 namespace state {
 
@@ -38,7 +39,7 @@ DataManager::LoadReport DataManager::LoadDatabase() {
         engine::Log::Current().Error("DataManager: load without a configuration or a clock");
         database = Database{};
         database.restaurant.emplace_back();
-        return {LoadOutcome::StoreUnreadable, kUnreadableMessage, "not wired", {}};
+        return {LoadOutcome::StoreUnreadable, kUnreadableMessage, "not wired", {}, {}, {}};
     }
     const Database fresh = NewDatabase(*configuration, clock->Now());
     if (!preferences) {
@@ -63,7 +64,27 @@ DataManager::LoadReport DataManager::LoadDatabase() {
     database = std::move(*read.database);
     storedText_ = std::move(stored.text);
     writable_ = true;
-    return {LoadOutcome::Loaded, {}, {}, {}};
+    LoadReport report{LoadOutcome::Loaded, {}, {}, {}, {}, {}};
+    Mend(storedText_, report);
+    return report;
+}
+
+void DataManager::Mend(const std::string& text, LoadReport& report) {
+    report.mends = SaveRepair(*configuration).Mend(database);
+    if (report.mends.empty()) {
+        return;
+    }
+    for (const std::string& mend : report.mends) {
+        engine::Log::Current().Warning("DataManager: mended on load: " + mend);
+    }
+    // A mend may leave out what the player would want back (floors past the top): the text as
+    // it was stays in the store.
+    const std::optional<std::string> key = FreeAsideKey("mended");
+    if (key && preferences->SetText(*key, text)) {
+        engine::Log::Current().Warning(fmt::format(
+            "DataManager: the save as it was before the mends is kept under '{}'", *key));
+        report.unmendedKey = *key;
+    }
 }
 
 // First start: store a new save and play on what reads back from the store.
@@ -74,26 +95,33 @@ DataManager::LoadReport DataManager::StartNew(const Database& fresh) {
     if (!preferences->SetText(key, text)) {
         engine::Log::Current().Error("DataManager: the new save could not be stored");
         database = ParsedCopy(text, fresh);
-        return {LoadOutcome::NewSave, {}, "the new save could not be stored", {}};
+        return {LoadOutcome::NewSave, {}, "the new save could not be stored", {}, {}, {}};
     }
     storedText_ = text;
     Stored stored = Read(key);
     database = ParsedCopy(stored.kind == Stored::Kind::Text ? stored.text : text, fresh);
-    return {LoadOutcome::NewSave, {}, {}, {}};
+    return {LoadOutcome::NewSave, {}, {}, {}, {}, {}};
 }
 
 DataManager::LoadReport DataManager::RecoverDamaged(const Stored& damaged, std::string problem,
                                                     const Database& fresh) {
     engine::Log::Current().Warning(fmt::format("DataManager: the save is damaged: {}", problem));
     const Stored previous = Read(PreviousKey());
-    std::optional<std::string> asideKey = FreeAsideKey();
+    std::optional<std::string> asideKey = FreeAsideKey("damaged");
     if (previous.kind == Stored::Kind::Failed || !asideKey) {
         return RunUnsaved(fresh, std::move(problem));
     }
 
-    LoadReport report{LoadOutcome::StartedOverDamaged, kStartedOverMessage, std::move(problem),
-                      *asideKey};
+    LoadReport report{LoadOutcome::StartedOverDamaged,
+                      kStartedOverMessage,
+                      std::move(problem),
+                      *asideKey,
+                      {},
+                      {}};
     std::string restoredText;
+    // A previous generation that does not read either is kept aside as well, before the next
+    // save takes its place.
+    bool previousDamaged = previous.kind == Stored::Kind::NotText;
     if (previous.kind == Stored::Kind::Text) {
         DatabaseJson::ReadResult read = DatabaseJson::FromText(previous.text, fresh);
         if (read.database) {
@@ -102,6 +130,7 @@ DataManager::LoadReport DataManager::RecoverDamaged(const Stored& damaged, std::
             report.outcome = LoadOutcome::RestoredPrevious;
             report.messageId = kRestoredMessage;
         } else {
+            previousDamaged = true;
             engine::Log::Current().Warning(
                 fmt::format("DataManager: the previous save is damaged too: {}", read.error));
         }
@@ -112,8 +141,12 @@ DataManager::LoadReport DataManager::RecoverDamaged(const Stored& damaged, std::
     }
 
     const std::string key = SaveKey();
-    const bool replaced = preferences->Transaction(
-        [&] { return KeepAside(*asideKey, damaged) && preferences->SetText(key, restoredText); });
+    const std::string previousAsideKey = *asideKey + ".previous";
+    const bool replaced = preferences->Transaction([&] {
+        return KeepAside(*asideKey, damaged) &&
+               (!previousDamaged || KeepAside(previousAsideKey, previous)) &&
+               preferences->SetText(key, restoredText);
+    });
     if (!replaced) {
         // The damaged text is still the only copy of that save: leave it where it is.
         engine::Log::Current().Error(
@@ -123,8 +156,15 @@ DataManager::LoadReport DataManager::RecoverDamaged(const Stored& damaged, std::
     }
     engine::Log::Current().Warning(
         fmt::format("DataManager: the damaged save is kept under '{}'", *asideKey));
+    if (previousDamaged) {
+        engine::Log::Current().Warning(fmt::format(
+            "DataManager: the damaged previous save is kept under '{}'", previousAsideKey));
+    }
     storedText_ = std::move(restoredText);
     writable_ = true;
+    if (report.outcome == LoadOutcome::RestoredPrevious) {
+        Mend(storedText_, report);
+    }
     return report;
 }
 
@@ -133,7 +173,7 @@ DataManager::LoadReport DataManager::RunUnsaved(const Database& fresh, std::stri
     engine::Log::Current().Error(fmt::format("DataManager: {}; playing without saving", problem));
     database = fresh;
     writable_ = false;
-    return {LoadOutcome::StoreUnreadable, kUnreadableMessage, std::move(problem), {}};
+    return {LoadOutcome::StoreUnreadable, kUnreadableMessage, std::move(problem), {}, {}, {}};
 }
 
 DataManager::Stored DataManager::Read(const std::string& key) {
@@ -153,9 +193,10 @@ DataManager::Stored DataManager::Read(const std::string& key) {
     return stored;
 }
 
-// dataName.damaged.<time>, with a counter when that second already has one.
-std::optional<std::string> DataManager::FreeAsideKey() {
-    const std::string base = SaveKey() + ".damaged." + engine::TimeText::Format(clock->Now());
+// dataName.<kind>.<time>, with a counter when that second already has one.
+std::optional<std::string> DataManager::FreeAsideKey(const char* kind) {
+    const std::string base =
+        fmt::format("{}.{}.{}", SaveKey(), kind, engine::TimeText::Format(clock->Now()));
     for (int attempt = 1; attempt <= 100; ++attempt) {
         std::string key = attempt == 1 ? base : fmt::format("{}.{}", base, attempt);
         const bool taken = preferences->Has(key);

@@ -4,12 +4,15 @@
 // to the background, when it quits and every autosave interval of game time.
 //
 // A stored text that does not read is never lost and never written over: it is kept aside
-// under its own key, the previous generation is restored, else a new save starts. When the
-// store itself cannot be read, the game runs on a new save in memory and writes nothing.
+// under its own key, the previous generation is restored, else a new save starts. A text that
+// reads but holds values the game cannot play is mended (SaveRepair) and played on, and the
+// text as it was is kept aside too. When the store itself cannot be read, the game runs on a
+// new save in memory and writes nothing.
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "economy/Configuration.h"
 #include "engine/Clock.h"
@@ -31,9 +34,11 @@ public:
 
     struct LoadReport {
         LoadOutcome outcome = LoadOutcome::Loaded;
-        std::string messageId;     // string-table id of the toast to show; empty: say nothing
-        std::string problem;       // what was wrong, for the log
-        std::string keptAsideKey;  // where the damaged text was kept, when it was
+        std::string messageId;           // string-table id of the toast to show; empty: say nothing
+        std::string problem;             // what was wrong, for the log
+        std::string keptAsideKey;        // where the damaged text was kept, when it was
+        std::vector<std::string> mends;  // what was mended on load, one line each
+        std::string unmendedKey;         // where the text as it was before the mends was kept
     };
 
     // String-table ids of the toasts that tell the player about a damaged or unread save.
@@ -87,7 +92,11 @@ private:
     LoadReport StartNew(const Database& fresh);
     LoadReport RecoverDamaged(const Stored& damaged, std::string problem, const Database& fresh);
     LoadReport RunUnsaved(const Database& fresh, std::string problem);
-    std::optional<std::string> FreeAsideKey();
+    // Runs SaveRepair on the record just read from `text`; the text is kept aside when it
+    // needed mending.
+    void Mend(const std::string& text, LoadReport& report);
+    // dataName.<kind>.<time>, unused so far.
+    std::optional<std::string> FreeAsideKey(const char* kind);
     bool KeepAside(const std::string& asideKey, const Stored& damaged);
 
     std::string storedText_;  // the sound text the store holds under SaveKey, if known

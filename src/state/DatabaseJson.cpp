@@ -1,5 +1,6 @@
 #include "state/DatabaseJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -336,8 +337,24 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// Reading: a field that is missing keeps the value it already has (the new-save default); a
-// field that is present must be of its type and in its range.
+// Reading: every field the writer writes must be there, of its type and in its range, and an
+// object may hold no key the writer does not write. A field that a later version adds is
+// declared with Added(): a save written before it lacks the key and the field keeps the
+// new-save default. Values that read but are out of what the game plays (a level past the
+// top, a negative stock) are left to the mend that follows the read.
+
+// The name of a field as the reader asks for it.
+struct Key {
+    constexpr Key(const char* name) : name(name) {}  // NOLINT: every plain key is required
+    constexpr Key(std::string_view name, bool optional) : name(name), optional(optional) {}
+    std::string_view name;
+    bool optional = false;
+};
+
+// A field that saves from before its version lack: Int(j, Added("newField"), ...).
+[[maybe_unused]] constexpr Key Added(std::string_view name) {
+    return Key(name, true);
+}
 
 class Reader {
 public:
@@ -355,89 +372,111 @@ public:
 
 private:
     bool ReadDatabase(const Json& j, Database& d) {
-        return IsObject(j) && Double(j, "cash", d.cash) && Int(j, "diamond", d.diamond) &&
-               Int(j, "targetRestaurant", d.targetRestaurant, 0) &&
-               List(j, "item", d.item,
-                    [this](const Json& e, Item& item, std::size_t) {
-                        return IsObject(e) && Int(e, "duration", item.duration, 0) &&
-                               Int(e, "effective", item.effective, 0) &&
-                               Int(e, "itemCount", item.itemCount, 0);
-                    }) &&
-               Strings(j, "nonConsume", d.nonConsume) &&
-               Object(j, "freeCashData",
-                      [&](const Json& e) {
-                          FreeCoinData& f = d.freeCashData;
-                          return Bool(e, "free", f.free) && Int(e, "watchAds", f.watchAds, 0) &&
-                                 String(e, "lastTimeWatchAd", f.lastTimeWatchAd) &&
-                                 String(e, "lastTimeGetFree", f.lastTimeGetFree);
+        return Record(j,
+                      [&](const Json& j) {
+                          return Double(j, "cash", d.cash) && Int(j, "diamond", d.diamond) &&
+                                 Int(j, "targetRestaurant", d.targetRestaurant, 0) &&
+                                 List(j, "item", d.item,
+                                      [this](const Json& e, Item& item, std::size_t) {
+                                          return Record(e, [&](const Json& e) {
+                                              return Int(e, "duration", item.duration, 0) &&
+                                                     Int(e, "effective", item.effective, 0) &&
+                                                     Int(e, "itemCount", item.itemCount, 0);
+                                          });
+                                      }) &&
+                                 Strings(j, "nonConsume", d.nonConsume) &&
+                                 Object(j, "freeCashData",
+                                        [&](const Json& e) {
+                                            FreeCoinData& f = d.freeCashData;
+                                            return Bool(e, "free", f.free) &&
+                                                   Int(e, "watchAds", f.watchAds, 0) &&
+                                                   String(e, "lastTimeWatchAd",
+                                                          f.lastTimeWatchAd) &&
+                                                   String(e, "lastTimeGetFree", f.lastTimeGetFree);
+                                        }) &&
+                                 Object(j, "soundSetting",
+                                        [&](const Json& e) {
+                                            return Bool(e, "sound", d.soundSetting.sound) &&
+                                                   Bool(e, "music", d.soundSetting.music);
+                                        }) &&
+                                 List(j, "restaurant", d.restaurant,
+                                      [this](const Json& e, Restaurant& r, std::size_t) {
+                                          r = RestaurantTemplate();
+                                          return ReadRestaurant(e, r);
+                                      }) &&
+                                 Ints(j, "tutorialCompleted", d.tutorialCompleted);
                       }) &&
-               Object(j, "soundSetting",
-                      [&](const Json& e) {
-                          return Bool(e, "sound", d.soundSetting.sound) &&
-                                 Bool(e, "music", d.soundSetting.music);
-                      }) &&
-               List(j, "restaurant", d.restaurant,
-                    [this](const Json& e, Restaurant& r, std::size_t) {
-                        r = RestaurantTemplate();
-                        return ReadRestaurant(e, r);
-                    }) &&
-               Ints(j, "tutorialCompleted", d.tutorialCompleted) && CheckTarget(d);
+               CheckTarget(d);
     }
 
+    // Levels and stocks are read as any number: one out of what the game plays is mended after
+    // the read, not refused.
     bool ReadRestaurant(const Json& j, Restaurant& r) {
-        return IsObject(j) && Double(j, "idleCash", r.idleCash, 0.0) &&
-               String(j, "dateTime", r.dateTime) &&
-               Object(j, "boost",
-                      [&](const Json& e) {
-                          return Int(e, "boostRemaining", r.boost.boostRemaining, 0) &&
-                                 List(e, "boosts", r.boost.boosts,
-                                      [this](const Json& b, Boost& boost, std::size_t) {
-                                          return IsObject(b) &&
-                                                 Int(b, "duration", boost.duration, 0) &&
-                                                 Int(b, "effective", boost.effective, 0) &&
-                                                 Int(b, "remaining", boost.remaining, 0);
-                                      });
-                      }) &&
-               Object(j, "barrier",
-                      [&](const Json& e) {
-                          return Enum(e, "state", r.barrier.state,
-                                      economy::BarrierState::Unlocked) &&
-                                 Int(e, "unlockRemaining", r.barrier.unlockRemaining, 0) &&
-                                 Int(e, "nextBarrierFloor", r.barrier.nextBarrierFloor, 0);
-                      }) &&
-               Object(j, "elevator",
-                      [&](const Json& e) {
-                          return Int(e, "level", r.elevator.level, 1) &&
-                                 Double(e, "cash", r.elevator.cash, 0.0);
-                      }) &&
-               Object(j, "restaurant",
-                      [&](const Json& e) { return Int(e, "level", r.restaurant.level, 1); }) &&
-               List(j, "kitchen", r.kitchen,
-                    [this](const Json& e, KitchenData& k, std::size_t index) {
-                        k.floor = static_cast<int32_t>(index);
-                        return IsObject(e) && Int(e, "level", k.level, 1) &&
-                               Int(e, "floor", k.floor, 0) && CheckFloor(k, index) &&
-                               Double(e, "cash", k.cash, 0.0);
-                    }) &&
-               List(j, "profile", r.profile,
-                    [this](const Json& e, ManagerProfile& p, std::size_t) {
-                        return ReadProfile(e, p);
-                    }) &&
-               Int(j, "kitchenRecruitment", r.kitchenRecruitment, 0) &&
-               Int(j, "elevatorRecruitment", r.elevatorRecruitment, 0) &&
-               Int(j, "restaurantRecruitment", r.restaurantRecruitment, 0) && CheckManagedFloors(r);
+        return Record(j, [&](const Json& j) {
+            return Double(j, "idleCash", r.idleCash) && String(j, "dateTime", r.dateTime) &&
+                   Object(j, "boost",
+                          [&](const Json& e) {
+                              return Int(e, "boostRemaining", r.boost.boostRemaining, 0) &&
+                                     List(e, "boosts", r.boost.boosts,
+                                          [this](const Json& b, Boost& boost, std::size_t) {
+                                              return ReadBoost(b, boost);
+                                          });
+                          }) &&
+                   Object(j, "barrier",
+                          [&](const Json& e) {
+                              return Enum(e, "state", r.barrier.state,
+                                          economy::BarrierState::Unlocked) &&
+                                     Int(e, "unlockRemaining", r.barrier.unlockRemaining, 0) &&
+                                     Int(e, "nextBarrierFloor", r.barrier.nextBarrierFloor, 0);
+                          }) &&
+                   Object(j, "elevator",
+                          [&](const Json& e) {
+                              return Int(e, "level", r.elevator.level) &&
+                                     Double(e, "cash", r.elevator.cash);
+                          }) &&
+                   Object(j, "restaurant",
+                          [&](const Json& e) { return Int(e, "level", r.restaurant.level); }) &&
+                   List(j, "kitchen", r.kitchen,
+                        [this](const Json& e, KitchenData& k, std::size_t index) {
+                            return ReadKitchen(e, k, index);
+                        }) &&
+                   List(j, "profile", r.profile,
+                        [this](const Json& e, ManagerProfile& p, std::size_t) {
+                            return ReadProfile(e, p);
+                        }) &&
+                   Int(j, "kitchenRecruitment", r.kitchenRecruitment, 0) &&
+                   Int(j, "elevatorRecruitment", r.elevatorRecruitment, 0) &&
+                   Int(j, "restaurantRecruitment", r.restaurantRecruitment, 0);
+        });
+    }
+
+    bool ReadBoost(const Json& j, Boost& boost) {
+        return Record(j, [&](const Json& j) {
+            return Int(j, "duration", boost.duration, 0) &&
+                   Int(j, "effective", boost.effective, 0) &&
+                   Int(j, "remaining", boost.remaining, 0);
+        });
+    }
+
+    bool ReadKitchen(const Json& j, KitchenData& k, std::size_t index) {
+        return Record(j, [&](const Json& j) {
+            return Int(j, "level", k.level) && Int(j, "floor", k.floor, 0) &&
+                   CheckFloor(k, index) && Double(j, "cash", k.cash);
+        });
     }
 
     bool ReadProfile(const Json& j, ManagerProfile& p) {
         using namespace economy;
-        return IsObject(j) && Bool(j, "assign", p.assign) && Double(j, "price", p.price, 0.0) &&
-               Int(j, "kitchenFloor", p.kitchenFloor, 0) &&
-               Int(j, "remainingTime", p.remainingTime, 0) &&
-               String(j, "lastActive", p.lastActive) &&
-               Enum(j, "location", p.location, Location::Restaurant) &&
-               Enum(j, "skill", p.skill, ManagerSkill::LoadExpansion) &&
-               Enum(j, "state", p.state, ManagerState::Cooldown) &&
-               Enum(j, "experience", p.experience, Experience::Master);
+        return Record(j, [&](const Json& j) {
+            return Bool(j, "assign", p.assign) && Double(j, "price", p.price, 0.0) &&
+                   Int(j, "kitchenFloor", p.kitchenFloor, 0) &&
+                   Int(j, "remainingTime", p.remainingTime, 0) &&
+                   String(j, "lastActive", p.lastActive) &&
+                   Enum(j, "location", p.location, Location::Restaurant) &&
+                   Enum(j, "skill", p.skill, ManagerSkill::LoadExpansion) &&
+                   Enum(j, "state", p.state, ManagerState::Cooldown) &&
+                   Enum(j, "experience", p.experience, Experience::Master);
+        });
     }
 
     Restaurant RestaurantTemplate() const {
@@ -452,22 +491,6 @@ private:
         }
         Enter at(path_, "floor");
         return Fail(fmt::format("floor {} stands at position {}", k.floor, index));
-    }
-
-    // A manager in a kitchen slot must have that floor to sit on.
-    bool CheckManagedFloors(const Restaurant& r) {
-        for (std::size_t i = 0; i < r.profile.size(); ++i) {
-            const ManagerProfile& p = r.profile[i];
-            if (p.assign && p.location == economy::Location::Kitchen &&
-                static_cast<std::size_t>(p.kitchenFloor) >= r.kitchen.size()) {
-                Enter inList(path_, "profile");
-                Enter atIndex(path_, i);
-                Enter field(path_, "kitchenFloor");
-                return Fail(fmt::format("assigned to floor {}, but there are {} floors",
-                                        p.kitchenFloor, r.kitchen.size()));
-            }
-        }
-        return true;
     }
 
     bool CheckTarget(const Database& d) {
@@ -490,17 +513,42 @@ private:
         return it == object.end() ? nullptr : &*it;
     }
 
-    template <class ReadValue>
-    bool Field(const Json& object, std::string_view key, ReadValue read) {
-        const Json* value = Member(object, key);
-        if (!value) {
-            return true;
+    // Reads one record's object: `read` asks for its fields, and a key it did not ask for is
+    // one the game never writes, so the text is not a save of this game.
+    template <class ReadFields>
+    bool Record(const Json& j, ReadFields read) {
+        if (!IsObject(j)) {
+            return false;
         }
-        Enter field(path_, key);
+        known_.emplace_back();
+        const bool fieldsRead = read(j);
+        std::vector<std::string_view> known = std::move(known_.back());
+        known_.pop_back();
+        if (!fieldsRead) {
+            return false;
+        }
+        for (const auto& member : j.items()) {
+            if (std::find(known.begin(), known.end(), member.key()) == known.end()) {
+                return Fail(fmt::format("unknown key \"{}\"", Printable(member.key())));
+            }
+        }
+        return true;
+    }
+
+    template <class ReadValue>
+    bool Field(const Json& object, Key key, ReadValue read) {
+        if (!known_.empty()) {
+            known_.back().push_back(key.name);
+        }
+        const Json* value = Member(object, key.name);
+        if (!value) {
+            return key.optional || Fail(fmt::format("the field \"{}\" is missing", key.name));
+        }
+        Enter field(path_, key.name);
         return read(*value);
     }
 
-    bool Int(const Json& object, std::string_view key, int32_t& out, int64_t min = kIntMin) {
+    bool Int(const Json& object, Key key, int32_t& out, int64_t min = kIntMin) {
         return Field(object, key, [&](const Json& v) { return ReadInt(v, out, min); });
     }
 
@@ -523,7 +571,7 @@ private:
     }
 
     template <class E>
-    bool Enum(const Json& object, std::string_view key, E& out, E last) {
+    bool Enum(const Json& object, Key key, E& out, E last) {
         return Field(object, key, [&](const Json& v) {
             int32_t number = 0;
             if (!ReadInt(v, number, 0)) {
@@ -538,7 +586,7 @@ private:
         });
     }
 
-    bool Double(const Json& object, std::string_view key, double& out,
+    bool Double(const Json& object, Key key, double& out,
                 double min = std::numeric_limits<double>::lowest()) {
         return Field(object, key, [&](const Json& v) {
             if (!v.is_number()) {
@@ -556,7 +604,7 @@ private:
         });
     }
 
-    bool Bool(const Json& object, std::string_view key, bool& out) {
+    bool Bool(const Json& object, Key key, bool& out) {
         return Field(object, key, [&](const Json& v) {
             if (!v.is_boolean()) {
                 return Fail(fmt::format("expected true or false, found {}", Describe(v)));
@@ -566,7 +614,7 @@ private:
         });
     }
 
-    bool String(const Json& object, std::string_view key, std::string& out) {
+    bool String(const Json& object, Key key, std::string& out) {
         return Field(object, key, [&](const Json& v) { return ReadString(v, out); });
     }
 
@@ -579,8 +627,8 @@ private:
     }
 
     template <class ReadObject>
-    bool Object(const Json& object, std::string_view key, ReadObject read) {
-        return Field(object, key, [&](const Json& v) { return IsObject(v) && read(v); });
+    bool Object(const Json& object, Key key, ReadObject read) {
+        return Field(object, key, [&](const Json& v) { return Record(v, read); });
     }
 
     // Walks the array under key, element by element, each with its index on the path. The
@@ -600,7 +648,7 @@ private:
     }
 
     template <class T, class ReadOne>
-    bool List(const Json& object, std::string_view key, RecordList<T>& out, ReadOne readOne) {
+    bool List(const Json& object, Key key, RecordList<T>& out, ReadOne readOne) {
         return Field(object, key, [&](const Json& v) {
             RecordList<T> read;
             read.reserve(v.is_array() ? v.size() : 0);
@@ -615,7 +663,7 @@ private:
     }
 
     template <class T, class ReadOne>
-    bool Values(const Json& object, std::string_view key, std::vector<T>& out, ReadOne readOne) {
+    bool Values(const Json& object, Key key, std::vector<T>& out, ReadOne readOne) {
         return Field(object, key, [&](const Json& v) {
             std::vector<T> read;
             read.reserve(v.is_array() ? v.size() : 0);
@@ -629,12 +677,12 @@ private:
         });
     }
 
-    bool Strings(const Json& object, std::string_view key, std::vector<std::string>& out) {
+    bool Strings(const Json& object, Key key, std::vector<std::string>& out) {
         return Values(object, key, out,
                       [this](const Json& e, std::string& text) { return ReadString(e, text); });
     }
 
-    bool Ints(const Json& object, std::string_view key, std::vector<int32_t>& out) {
+    bool Ints(const Json& object, Key key, std::vector<int32_t>& out) {
         return Values(object, key, out, [this](const Json& e, int32_t& number) {
             return ReadInt(e, number, kIntMin);
         });
@@ -656,6 +704,8 @@ private:
 
     const Database& defaults_;
     FieldPath path_;
+    // Per object being read, innermost last: the keys its reader has asked for.
+    std::vector<std::vector<std::string_view>> known_;
     std::string error_;
 };
 

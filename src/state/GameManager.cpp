@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "state/DataManager.h"
+#include "state/SaveRepair.h"
 
 namespace state {
 
@@ -32,6 +33,9 @@ void GameManager::Start() {
     InitElevator();
     InitRestaurant();
     InitManager();
+    if (recomputeIdleCash && configuration) {
+        IdleCashCompute();
+    }
 
     if (barrier) {
         barrier->Initialize();
@@ -163,24 +167,18 @@ bool GameManager::HasManagedElevator() const {
 }
 
 void GameManager::InitManager() {
-    const std::size_t floors = CurrentRestaurant().kitchen.size();
+    // A damaged save may seat a manager on a floor it does not have, or two on one seat;
+    // such a manager goes back to the waiting list, where it can be seated or sold again.
+    // A save that went through SaveRepair on load has none left.
+    if (SaveRepair::UnseatWithoutSeat(CurrentRestaurant()) > 0) {
+        engine::Log::Current().Warning(
+            "Save: a manager was seated where no free seat is; it waits to be seated again");
+    }
     for (ManagerProfile& profile : CurrentRestaurant().profile) {
         if (!profile.assign) {
             continue;
         }
-        // A damaged save may seat a manager on a floor it does not have, or two on one seat;
-        // such a manager goes back to the waiting list, where it can be seated or sold again.
-        const bool noSuchFloor =
-            profile.location == economy::Location::Kitchen &&
-            (profile.kitchenFloor < 0 || static_cast<std::size_t>(profile.kitchenFloor) >= floors);
-        ManagerSlot* slot = SlotOf(profile);
-        if (noSuchFloor || (slot && slot->HasManager())) {
-            engine::Log::Current().Warning(
-                "Save: a manager was seated where no free seat is; it waits to be seated again");
-            profile.assign = false;
-            continue;
-        }
-        if (slot) {
+        if (ManagerSlot* slot = SlotOf(profile)) {
             slot->Assign(profile);
         }
     }

@@ -82,6 +82,9 @@ public:
     // The loaded save record. Start takes DataManager's when the scene has not wired one;
     // tests wire their own.
     Database* database = nullptr;
+    // Set when the save was mended on load: the saved idle income may no longer match the
+    // stations, so Start works it out again once the managers are seated.
+    bool recomputeIdleCash = false;
 
     // One entry per floor, index = floor number. The elevator holds this very list.
     std::vector<KitchenStation*> kitchenController;

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <random>
@@ -142,6 +143,31 @@ TEST_F(DurabilityTest, AKilledGameLosesNoMoreThanTheAutosaveInterval) {
     const auto damaged = OneFrame();
     EXPECT_EQ(damaged->ExitStatus(), 0) << damaged->Describe();
     EXPECT_NE(Log().find(kDamagedLine), std::string::npos) << Log();
+}
+
+// The real program on a preference store that is all zeros: it starts, keeps the file aside
+// under a dated name, plays on a new store and saves there.
+TEST_F(DurabilityTest, AZeroFilledPreferenceStoreIsKeptAsideAndANewOneStarts) {
+    fs::create_directories(data);
+    const std::string zeros(64 * 1024, '\0');
+    std::ofstream(data / "preferences.db", std::ios::binary) << zeros;
+
+    const auto run = OneFrame();
+    ASSERT_EQ(run->ExitStatus(), 0) << run->Describe();
+    std::vector<fs::path> aside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
+        if (entry.path().filename().string().starts_with("preferences.db.damaged-") &&
+            !entry.path().filename().string().ends_with("-wal") &&
+            !entry.path().filename().string().ends_with("-shm")) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u) << Log();
+    std::ifstream in(aside.front(), std::ios::binary);
+    const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(kept, zeros) << "kept byte for byte";
+    EXPECT_NE(Log().find(aside.front().string()), std::string::npos) << Log();
+    EXPECT_TRUE(StoredSave()) << "the new store holds a save";
 }
 
 }  // namespace

@@ -48,13 +48,20 @@ TEST(NumberTextTest, GeneralFormHasFifteenSignificantDigitsAndNoExponent) {
         {123456789012345678.0, "123456789012346000"},
         {-123456.7890123456, "-123456.789012346"},
         {1e-7, "0.0000001"},
-        {std::nan(""), "NaN"},
-        {kInf, "Infinity"},
-        {-kInf, "-Infinity"},
     };
     for (const NumberCase& c : cases) {
         EXPECT_EQ(NumberText::General(c.value), c.text);
     }
+}
+
+// What a label shows for a number that went wrong: never "NaN" or "Infinity".
+TEST(NumberTextTest, NonFiniteNumbersReadAsFiniteOnes) {
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(NumberText::General(std::nan("")), "0");
+    EXPECT_EQ(NumberText::General(-std::nan("")), "0");
+    EXPECT_EQ(NumberText::General(kInf), NumberText::General(largest));
+    EXPECT_EQ(NumberText::General(-kInf), NumberText::General(-largest));
+    EXPECT_EQ(NumberText::General(kInf).substr(0, 5), "17976");
 }
 
 TEST(NumberTextTest, ExtremeMagnitudesFitTheDocumentedLength) {
@@ -129,10 +136,19 @@ TEST(CurrenciesTest, ConvertKeepsCountingInAzBeyondTheLastSuffix) {
     EXPECT_EQ(Currencies::Convert(1e110), "100000000000000000000az");
 }
 
-TEST(CurrenciesTest, ConvertNamesNonFiniteAmounts) {
-    EXPECT_EQ(Currencies::Convert(std::nan("")), "NaN");
-    EXPECT_EQ(Currencies::Convert(kInf), "Infinity");
-    EXPECT_EQ(Currencies::Convert(-kInf), "-Infinity");
+TEST(CurrenciesTest, ConvertNeverShowsNaNOrInfinity) {
+    const double largest = std::numeric_limits<double>::max();
+    EXPECT_EQ(Currencies::Convert(std::nan("")), "0");
+    EXPECT_EQ(Currencies::Convert(kInf), Currencies::Convert(largest));
+    EXPECT_EQ(Currencies::Convert(-kInf), Currencies::Convert(-largest));
+    for (const double amount : {std::nan(""), kInf, -kInf, largest, 1e308 * 10.0}) {
+        const std::string text = Currencies::Convert(amount);
+        EXPECT_EQ(text.find("Infinity"), std::string::npos) << text;
+        EXPECT_EQ(text.find("NaN"), std::string::npos) << text;
+        EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+        EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(Currencies::Convert(kInf).ends_with("az"));
 }
 
 TEST(CurrenciesTest, SuffixScalesAreTheDoublesPowGives) {

@@ -194,6 +194,10 @@ TEST_F(DataManagerTest, ADamagedSaveIsKeptAsideAndThePreviousOrANewSaveTakesItsP
         {"number overflow", R"({"cash":1e400})"},
         {"deep nesting", std::string(100'000, '[')},
         {"invalid UTF-8", "{\"nonConsume\":[\"\xF0\x28\x8C\xBC\"]}"},
+        // Texts that parse but are not a save the game wrote.
+        {"empty object", "{}"},
+        {"cash alone", R"({"cash":5})"},
+        {"a key misspelt", R"({"cash":5,"restaurabt":[]})"},
     };
     for (const bool withPrevious : {true, false}) {
         for (const Case& c : damaged) {
@@ -226,6 +230,10 @@ TEST_F(DataManagerTest, ADamagedSaveIsKeptAsideAndThePreviousOrANewSaveTakesItsP
                 EXPECT_EQ(Stored(), DatabaseJson::ToText(session->data.database));
             }
             EXPECT_TRUE(session->data.SaveDatabase());
+            if (withPrevious) {
+                EXPECT_EQ(Stored("save.previous"), previousBefore)
+                    << "a save played on from a damaged load keeps the last good generation";
+            }
             store_->Delete(report.keptAsideKey);
         }
     }
@@ -250,6 +258,43 @@ TEST_F(DataManagerTest, WhenThePreviousIsDamagedTooANewSaveStartsAndBothStay) {
     EXPECT_EQ(report.outcome, LoadOutcome::StartedOverDamaged);
     EXPECT_EQ(session->data.database.cash, 50.0);
     EXPECT_EQ(Stored(report.keptAsideKey), "{");
+    EXPECT_EQ(Stored(report.keptAsideKey + ".previous"), "}");
+
+    // Saving the new game takes the previous generation's place; the damaged one stays aside.
+    ASSERT_TRUE(session->data.SaveDatabase());
+    ASSERT_TRUE(session->data.SaveDatabase());
+    EXPECT_EQ(Stored(report.keptAsideKey + ".previous"), "}");
+}
+
+// A save that reads but needs mending plays on mended, and the text as it was stays in the
+// store, also once two saves have replaced it and the generation before.
+TEST_F(DataManagerTest, AMendedSaveIsPlayedMendedAndKeptAsItWas) {
+    Database stored = NewDatabase(configuration_, kStart);
+    stored.cash = -1;
+    const std::string text = DatabaseJson::ToText(stored);
+    ASSERT_TRUE(store_->SetText("save", text));
+
+    auto session = Start();
+    const DataManager::LoadReport report = session->data.LoadDatabase();
+    EXPECT_EQ(report.outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(report.messageId, "");
+    EXPECT_THAT(report.mends, testing::ElementsAre("cash -1 set to 0"));
+    EXPECT_EQ(session->data.database.cash, 0.0);
+    EXPECT_THAT(report.unmendedKey, HasSubstr("save.mended."));
+    ASSERT_TRUE(session->data.SaveDatabase());
+    ASSERT_TRUE(session->data.SaveDatabase());
+    EXPECT_EQ(Stored(report.unmendedKey), text);
+
+    bool logged = false;
+    for (const engine::Log::Line& line : log_.Recent()) {
+        logged = logged || line.text.find("mended on load: cash -1 set to 0") != std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+
+    auto next = Start();
+    const DataManager::LoadReport again = next->data.LoadDatabase();
+    EXPECT_TRUE(again.mends.empty()) << "mended once, stored mended";
+    EXPECT_EQ(again.unmendedKey, "");
 }
 
 TEST_F(DataManagerTest, ANumberUnderTheSaveKeyIsKeptAsideAsANumber) {
@@ -293,12 +338,13 @@ TEST_F(DataManagerTest, ARecordThatWouldNotLoadAgainIsNotSaved) {
     auto session = Start();
     session->data.LoadDatabase();
     const std::string stored = Stored();
-    session->data.database.restaurant[0].kitchen.push_back({0, 0, 0.0});  // level 0
+    session->data.database.restaurant[0].kitchen.push_back({1, 3, 0.0});  // floor 3 at 0
     EXPECT_FALSE(session->data.SaveDatabase());
     EXPECT_EQ(Stored(), stored);
-    EXPECT_THAT(log_.Recent().back().text, HasSubstr("restaurant[0].kitchen[0].level"));
+    ASSERT_FALSE(log_.Recent().empty());
+    EXPECT_THAT(log_.Recent().back().text, HasSubstr("restaurant[0].kitchen[0].floor"));
 
-    session->data.database.restaurant[0].kitchen[0].level = 1;
+    session->data.database.restaurant[0].kitchen[0].floor = 0;
     session->data.database.cash = std::nan("");
     EXPECT_TRUE(session->data.SaveDatabase()) << "a NaN is written as 0, with a warning";
     auto next = Start();

@@ -134,30 +134,80 @@ TEST_F(DatabaseJsonTest, EveryFieldReadsBackEqualWithDoublesBitForBit) {
     EXPECT_TRUE(log_.Recent().empty());
 }
 
-TEST_F(DatabaseJsonTest, FieldsAnOlderSaveLacksTakeTheNewSaveDefaults) {
-    const std::string text = R"({"cash":12.5,"restaurant":[{"kitchen":[{"level":3},{"cash":4.0}],)"
-                             R"("profile":[{"assign":true,"location":1}],)"
-                             R"("boost":{"boosts":[{"effective":2}]}}]})";
-    DatabaseJson::ReadResult read = Read(text);
+// Every save the game writes has every field, so a text that lacks one, or holds a key the
+// game never writes, is not a save of this game (one changed byte in a key is enough).
+TEST_F(DatabaseJsonTest, ATextWithAFieldMissingOrAKeyTheGameNeverWritesIsRefused) {
+    const std::string good = DatabaseJson::ToText(FullRecord());
+    auto replaced = [&](std::string_view from, std::string_view to) {
+        std::string text = good;
+        const std::size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    auto with = [&](const char* pointer, const char* key) {
+        Json tree = Json::parse(good);
+        tree[Json::json_pointer(pointer)][key] = 1;
+        return tree.dump();
+    };
+    auto without = [&](const char* parent, const char* key) {
+        Json tree = Json::parse(good);
+        tree[Json::json_pointer(parent)].erase(key);
+        return tree.dump();
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"empty object", "{}", "the field \"cash\" is missing"},
+        {"cash alone", R"({"cash":5})", "the field \"diamond\" is missing"},
+        {"restaurant misspelt", replaced("\"restaurant\":[", "\"restaurabt\":["),
+         "the field \"restaurant\" is missing"},
+        {"profile misspelt", replaced("\"profile\":[", "\"profilx\":["),
+         "restaurant[0]: the field \"profile\" is missing"},
+        {"a floor without its stock", without("/restaurant/1/kitchen/1", "cash"),
+         "restaurant[1].kitchen[1]: the field \"cash\" is missing"},
+        {"a manager without its state", without("/restaurant/1/profile/0", "state"),
+         "restaurant[1].profile[0]: the field \"state\" is missing"},
+        {"no kitchen list", without("/restaurant/1", "kitchen"),
+         "the field \"kitchen\" is missing"},
+        {"no sound settings", without("", "soundSetting"), "the field \"soundSetting\" is missing"},
+        {"an unknown key at the top", with("", "cahs"), "unknown key \"cahs\""},
+        {"an unknown key in a record", with("/soundSetting", "volume"),
+         "soundSetting: unknown key \"volume\""},
+        {"an unknown key in a list's element", with("/restaurant/1/boost/boosts/0", "bonus"),
+         "restaurant[1].boost.boosts[0]: unknown key \"bonus\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DatabaseJson::ReadResult read = Read(c.text);
+        EXPECT_FALSE(read.database);
+        EXPECT_THAT(read.error, HasSubstr(c.message));
+    }
+}
+
+// What the game cannot play but can mend without guessing reads as it is: SaveRepair mends it.
+TEST_F(DatabaseJsonTest, ValuesOutOfPlayStillRead) {
+    Json tree = DatabaseJson::ToJson(FullRecord());
+    tree["cash"] = -1.0;
+    Json& r = tree["restaurant"][1];
+    r["idleCash"] = -3.0;
+    r["elevator"]["level"] = 0;
+    r["elevator"]["cash"] = -2.0;
+    r["restaurant"]["level"] = -4;
+    r["kitchen"][1]["cash"] = -0.5;
+    r["profile"][2]["kitchenFloor"] = 7;  // seated on a floor the save lacks
+    DatabaseJson::ReadResult read = Read(tree.dump());
     ASSERT_TRUE(read.database) << read.error;
-    const Database& d = *read.database;
-
-    Database expected = fresh_;
-    expected.cash = 12.5;
-    Restaurant& r = expected.restaurant[0];
-    r.kitchen = {{3, 0, 0.0}, {1, 1, 4.0}};
-    ManagerProfile manager;
-    manager.assign = true;
-    manager.location = Location::Elevator;
-    r.profile.push_back(manager);
-    r.boost.boosts.push_back({0, 2, 0});
-    EXPECT_EQ(d, expected);
-    EXPECT_EQ(d.restaurant[0].barrier.nextBarrierFloor, 5) << "from the configuration";
-    EXPECT_EQ(d.freeCashData.lastTimeGetFree, engine::TimeText::Format(kNow));
-
-    DatabaseJson::ReadResult empty = Read("{}");
-    ASSERT_TRUE(empty.database) << empty.error;
-    EXPECT_EQ(*empty.database, fresh_);
+    const Restaurant& read1 = read.database->restaurant[1];
+    EXPECT_EQ(read.database->cash, -1.0);
+    EXPECT_EQ(read1.idleCash, -3.0);
+    EXPECT_EQ(read1.elevator.level, 0);
+    EXPECT_EQ(read1.elevator.cash, -2.0);
+    EXPECT_EQ(read1.restaurant.level, -4);
+    EXPECT_EQ(read1.kitchen[1].cash, -0.5);
+    EXPECT_EQ(read1.profile[2].kitchenFloor, 7);
 }
 
 // Texts that must not load, each with the part of the message that says where or what.
@@ -166,11 +216,6 @@ TEST_F(DatabaseJsonTest, DamagedOrInvalidTextsAreRefusedWithTheField) {
     auto patched = [&](const char* pointer, Json value) {
         Json tree = Json::parse(good);
         tree[Json::json_pointer(pointer)] = std::move(value);
-        return tree.dump();
-    };
-    auto without = [&](const char* parent, const char* key) {
-        Json tree = Json::parse(good);
-        tree[Json::json_pointer(parent)].erase(key);
         return tree.dump();
     };
     struct Case {
@@ -197,11 +242,9 @@ TEST_F(DatabaseJsonTest, DamagedOrInvalidTextsAreRefusedWithTheField) {
          "diamond: 2147483648 "
          "does not fit 32 bits"},
         {"diamonds below 32 bits", patched("/diamond", -2147483649LL), "does not fit 32 bits"},
-        {"level 0", patched("/restaurant/1/elevator/level", 0),
-         "restaurant[1].elevator.level: 0 is below the least allowed 1"},
         {"negative count", patched("/item/1/itemCount", -1), "item[1].itemCount"},
-        {"negative stock", patched("/restaurant/1/kitchen/1/cash", -0.5),
-         "restaurant[1].kitchen[1].cash"},
+        {"negative boost time", patched("/restaurant/1/boost/boostRemaining", -1),
+         "restaurant[1].boost.boostRemaining: -1 is below the least allowed 0"},
         {"floor out of place", patched("/restaurant/1/kitchen/2/floor", 1),
          "restaurant[1].kitchen[2].floor: floor 1 stands at position 2"},
         {"enumeration out of range", patched("/restaurant/1/profile/0/experience", 4),
@@ -211,8 +254,6 @@ TEST_F(DatabaseJsonTest, DamagedOrInvalidTextsAreRefusedWithTheField) {
         {"no such restaurant", patched("/targetRestaurant", 2),
          "targetRestaurant: 2 is not a restaurant; there are 2"},
         {"no restaurant at all", patched("/restaurant", Json::array()), "targetRestaurant"},
-        {"manager on a missing floor", patched("/restaurant/1/profile/2/kitchenFloor", 3),
-         "restaurant[1].profile[2].kitchenFloor: assigned to floor 3, but there are 3 floors"},
         {"object for a list", patched("/restaurant/1/kitchen", Json::object()),
          "restaurant[1].kitchen: expected a list, found object"},
         {"list for an object", patched("/soundSetting", Json::array()),
@@ -226,9 +267,6 @@ TEST_F(DatabaseJsonTest, DamagedOrInvalidTextsAreRefusedWithTheField) {
          "nonConsume[0]: parse error at line 1, column 24: syntax error while "
          "parsing value - invalid string: ill-formed UTF-8 byte"},
         {"too long", std::string(DatabaseJson::kMaxTextBytes + 1, ' '), "more than"},
-        // A missing field is fine, but what is left must still hang together.
-        {"kitchen list gone under a manager", without("/restaurant/1", "kitchen"),
-         "profile[2].kitchenFloor: assigned to floor 1, but there are 0 floors"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
