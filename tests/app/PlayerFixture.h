@@ -74,6 +74,7 @@ protected:
         options.adSeed = kAdSeed;
         options.randomSeed = kRandomSeed;
         options.loadingSeconds = 0.0f;
+        options.balanceFile = balanceFile;
         game = std::make_unique<app::GameScene>(options, clock, audio);
         ASSERT_TRUE(game->Start()) << game->Error();
         game->Loop().Time().SetFixedStep(kFrame);
@@ -230,5 +231,7 @@ protected:
     economy::GameProcess process;
     // The language of the next start: "en" or "zh".
     std::string language = "en";
+    // Set: the balancing file of the next start instead of the shipped one.
+    std::filesystem::path balanceFile;
     std::unique_ptr<app::GameScene> game;
 };
