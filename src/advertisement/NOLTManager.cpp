@@ -3,6 +3,8 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "advertisement/AdvertListener.h"
@@ -195,7 +197,10 @@ bool NOLTManager::init() {
     if (s.m_ifInit) {
         return false;
     }
-    NOLTUtil::setAppRunCount(NOLTUtil::AppRunCount() + 1);
+    // Saturates: a wrapped count would read as 0 and put the launch-count gates back.
+    const int32_t runsBefore = NOLTUtil::AppRunCount();
+    NOLTUtil::setAppRunCount(runsBefore < std::numeric_limits<int32_t>::max() ? runsBefore + 1
+                                                                              : runsBefore);
 
     const std::optional<std::string> stored =
         NOLTUtil::getPreferenceString(NOLTUtil::PREFERENCE_TAG_GBCONFIG);

@@ -603,9 +603,12 @@ void CheckSkillRates(Refusal& refusal, const std::vector<Configuration::SkillRat
     }
     // A hire redraws until the skill suits its station, with no limit.
     for (const auto& [locationName, location] : kLocationNames) {
-        const bool drawable = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
-            return row.rate > 0 && GameProcess::SkillSuits(location, row.skill);
-        });
+        // Captured by copy under a name of its own: not every compiler lets a lambda capture
+        // a structured binding.
+        const bool drawable =
+            std::any_of(rows.begin(), rows.end(), [station = location](const auto& row) {
+                return row.rate > 0 && GameProcess::SkillSuits(station, row.skill);
+            });
         if (!drawable) {
             refusal.Refuse("skillRate", fmt::format("must give a positive rate to a skill that "
                                                     "suits the {}",
@@ -697,9 +700,10 @@ void CheckSkillEffects(Refusal& refusal, const Configuration& configuration) {
                 !SkillDrawable(configuration.skillRate, skill)) {
                 continue;
             }
-            const bool present = std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
-                return row.experience == experience && row.skill == skill;
-            });
+            const bool present = std::any_of(
+                rows.begin(), rows.end(), [grade = experience, skill = skill](const auto& row) {
+                    return row.experience == grade && row.skill == skill;
+                });
             if (!present) {
                 refusal.Refuse("skillEffective",
                                fmt::format("must hold a row for {} with {}, which a hire can draw",

@@ -85,18 +85,12 @@ void ManagerController::ManagerAssign() {
     const int32_t offline =
         economy::GameUtilities::DateTime::SecondsAway(profile.lastActive, clock_);
 
-    if (profile.state == ManagerState::Cooldown && profile.remainingTime > 0) {
-        profile.remainingTime = cooldown - offline;
-        if (profile.remainingTime < 1) {
-            profile.remainingTime = 0;
-            profile.state = ManagerState::Ready;
-        } else {
-            cooldown_ = tasks_.Start(Cooldown());
-        }
-    } else if (profile.state == ManagerState::Boosting && profile.remainingTime > 0) {
-        const int32_t left = duration - offline;
+    if (profile.state == ManagerState::Cooldown) {
+        ResumeCooldown(cooldown, TimeLeft(cooldown, offline), offline);
+    } else if (profile.state == ManagerState::Boosting) {
+        const int32_t left = TimeLeft(duration, offline);
         if (left >= 1) {
-            profile.remainingTime = left;
+            KeepRunning(duration, left, offline);
             ActiveSkill();
             boosting_ = tasks_.Start(Boosting());
         } else {
@@ -108,13 +102,8 @@ void ManagerController::ManagerAssign() {
             profile.lastActive =
                 engine::TimeText::Format(std::min(began + std::chrono::seconds(duration), now));
             profile.state = ManagerState::Cooldown;
-            profile.remainingTime = cooldown + left;
-            if (profile.remainingTime < 1) {
-                profile.remainingTime = 0;
-                profile.state = ManagerState::Ready;
-            } else {
-                cooldown_ = tasks_.Start(Cooldown());
-            }
+            const int32_t sinceEnd = std::max(offline - duration, 0);
+            ResumeCooldown(cooldown, cooldown - sinceEnd, sinceEnd);
         }
     }
 
@@ -126,6 +115,36 @@ void ManagerController::ManagerAssign() {
     if (managerAssign) {
         managerAssign();
     }
+}
+
+// What a restore leaves of a running phase: no more than the wall clock leaves, so time away
+// counts, and no more than the phase had left, so a clock set back gives no time back. A phase
+// with nothing left is over, whatever brought it there.
+int32_t ManagerController::TimeLeft(int32_t length, int32_t offline) const {
+    return std::min(length - offline, managerProfile->remainingTime);
+}
+
+// The phase runs on with `left` seconds. When it has less left than the wall clock says, the
+// clock was set back since it began: its start moves back with it, so that time away from
+// now on counts against what is left.
+void ManagerController::KeepRunning(int32_t length, int32_t left, int32_t offline) {
+    state::ManagerProfile& profile = *managerProfile;
+    if (left < length - offline) {
+        profile.lastActive =
+            engine::TimeText::Format(clock_.Now() - std::chrono::seconds(length - left));
+    }
+    profile.remainingTime = left;
+}
+
+void ManagerController::ResumeCooldown(int32_t length, int32_t left, int32_t offline) {
+    state::ManagerProfile& profile = *managerProfile;
+    if (left < 1) {
+        profile.remainingTime = 0;
+        profile.state = ManagerState::Ready;
+        return;
+    }
+    KeepRunning(length, left, offline);
+    cooldown_ = tasks_.Start(Cooldown());
 }
 
 void ManagerController::ManagerUnassign() {
@@ -147,6 +166,11 @@ void ManagerController::ManagerUnassign() {
             profile.lastActive = engine::TimeText::Format(clock_.Now());
             profile.remainingTime =
                 process ? process->GetManagerSkillCooldown(profile.experience, profile.skill) : 0;
+            // With no cooldown to serve the skill is ready again at once.
+            if (profile.remainingTime < 1) {
+                profile.remainingTime = 0;
+                profile.state = ManagerState::Ready;
+            }
         }
         if (profile.skill == ManagerSkill::UpgradeCost) {
             AnnounceCash();

@@ -2,7 +2,7 @@
 // The manager seat of one station: while it holds a manager the station's workers repeat
 // their cycle on their own, and the manager's skill can be activated for a while and then
 // cools down. Both timers are measured against the wall clock when a manager is seated, so
-// they survive a restart.
+// they survive a restart; a clock set back never gives them time back.
 
 #include <functional>
 
@@ -57,6 +57,9 @@ public:
     void Assign(state::ManagerProfile& profile) override;
 
 private:
+    int32_t TimeLeft(int32_t length, int32_t offline) const;
+    void KeepRunning(int32_t length, int32_t left, int32_t offline);
+    void ResumeCooldown(int32_t length, int32_t left, int32_t offline);
     engine::Task Cooldown();
     engine::Task Boosting();
 

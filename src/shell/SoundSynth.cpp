@@ -400,15 +400,25 @@ std::optional<engine::AudioClip> SoundSynth::Effect(std::string_view name) {
     return std::nullopt;
 }
 
+// The samples never change within a build, and making them costs more than building the
+// rest of the scene: every start after the first gets a copy of the ones made then.
 std::vector<engine::AudioClip> SoundSynth::Effects() {
-    std::vector<engine::AudioClip> clips;
-    for (std::string_view name : kEffectNames) {
-        clips.push_back(*Effect(name));
-    }
-    return clips;
+    static const std::vector<engine::AudioClip> made = [] {
+        std::vector<engine::AudioClip> clips;
+        for (std::string_view name : kEffectNames) {
+            clips.push_back(*Effect(name));
+        }
+        return clips;
+    }();
+    return made;
 }
 
 engine::AudioClip SoundSynth::Music() {
+    static const engine::AudioClip made = MakeMusic();
+    return made;
+}
+
+engine::AudioClip SoundSynth::MakeMusic() {
     // I - vi - IV - V in C at 100 beats a minute: bass on the half bar, a soft arpeggio in
     // eighths and a music-box melody on top. Every note ends inside the loop.
     constexpr double beat = 0.6;

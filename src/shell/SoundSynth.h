@@ -26,6 +26,9 @@ public:
     static std::vector<engine::AudioClip> Effects();
     // Four bars that loop without a click: silent at both ends.
     static engine::AudioClip Music();
+
+private:
+    static engine::AudioClip MakeMusic();
 };
 
 }  // namespace shell

@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +52,19 @@ TEST_F(NOLTManagerTest, CountsEachRunOnceAndStartsOnlyOncePerRun) {
     EXPECT_TRUE(NOLTManager::init());
     EXPECT_EQ(NOLTUtil::AppRunCount(), 2);
     EXPECT_EQ(NOLTUtil::getPreferenceInt(NOLTUtil::PREFERENCE_TAG_APPRUNCOUNT), 2);
+}
+
+// A counter at its top stays there: wrapping to a negative count (which reads as 0) would
+// put a long-time player back behind the launch-count gates of a first run.
+TEST_F(NOLTManagerTest, RunCountStopsAtItsTopValue) {
+    Ship(GbConfig("a"));
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    for (const int32_t stored : {top - 1, top}) {
+        ASSERT_TRUE(NOLTUtil::setAppRunCount(stored));
+        EXPECT_TRUE(NOLTManager::init());
+        EXPECT_EQ(NOLTUtil::AppRunCount(), top) << "stored " << stored;
+        Restart();
+    }
 }
 
 TEST_F(NOLTManagerTest, ChoosesTheStoredCopyUnlessTheShippedFileNamesAnotherChannel) {

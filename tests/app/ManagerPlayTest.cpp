@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "PlayerFixture.h"
 #include "economy/GameUtilities.h"
@@ -274,6 +277,184 @@ TEST_F(ManagerPlayTest, HiredEverywhereTheyRunTheChainAndComeBackWithTheirTimers
             Currencies::Convert(process.GetUpgradePrice(1, 1, 0, station.location, station.floor)));
         ASSERT_TRUE(Click(station.panel + "/Window/Close"));
     }
+}
+
+// ---- skills stuck or refilled
+
+// A manager of the first floor, seated, and what its skill's timers showed when saved.
+state::ManagerProfile SeatedCook(ManagerState state, int32_t remaining, std::string lastActive,
+                                 int32_t floor = 0) {
+    state::ManagerProfile profile;
+    profile.assign = true;
+    profile.location = Location::Kitchen;
+    profile.kitchenFloor = floor;
+    profile.skill = ManagerSkill::CookingSpeed;
+    profile.experience = economy::Experience::Junior;
+    profile.state = state;
+    profile.remainingTime = remaining;
+    profile.lastActive = std::move(lastActive);
+    return profile;
+}
+
+class ManagerSkillPlayTest : public ManagerPlayTest {
+protected:
+    static std::string Seat(int32_t floor) {
+        return kTower + "/Kitchens/Floor" + std::to_string(floor + 1) + "/Manager";
+    }
+    managers::ManagerController& SlotOf(int32_t floor) {
+        auto* kitchen = ComponentAt<production::KitchenController>(kTower + "/Kitchens/Floor" +
+                                                                   std::to_string(floor + 1));
+        return *kitchen->managerController;
+    }
+    state::ManagerProfile& SeatedProfile(int32_t floor) {
+        managers::ManagerController& slot = SlotOf(floor);
+        EXPECT_NE(slot.managerProfile, nullptr);
+        return slot.managerProfile ? *slot.managerProfile : Current().profile[0];
+    }
+
+    // `floors` floors at level 1 with these managers, the tutorial behind the player.
+    void StoreWith(int32_t floors, const std::vector<state::ManagerProfile>& managers,
+                   double cash = 0.0) {
+        state::Database save = NewSave();
+        state::Restaurant& restaurant = save.restaurant[0];
+        restaurant.kitchen.clear();
+        for (int32_t floor = 0; floor < floors; ++floor) {
+            restaurant.kitchen.push_back(state::KitchenData{1, floor, 0.0});
+        }
+        for (const state::ManagerProfile& manager : managers) {
+            restaurant.profile.push_back(manager);
+        }
+        restaurant.kitchenRecruitment = static_cast<int32_t>(managers.size());
+        save.cash = cash;
+        save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
+        StoreSave(save);
+    }
+
+    // Seconds of play with the wall clock going along, as on a real device. Call MidSecond
+    // after a start or an activation, so that whole seconds of play end between two ticks of
+    // the skill timers.
+    void MidSecond() { Play(0.5); }
+    void PlayAlong(int32_t seconds) {
+        Play(seconds);
+        clock.Advance(std::chrono::seconds(seconds));
+    }
+
+    // The first card shown in one of the manager screen's lists.
+    std::string FirstCard(const std::string& list) {
+        engine::Node& parent = At(list);
+        for (int i = 0; i < parent.ChildCount(); ++i) {
+            if (parent.Child(i)->IsShown()) {
+                return parent.Child(i)->Path();
+            }
+        }
+        ADD_FAILURE() << list << " shows no card";
+        return list;
+    }
+};
+
+// With no cooldown in the balancing file, a manager taken out during its boost and seated
+// again is ready at once, and stays so over a restart.
+TEST_F(ManagerSkillPlayTest, WithoutACooldownATakenOutManagerIsReadyWhenSeatedAgain) {
+    nlohmann::ordered_json balance = nlohmann::ordered_json::parse(
+        std::ifstream(std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json"));
+    for (auto& row : balance["skillEffective"]) {
+        row["cooldown"] = 0;
+    }
+    balanceFile = folder / "no-cooldown.json";
+    std::ofstream(balanceFile) << balance.dump(2);
+    StoreWith(1, {}, process.GetManagerPrice(0, Location::Kitchen));
+    Launch();
+
+    ASSERT_TRUE(Click(Seat(0) + "/Empty"));
+    ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
+    ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+    ASSERT_TRUE(Click(Seat(0) + "/Manager/Activate"));
+    Play(2.0);
+    ASSERT_EQ(SeatedProfile(0).state, ManagerState::Boosting);
+
+    ASSERT_TRUE(Click(Seat(0) + "/Manager/Tap"));
+    ASSERT_TRUE(Click(FirstCard(kScreen + "/Window/Seated") + "/Seated/Unassign"));
+    ASSERT_TRUE(Click(FirstCard(kScreen + "/Window/List/Cards") + "/Waiting/Assign"));
+    ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+    EXPECT_EQ(SeatedProfile(0).state, ManagerState::Ready);
+    EXPECT_TRUE(Shown(Seat(0) + "/Manager/Activate"));
+    EXPECT_EQ(TextAt(Seat(0) + "/Manager/Time"), "");
+
+    Restart(std::chrono::hours(24));
+    EXPECT_TRUE(Shown(Seat(0) + "/Manager/Activate"));
+    ASSERT_TRUE(Click(Seat(0) + "/Manager/Activate"));
+    EXPECT_EQ(SeatedProfile(0).state, ManagerState::Boosting);
+}
+
+// Saved phases with no time left move on: a spent cooldown is ready, a spent boost cools
+// down from now (its end is not known) or, long over, is ready.
+TEST_F(ManagerSkillPlayTest, SavedSkillPhasesWithNoTimeLeftMoveOn) {
+    const std::string now = engine::TimeText::Format(clock.Now());
+    const std::string daysAgo = engine::TimeText::Format(clock.Now() - std::chrono::hours(72));
+    StoreWith(3, {SeatedCook(ManagerState::Cooldown, 0, now, 0),
+                  SeatedCook(ManagerState::Boosting, 0, now, 1),
+                  SeatedCook(ManagerState::Boosting, 0, daysAgo, 2)});
+    Launch();
+    const int32_t cooldown = Cooldown(SeatedProfile(0));
+
+    EXPECT_EQ(SeatedProfile(0).state, ManagerState::Ready);
+    EXPECT_TRUE(Shown(Seat(0) + "/Manager/Activate"));
+
+    EXPECT_EQ(SeatedProfile(1).state, ManagerState::Cooldown);
+    EXPECT_EQ(TextAt(Seat(1) + "/Manager/Time"), Durations::Convert(cooldown));
+    EXPECT_FALSE(Shown(Seat(1) + "/Manager/Activate"));
+    EXPECT_EQ(SlotOf(1).boostController->cookingSpeedBoost, 1.0f);
+    Play(1.5);
+    EXPECT_EQ(TextAt(Seat(1) + "/Manager/Time"), Durations::Convert(cooldown - 1));
+
+    EXPECT_EQ(SeatedProfile(2).state, ManagerState::Ready);
+    EXPECT_TRUE(Shown(Seat(2) + "/Manager/Activate"));
+    ASSERT_TRUE(Click(Seat(2) + "/Manager/Activate"));
+    EXPECT_EQ(SeatedProfile(2).state, ManagerState::Boosting);
+}
+
+// Set back while a boost runs, the clock neither refills the boost at a restart nor gives it
+// time: the boost ends after its length of play and time away, and time away after a restart
+// that took the clock's step back into account counts in full.
+TEST_F(ManagerSkillPlayTest, AClockSetBackNeverRefillsARunningBoost) {
+    StoreWith(1, {SeatedCook(ManagerState::Ready, 0, "")});
+    Launch();
+    const int32_t duration = Duration(SeatedProfile(0));
+    ASSERT_GE(duration, 40);
+    ASSERT_TRUE(Click(Seat(0) + "/Manager/Activate"));
+    MidSecond();
+
+    struct Round {
+        int32_t before;  // played before the clock goes back
+        int32_t back;
+        int32_t after;  // played after
+        int32_t away;   // the restart's time away
+        int32_t left;   // what the boost shows after the restart
+    };
+    const Round rounds[] = {
+        {20, 100, 10, 0, duration - 30},
+        {10, 0, 0, 5, duration - 45},
+        {5, 30, 5, 0, duration - 55},
+    };
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.left);
+        PlayAlong(round.before);
+        clock.Advance(std::chrono::seconds(-round.back));
+        PlayAlong(round.after);
+        Restart(std::chrono::seconds(round.away));
+        MidSecond();
+        EXPECT_EQ(SeatedProfile(0).state, ManagerState::Boosting);
+        EXPECT_EQ(SeatedProfile(0).remainingTime, round.left);
+        EXPECT_EQ(TextAt(Seat(0) + "/Manager/Time"), Durations::Convert(round.left));
+        EXPECT_EQ(SlotOf(0).boostController->cookingSpeedBoost, Strength(SeatedProfile(0)));
+    }
+
+    PlayAlong(duration - 55);
+    EXPECT_EQ(SeatedProfile(0).state, ManagerState::Cooldown);
+    EXPECT_EQ(SlotOf(0).boostController->cookingSpeedBoost, 1.0f);
+    Restart();
+    EXPECT_EQ(SeatedProfile(0).state, ManagerState::Cooldown);
+    EXPECT_FALSE(Shown(Seat(0) + "/Manager/Activate"));
 }
 
 }  // namespace

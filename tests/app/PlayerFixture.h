@@ -75,6 +75,7 @@ protected:
         options.randomSeed = kRandomSeed;
         options.loadingSeconds = 0.0f;
         options.openUrl = openUrl;
+        options.balanceFile = balanceFile;
         game = std::make_unique<app::GameScene>(options, clock, audio);
         ASSERT_TRUE(game->Start()) << game->Error();
         game->Loop().Time().SetFixedStep(kFrame);
@@ -233,5 +234,7 @@ protected:
     std::string language = "en";
     // The system's link handler of the next start; none by default.
     std::function<bool(std::string)> openUrl;
+    // Set: the balancing file of the next start instead of the shipped one.
+    std::filesystem::path balanceFile;
     std::unique_ptr<app::GameScene> game;
 };

@@ -189,6 +189,7 @@ TEST_F(ManagerSlotTest, FigureWearsTheSkinOfItsGrade) {
 struct RestoreCase {
     std::string name;
     ManagerState state;
+    int32_t stored;                           // the save's time left
     std::optional<std::chrono::seconds> ago;  // none: lastActive cannot be read
     ManagerState restored;
     int32_t remaining;
@@ -207,7 +208,7 @@ TEST_P(ManagerRestoreTest, TimersCatchUpWithTheTimeAway) {
     const RestoreCase& k = GetParam();
     ManagerProfile profile = Junior(ManagerSkill::WalkingSpeed);
     profile.state = k.state;
-    profile.remainingTime = 7;  // only says a phase was running
+    profile.remainingTime = k.stored;
     profile.lastActive = k.ago ? Ago(*k.ago) : "yesterday-ish";
     slot->Assign(profile);
 
@@ -220,34 +221,67 @@ TEST_P(ManagerRestoreTest, TimersCatchUpWithTheTimeAway) {
     EXPECT_EQ(log.Recent().size(), k.ago ? 0u : 1u);
 }
 
+// Saves written as the phase began hold its whole length; the wall clock then says how much
+// is left. A save holding less than the clock leaves played on after the clock was set back,
+// and keeps what it had; one holding nothing has ended its phase.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ManagerRestoreTest,
-    ::testing::Values(
-        RestoreCase{"Boost10sAgo", ManagerState::Boosting, 10s, ManagerState::Boosting, 20, true,
-                    "20s"},
-        RestoreCase{"Boost29sAgo", ManagerState::Boosting, 29s, ManagerState::Boosting, 1, true,
-                    "1s"},
-        RestoreCase{"Boost30sAgo", ManagerState::Boosting, 30s, ManagerState::Cooldown, 60, false,
-                    "1m"},
-        RestoreCase{"Boost50sAgo", ManagerState::Boosting, 50s, ManagerState::Cooldown, 40, false,
-                    "40s"},
-        RestoreCase{"Boost89sAgo", ManagerState::Boosting, 89s, ManagerState::Cooldown, 1, false,
-                    "1s"},
-        RestoreCase{"Boost90sAgo", ManagerState::Boosting, 90s, ManagerState::Ready, 0, false, ""},
-        RestoreCase{"BoostDaysAgo", ManagerState::Boosting, 72h, ManagerState::Ready, 0, false, ""},
-        RestoreCase{"BoostInTheFuture", ManagerState::Boosting, -100s, ManagerState::Boosting, 30,
-                    true, "30s"},
-        RestoreCase{"BoostUnreadable", ManagerState::Boosting, std::nullopt, ManagerState::Boosting,
-                    30, true, "30s"},
-        RestoreCase{"Cooldown20sAgo", ManagerState::Cooldown, 20s, ManagerState::Cooldown, 40,
-                    false, "40s"},
-        RestoreCase{"Cooldown60sAgo", ManagerState::Cooldown, 60s, ManagerState::Ready, 0, false,
-                    ""},
-        RestoreCase{"CooldownInTheFuture", ManagerState::Cooldown, -5s, ManagerState::Cooldown, 60,
-                    false, "1m"},
-        RestoreCase{"ReadyStaysReady", ManagerState::Ready, 10s, ManagerState::Ready, 7, false,
-                    ""}),
+    ::testing::Values(RestoreCase{"Boost10sAgo", ManagerState::Boosting, 30, 10s,
+                                  ManagerState::Boosting, 20, true, "20s"},
+                      RestoreCase{"Boost29sAgo", ManagerState::Boosting, 30, 29s,
+                                  ManagerState::Boosting, 1, true, "1s"},
+                      RestoreCase{"Boost30sAgo", ManagerState::Boosting, 30, 30s,
+                                  ManagerState::Cooldown, 60, false, "1m"},
+                      RestoreCase{"Boost50sAgo", ManagerState::Boosting, 30, 50s,
+                                  ManagerState::Cooldown, 40, false, "40s"},
+                      RestoreCase{"Boost89sAgo", ManagerState::Boosting, 30, 89s,
+                                  ManagerState::Cooldown, 1, false, "1s"},
+                      RestoreCase{"Boost90sAgo", ManagerState::Boosting, 30, 90s,
+                                  ManagerState::Ready, 0, false, ""},
+                      RestoreCase{"BoostDaysAgo", ManagerState::Boosting, 30, 72h,
+                                  ManagerState::Ready, 0, false, ""},
+                      RestoreCase{"BoostInTheFuture", ManagerState::Boosting, 25, -100s,
+                                  ManagerState::Boosting, 25, true, "25s"},
+                      RestoreCase{"BoostPlayedPastTheClock", ManagerState::Boosting, 12, 10s,
+                                  ManagerState::Boosting, 12, true, "12s"},
+                      RestoreCase{"BoostUnreadable", ManagerState::Boosting, 30, std::nullopt,
+                                  ManagerState::Boosting, 30, true, "30s"},
+                      RestoreCase{"BoostWithNothingLeft", ManagerState::Boosting, 0, 10s,
+                                  ManagerState::Cooldown, 60, false, "1m"},
+                      RestoreCase{"BoostWithNothingLeftDaysAgo", ManagerState::Boosting, 0, 72h,
+                                  ManagerState::Ready, 0, false, ""},
+                      RestoreCase{"Cooldown20sAgo", ManagerState::Cooldown, 60, 20s,
+                                  ManagerState::Cooldown, 40, false, "40s"},
+                      RestoreCase{"Cooldown60sAgo", ManagerState::Cooldown, 60, 60s,
+                                  ManagerState::Ready, 0, false, ""},
+                      RestoreCase{"CooldownInTheFuture", ManagerState::Cooldown, 45, -5s,
+                                  ManagerState::Cooldown, 45, false, "45s"},
+                      RestoreCase{"CooldownWithNothingLeft", ManagerState::Cooldown, 0, 0s,
+                                  ManagerState::Ready, 0, false, ""},
+                      RestoreCase{"CooldownBelowNothing", ManagerState::Cooldown, -3, 0s,
+                                  ManagerState::Ready, 0, false, ""},
+                      RestoreCase{"ReadyStaysReady", ManagerState::Ready, 7, 10s,
+                                  ManagerState::Ready, 7, false, ""}),
     [](const auto& info) { return info.param.name; });
+
+// A phase whose start the clock was set back past starts again where its time left puts it,
+// so that a later absence counts against what is left.
+TEST_F(ManagerSlotTest, RestoreAfterTheClockWentBackCountsTheNextAbsence) {
+    ManagerProfile profile = Junior(ManagerSkill::WalkingSpeed);
+    profile.state = ManagerState::Boosting;
+    profile.remainingTime = 20;
+    profile.lastActive = Ago(-100s);
+    slot->Assign(profile);
+    EXPECT_EQ(profile.remainingTime, 20);
+    EXPECT_EQ(profile.lastActive, Ago(10s));
+
+    ManagerProfile saved = profile;  // as the quit stores it
+    slot->ManagerUnassign();
+    clock.Advance(15s);
+    slot->Assign(saved);
+    EXPECT_EQ(saved.state, ManagerState::Boosting);
+    EXPECT_EQ(saved.remainingTime, 5);
+}
 
 TEST_F(ManagerSlotTest, BoostEndedAwayRecordsItsEndSoALaterRestoreCountsFromThere) {
     ManagerProfile profile = Junior(ManagerSkill::WalkingSpeed);
