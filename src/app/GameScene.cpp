@@ -639,6 +639,7 @@ void GameScene::ReturnToForeground() {
         return;
     }
     loop_.Time().SetPaused(false);
+    data_->OnResume();
     boostManager_->ReturnToForeground();
     barrier_->ReturnToForeground();
     freeDiamonds_->OnReturn();

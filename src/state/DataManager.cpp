@@ -189,7 +189,8 @@ bool DataManager::SaveDatabase() {
     }
     const auto target = static_cast<std::size_t>(database.targetRestaurant);
     if (database.targetRestaurant >= 0 && target < database.restaurant.size()) {
-        database.restaurant[target].dateTime = engine::TimeText::Format(clock->Now());
+        database.restaurant[target].dateTime =
+            engine::TimeText::Format(pausedAt_.value_or(clock->Now()));
     }
 
     const nlohmann::ordered_json tree = DatabaseJson::ToJson(database);
@@ -215,6 +216,13 @@ bool DataManager::SaveDatabase() {
     }
     storedText_ = std::move(text);
     return true;
+}
+
+void DataManager::OnPause() {
+    if (!pausedAt_ && clock) {
+        pausedAt_ = clock->Now();
+    }
+    SaveDatabase();
 }
 
 void DataManager::Update(double dt) {

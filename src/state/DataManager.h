@@ -51,14 +51,18 @@ public:
     double autosaveInterval = 30.0;
 
     LoadReport LoadDatabase();
-    // Stamps the current restaurant with now and writes the record, the text it replaces
-    // becoming the previous generation in the same transaction. False when nothing was
-    // written: no load yet, unread data in the store, a record that would not read back, or
-    // a failed write (each with a log line).
+    // Stamps the current restaurant with now (in the background: with the moment the game
+    // went there) and writes the record, the text it replaces becoming the previous
+    // generation in the same transaction. False when nothing was written: no load yet, unread
+    // data in the store, a record that would not read back, or a failed write (each with a
+    // log line).
     bool SaveDatabase();
 
-    // The save moments. Coming back from the background saves nothing.
-    void OnPause() { SaveDatabase(); }
+    // The save moments. The time away starts when the game goes to the background, whether it
+    // comes back or quits from there, so every save until the return carries that moment.
+    // Coming back saves nothing.
+    void OnPause();
+    void OnResume() { pausedAt_.reset(); }
     void OnQuit() { SaveDatabase(); }
 
     // Counts game time towards the next autosave.
@@ -85,6 +89,7 @@ private:
     bool KeepAside(const std::string& asideKey, const Stored& damaged);
 
     std::string storedText_;  // the sound text the store holds under SaveKey, if known
+    std::optional<engine::WallTime> pausedAt_;  // set while the game is in the background
     double sinceSave_ = 0.0;
     bool loaded_ = false;
     bool writable_ = false;
