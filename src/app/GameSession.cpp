@@ -29,6 +29,7 @@ bool GameSession::Launch() {
 std::string GameSession::Restart() {
     if (game_) {
         game_->Quit();
+        quitSaveFailed_ = quitSaveFailed_ || game_->QuitSaveFailed();
     }
     return Launch() ? std::string() : error_;
 }

@@ -29,6 +29,8 @@ public:
     GameScene& Game() { return *game_; }
     bool Running() const { return static_cast<bool>(game_); }
     const std::string& Error() const { return error_; }
+    // Some game of this run could not write its quit save.
+    bool QuitSaveFailed() const { return quitSaveFailed_ || (game_ && game_->QuitSaveFailed()); }
 
 private:
     bool HoldDataFolder();
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<GameScene> game_;
     std::string error_;
     bool folderInUse_ = false;
+    bool quitSaveFailed_ = false;
 };
 
 }  // namespace app

@@ -30,6 +30,7 @@ namespace {
 constexpr int kScenarioFailed = 1;
 constexpr int kCannotStart = 2;
 constexpr int kFolderInUse = 3;
+constexpr int kNotSaved = 4;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 // Set by SIGTERM and SIGINT; the loop quits with a save at the next frame.
@@ -245,6 +246,10 @@ int main(int argc, char** argv) {
     }
     if (session.Running()) {
         session.Game().Quit();
+    }
+    if (session.QuitSaveFailed()) {
+        std::cerr << "kitchen-tower: the game could not be saved at quit; see the log\n";
+        status = status != 0 ? status : kNotSaved;
     }
     // The game goes first, then the window and the sound device, then SDL.
     sessionOwner.reset();

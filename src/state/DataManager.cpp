@@ -200,7 +200,7 @@ bool DataManager::SaveDatabase() {
         !check.database) {
         engine::Log::Current().Error(
             fmt::format("DataManager: not saved, the record would not read back: {}", check.error));
-        return false;
+        return Written(false);
     }
     std::string text = DatabaseJson::Dump(tree);
     const std::string key = SaveKey();
@@ -212,10 +212,19 @@ bool DataManager::SaveDatabase() {
     });
     if (!written) {
         engine::Log::Current().Error("DataManager: the save could not be written");
-        return false;
+        return Written(false);
     }
     storedText_ = std::move(text);
-    return true;
+    return Written(true);
+}
+
+// Tells the listeners when saves start to fail and when they work again, not at every try.
+bool DataManager::Written(bool written) {
+    if (failing_ == written) {
+        failing_ = !written;
+        onSavesFailing.Raise(failing_);
+    }
+    return written;
 }
 
 void DataManager::OnPause() {

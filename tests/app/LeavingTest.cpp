@@ -1,6 +1,7 @@
 // What each way of leaving the game leaves behind: a quit from the background counts the time
-// away exactly as a return followed by the quit does, once; and every save made while the game
-// is in the background keeps the moment it went there.
+// away exactly as a return followed by the quit does, once; every save made while the game is
+// in the background keeps the moment it went there; and on a full disk the player hears that
+// nothing is saved, the game keeps trying, and a quit that could not save says so.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "FullDisk.h"
 #include "PlayerFixture.h"
 #include "economy/GameUtilities.h"
+#include "localization/NOLTLocalization.h"
 #include "rewards/BoostManager.h"
+#include "shell/Notification.h"
 
 namespace {
 
@@ -165,6 +169,81 @@ TEST_F(LeavingTest, EverySaveInTheBackgroundKeepsTheMomentTheGameWent) {
     game->ReturnToForeground();
     ASSERT_TRUE(game->Data().SaveDatabase());
     EXPECT_EQ(Current().dateTime, engine::TimeText::Format(clock.Now()));
+}
+
+}  // namespace
+
+namespace {
+
+// A game whose disk fills up under it.
+class FullDiskTest : public LeavingTest {
+protected:
+    // The game's files go before the disk they are on.
+    ~FullDiskTest() override { game.reset(); }
+
+    int FailedSaves() const {
+        int count = 0;
+        for (const engine::Log::Line& line : quiet.Recent()) {
+            count += line.text.find("the save could not be written") != std::string::npos;
+        }
+        return count;
+    }
+    bool ToastSays(std::string_view id) {
+        return Shown("/Toast") && TextAt("/Toast/Text") == Nolt::NOLTLocalization::getString(id);
+    }
+
+    FullDisk disk;
+};
+
+TEST_F(FullDiskTest, ThePlayerIsToldUntilASaveWorksAgainAndAQuitThatCannotSaveSaysSo) {
+    Launch();
+    const double interval = game->Data().autosaveInterval;
+    Play(1.0);
+    ASSERT_FALSE(Shown("/Toast"));
+
+    disk.Fill();
+    Play(interval);
+    EXPECT_EQ(FailedSaves(), 1);
+    EXPECT_GT(disk.RefusedWrites(), 0);
+    EXPECT_TRUE(ToastSays("savefailed")) << "the player is told";
+    Play(5.0);
+    EXPECT_TRUE(ToastSays("savefailed")) << "and the toast stays, unlike a passing one";
+
+    // Another toast comes and goes over it.
+    shell::Notification::Instance().Warning("passing");
+    EXPECT_EQ(TextAt("/Toast/Text"), "passing");
+    Play(3.0);
+    EXPECT_TRUE(ToastSays("savefailed"));
+
+    // The game keeps trying at the autosave interval.
+    Play(interval);
+    EXPECT_EQ(FailedSaves(), 2);
+    EXPECT_TRUE(ToastSays("savefailed"));
+
+    // Space again: the next try writes the play since the last good save, and the toast goes.
+    disk.Free();
+    Hub().SetCash(1000.0);
+    const double cash = Record().cash;
+    Play(interval);
+    EXPECT_EQ(FailedSaves(), 2);
+    EXPECT_FALSE(Shown("/Toast"));
+
+    // Full again at quit: the quit save is lost, and the game says so; what is stored is the
+    // last good save.
+    disk.Fill();
+    game->Quit();
+    EXPECT_TRUE(game->QuitSaveFailed());
+    EXPECT_EQ(FailedSaves(), 3);
+    game.reset();
+    disk.Free();
+    const std::optional<state::Database> stored = StoredSave();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->cash, cash);
+
+    // A quit whose save is written reports nothing.
+    Launch();
+    game->Quit();
+    EXPECT_FALSE(game->QuitSaveFailed());
 }
 
 }  // namespace
