@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
         audio = std::make_unique<engine::desktop::MixerAudio>();
     }
 
+    // Stopped before the save was loaded: it is left as it is.
+    if (stopSignal) {
+        return 0;
+    }
     auto sessionOwner = std::make_unique<app::GameSession>(options, clock, *audio);
     app::GameSession& session = *sessionOwner;
     if (!session.Launch()) {
