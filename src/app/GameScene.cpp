@@ -522,6 +522,14 @@ void GameScene::BuildToast() {
     toast.Hide();
     notification_->warningPopup = &toast;
     notification_->warning = &text;
+    // The player hears once that saves fail, and the toast stays until one is written.
+    data_->onSavesFailing.Add([this](bool failing) {
+        if (failing) {
+            notification_->Hold(Text("savefailed"));
+        } else {
+            notification_->Release();
+        }
+    });
 }
 
 // Over everything else, the toast included: an ad covers the game until it is closed.
@@ -684,6 +692,7 @@ void GameScene::ReturnToForeground() {
         return;
     }
     loop_.Time().SetPaused(false);
+    data_->OnResume();
     boostManager_->ReturnToForeground();
     barrier_->ReturnToForeground();
     freeDiamonds_->OnReturn();
@@ -691,7 +700,7 @@ void GameScene::ReturnToForeground() {
 
 void GameScene::Quit() {
     if (started_ && !quitRequested_) {
-        data_->OnQuit();
+        quitSaveFailed_ = !data_->OnQuit();
     }
     quitRequested_ = true;
 }

@@ -122,6 +122,9 @@ public:
     void ReturnToForeground();
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
+    // The quit's save was due and could not be written: the play since the last good save
+    // is lost.
+    bool QuitSaveFailed() const { return quitSaveFailed_; }
 
     // Escape: while a full-screen ad is up, closes it once its close button shows and does
     // nothing before; else closes the topmost popup, or on the bare main screen quits.
@@ -230,6 +233,7 @@ private:
     std::filesystem::path storeKeptAside_;
     bool started_ = false;
     bool quitRequested_ = false;
+    bool quitSaveFailed_ = false;
 };
 
 }  // namespace app

@@ -23,11 +23,14 @@
 #include "engine/SystemClock.h"
 #include "engine/desktop/MixerAudio.h"
 #include "localization/NOLTLocalization.h"
+#include "services/NOLTContext.h"
 
 namespace {
 
-constexpr int kCannotStart = 2;
 constexpr int kScenarioFailed = 1;
+constexpr int kCannotStart = 2;
+constexpr int kFolderInUse = 3;
+constexpr int kNotSaved = 4;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
 // Set by SIGTERM and SIGINT; the loop quits with a save at the next frame.
@@ -37,12 +40,37 @@ void OnStopSignal(int) {
     stopSignal = 1;
 }
 
+// The very first thing the program does, so that a stop asked for while it starts ends it
+// cleanly instead of killing it. A stop that came before the program ran, held back by
+// whoever started it, arrives here too.
 void InstallStopSignals() {
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGTERM);
+    sigaddset(&stops, SIGINT);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
+
+// Tells the player in a window why the game does not open, in the language it would have
+// spoken; the log and stderr say it too.
+void ShowFolderInUse(const engine::Paths& paths, const std::string& language) {
+    Nolt::NOLTContext strings(paths, nullptr);
+    Nolt::NOLTContext::Scope scope(strings);
+    if (!language.empty()) {
+        Nolt::NOLTLocalization::setLanguage(language);
+    }
+    const std::string text =
+        Nolt::NOLTLocalization::getString("folderinuse") + "\n\n" + paths.DataDir().string();
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR,
+                                 Nolt::NOLTLocalization::getString("showapptitle").c_str(),
+                                 text.c_str(), nullptr) != 0) {
+        engine::Log::Current().Info(std::string("No message box here: ") + SDL_GetError());
+    }
 }
 
 struct CommandLine {
@@ -61,6 +89,7 @@ struct CommandLine {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallStopSignals();
     CLI::App cli{"Kitchen Tower, an idle restaurant tycoon"};
     CommandLine line;
     cli.add_option("--data-dir", line.dataDir, "folder for the save, settings and log");
@@ -79,6 +108,10 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", line.screenshot,
                    "write the last frame to this BMP file before quitting (window only)");
     CLI11_PARSE(cli, argc, argv);
+    // Stopped before anything started: nothing to save, and nothing is touched.
+    if (stopSignal) {
+        return 0;
+    }
 
     engine::Log log;
     engine::Log::Scope logScope(log);
@@ -103,7 +136,6 @@ int main(int argc, char** argv) {
     if (const auto logFile = options.paths.DataFile("kitchen-tower.log")) {
         log.AddFile(*logFile);
     }
-    InstallStopSignals();
 
     engine::SystemClock systemClock;
     engine::OffsetClock clock(systemClock);
@@ -114,15 +146,27 @@ int main(int argc, char** argv) {
         audio = std::make_unique<engine::desktop::MixerAudio>();
     }
 
+    // Stopped before the save was loaded: it is left as it is.
+    if (stopSignal) {
+        return 0;
+    }
     auto sessionOwner = std::make_unique<app::GameSession>(options, clock, *audio);
     app::GameSession& session = *sessionOwner;
     if (!session.Launch()) {
         std::cerr << "kitchen-tower: " << session.Error() << '\n';
-        return kCannotStart;
+        if (!session.FolderInUse()) {
+            return kCannotStart;
+        }
+        if (!line.headless) {
+            ShowFolderInUse(options.paths, line.language);
+        }
+        return kFolderInUse;
     }
 
     std::unique_ptr<app::WindowFrontEnd> window;
-    if (!line.headless) {
+    if (stopSignal) {
+        // Stopped while the game was being made: it quits with a save, before a window opens.
+    } else if (!line.headless) {
         window = app::WindowFrontEnd::Open(options.paths.ContentDir(),
                                            Nolt::NOLTLocalization::getString("showapptitle"));
         if (!window) {
@@ -147,7 +191,9 @@ int main(int argc, char** argv) {
     };
 
     int status = 0;
-    if (line.listPaths) {
+    if (stopSignal) {
+        session.Game().Quit();
+    } else if (line.listPaths) {
         frame();
         std::cout << app::ScenePaths::Format(app::ScenePaths::List(session.Game().Scene()));
     } else if (!line.script.empty()) {
@@ -204,6 +250,10 @@ int main(int argc, char** argv) {
     }
     if (session.Running()) {
         session.Game().Quit();
+    }
+    if (session.QuitSaveFailed()) {
+        std::cerr << "kitchen-tower: the game could not be saved at quit; see the log\n";
+        status = status != 0 ? status : kNotSaved;
     }
     // The game goes first, then the window and the sound device, then SDL.
     sessionOwner.reset();

@@ -22,6 +22,28 @@ bool Notification::Awake() {
 }
 
 void Notification::Warning(std::string text) {
+    ShowToast(std::move(text));
+    if (warningPopup) {
+        warningLeft_ = warningSeconds;
+    }
+}
+
+void Notification::Hold(std::string text) {
+    held_ = std::move(text);
+    if (warningLeft_ <= 0.0) {
+        ShowToast(*held_);
+    }
+}
+
+void Notification::Release() {
+    held_.reset();
+    if (warningLeft_ <= 0.0 && warningPopup) {
+        warningPopup->Hide();
+    }
+}
+
+// Starts the toast's appearance over.
+void Notification::ShowToast(std::string text) {
     if (warningPopup) {
         warningPopup->Hide();
     }
@@ -30,7 +52,6 @@ void Notification::Warning(std::string text) {
     }
     if (warningPopup) {
         warningPopup->Show();
-        warningLeft_ = warningSeconds;
     }
 }
 
@@ -73,7 +94,11 @@ void Notification::Update(double dt) {
     warningLeft_ -= dt;
     if (warningLeft_ <= kTimeSlack) {
         warningLeft_ = 0.0;
-        warningPopup->Hide();
+        if (held_) {
+            ShowToast(*held_);
+        } else {
+            warningPopup->Hide();
+        }
     }
 }
 

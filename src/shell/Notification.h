@@ -1,9 +1,11 @@
 #pragma once
 // The shared toast and the shared yes/no dialog that every screen uses to tell the player
-// something or to ask before spending. The toast hides itself after a short while; the
-// dialog stays until one of its buttons is pressed. One per scene: a second one removes itself.
+// something or to ask before spending. The toast hides itself after a short while, unless a
+// message is held, which stays until it is released; the dialog stays until one of its
+// buttons is pressed. One per scene: a second one removes itself.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Label.h"
@@ -23,6 +25,10 @@ public:
     void Warning(std::string text);
     // Warning with the "Notification" sound: how a screen tells the player why it refused.
     void WarningWithSound(std::string text);
+    // Keeps `text` in the toast until Release. A Warning meanwhile takes the toast for its
+    // usual time, and the held text comes back after it.
+    void Hold(std::string text);
+    void Release();
 
     // Opens the dialog with the "Popup" sound; `done` runs if the player confirms. A second
     // call while the dialog is open replaces the text and the pending action.
@@ -44,7 +50,10 @@ public:
     double warningSeconds = 2.0;
 
 private:
+    void ShowToast(std::string text);
+
     double warningLeft_ = 0.0;
+    std::optional<std::string> held_;
 };
 
 }  // namespace shell

@@ -230,7 +230,8 @@ bool DataManager::SaveDatabase() {
     }
     const auto target = static_cast<std::size_t>(database.targetRestaurant);
     if (database.targetRestaurant >= 0 && target < database.restaurant.size()) {
-        database.restaurant[target].dateTime = engine::TimeText::Format(clock->Now());
+        database.restaurant[target].dateTime =
+            engine::TimeText::Format(pausedAt_.value_or(clock->Now()));
     }
 
     const nlohmann::ordered_json tree = DatabaseJson::ToJson(RecordToStore());
@@ -240,7 +241,7 @@ bool DataManager::SaveDatabase() {
         !check.database) {
         engine::Log::Current().Error(
             fmt::format("DataManager: not saved, the record would not read back: {}", check.error));
-        return false;
+        return Written(false);
     }
     std::string text = DatabaseJson::Dump(tree);
     const std::string key = SaveKey();
@@ -252,10 +253,26 @@ bool DataManager::SaveDatabase() {
     });
     if (!written) {
         engine::Log::Current().Error("DataManager: the save could not be written");
-        return false;
+        return Written(false);
     }
     storedText_ = std::move(text);
-    return true;
+    return Written(true);
+}
+
+// Tells the listeners when saves start to fail and when they work again, not at every try.
+bool DataManager::Written(bool written) {
+    if (failing_ == written) {
+        failing_ = !written;
+        onSavesFailing.Raise(failing_);
+    }
+    return written;
+}
+
+void DataManager::OnPause() {
+    if (!pausedAt_ && clock) {
+        pausedAt_ = clock->Now();
+    }
+    SaveDatabase();
 }
 
 Database DataManager::RecordToStore() const {

@@ -16,6 +16,7 @@
 
 #include "economy/Configuration.h"
 #include "engine/Clock.h"
+#include "engine/Event.h"
 #include "engine/PreferenceStore.h"
 #include "state/Database.h"
 #include "state/Singleton.h"
@@ -60,15 +61,26 @@ public:
     std::function<void(Database& stored)> addInTransit;
 
     LoadReport LoadDatabase();
-    // Stamps the current restaurant with now and writes the record, the text it replaces
-    // becoming the previous generation in the same transaction. False when nothing was
-    // written: no load yet, unread data in the store, a record that would not read back, or
-    // a failed write (each with a log line).
+    // Stamps the current restaurant with now (in the background: with the moment the game
+    // went there) and writes the record, the text it replaces becoming the previous
+    // generation in the same transaction. False when nothing was written: no load yet, unread
+    // data in the store, a record that would not read back, or a failed write (each with a
+    // log line).
     bool SaveDatabase();
 
-    // The save moments. Coming back from the background saves nothing.
-    void OnPause() { SaveDatabase(); }
-    void OnQuit() { SaveDatabase(); }
+    // Whether the last save that was due could not be written (a full disk, say): the play
+    // since the last good save exists only in memory. Raised with true when saves start to
+    // fail, and with false by the next good save.
+    bool SavesFailing() const { return failing_; }
+    engine::Event<bool> onSavesFailing;
+
+    // The save moments. The time away starts when the game goes to the background, whether it
+    // comes back or quits from there, so every save until the return carries that moment.
+    // Coming back saves nothing.
+    void OnPause();
+    void OnResume() { pausedAt_.reset(); }
+    // False when the quit save was due and could not be written.
+    bool OnQuit() { return SaveDatabase() || !CanSave(); }
 
     // Counts game time towards the next autosave.
     void Update(double dt) override;
@@ -98,11 +110,14 @@ private:
     // dataName.<kind>.<time>, unused so far.
     std::optional<std::string> FreeAsideKey(const char* kind);
     bool KeepAside(const std::string& asideKey, const Stored& damaged);
+    bool Written(bool written);
 
     std::string storedText_;  // the sound text the store holds under SaveKey, if known
+    std::optional<engine::WallTime> pausedAt_;  // set while the game is in the background
     double sinceSave_ = 0.0;
     bool loaded_ = false;
     bool writable_ = false;
+    bool failing_ = false;
 };
 
 }  // namespace state

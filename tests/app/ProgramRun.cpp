@@ -51,7 +51,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }  // namespace
 
 ProgramRun::ProgramRun(const std::filesystem::path& program,
-                       const std::vector<std::string>& arguments, const Environment& environment) {
+                       const std::vector<std::string>& arguments, const Environment& environment,
+                       const std::vector<int>& heldSignals) {
     outFd_ = memfd_create("program-stdout", MFD_CLOEXEC);
     errFd_ = memfd_create("program-stderr", MFD_CLOEXEC);
     if (outFd_ < 0 || errFd_ < 0) {
@@ -69,8 +70,20 @@ ProgramRun::ProgramRun(const std::filesystem::path& program,
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outFd_, STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errFd_, STDERR_FILENO);
-    const int error = posix_spawn(&pid_, argv.front().c_str(), &actions, nullptr,
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : heldSignals) {
+        sigaddset(&held, signal);
+    }
+    if (!heldSignals.empty()) {
+        posix_spawnattr_setsigmask(&attributes, &held);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    }
+    const int error = posix_spawn(&pid_, argv.front().c_str(), &actions, &attributes,
                                   argvPointers.data(), envpPointers.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         pid_ = -1;

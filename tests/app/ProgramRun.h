@@ -18,8 +18,10 @@ public:
     using Environment = std::vector<std::pair<std::string, std::string>>;
 
     // Starts `program` at once, stdin from /dev/null, stdout and stderr kept aside in memory.
+    // `heldSignals` start blocked in the child, as a launcher may hand them over: one sent
+    // at once waits until the program itself unblocks it.
     ProgramRun(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-               const Environment& environment = {});
+               const Environment& environment = {}, const std::vector<int>& heldSignals = {});
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
