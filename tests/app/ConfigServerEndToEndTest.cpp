@@ -12,7 +12,6 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -67,12 +66,8 @@ bool Contains(const std::string& text, const std::string& part) {
 class ConfigServerEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The shipped framework configuration stays local; this copy asks the server.
+        // The shipped content as it stands: its framework configuration asks a named server.
         fs::copy(KT_DEFAULT_CONTENT_DIR, content, fs::copy_options::recursive);
-        nlohmann::ordered_json gbcfg =
-            nlohmann::ordered_json::parse(ReadFile(content / "gbcfg.json"));
-        gbcfg["uselocal"] = false;
-        std::ofstream(content / "gbcfg.json") << gbcfg.dump(2);
 
         Serve(ServerSettings::GBCONFIG_PATH, kServedGbConfig);
         Serve(ServerSettings::ADCONFIG_PATH, kServedAdConfig);
