@@ -7,24 +7,24 @@
 #include "advertisement/AdsControl.h"
 #include "advertisement/NOLTManager.h"
 #include "advertisement/networks/NetworkSettingsLoader.h"
-#include "barrier/BarrierController.h"
+#include "app/AboutView.h"
 #include "app/AdOverlay.h"
 #include "app/BarrierView.h"
-#include "app/AboutView.h"
 #include "app/BoostView.h"
 #include "app/CashFeedbackView.h"
 #include "app/ElevatorView.h"
 #include "app/FreeDiamondsView.h"
 #include "app/KitchenFloorView.h"
+#include "app/Layout.h"
 #include "app/ManagerScreenView.h"
+#include "app/OfflinePopupView.h"
 #include "app/OverviewView.h"
 #include "app/RestaurantView.h"
 #include "app/ShopView.h"
-#include "app/OfflinePopupView.h"
-#include "app/Layout.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
 #include "app/Widgets.h"
+#include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
@@ -44,10 +44,10 @@
 #include "production/RestaurantController.h"
 #include "rewards/BoostManager.h"
 #include "rewards/GetFreeCoin.h"
+#include "rewards/Inventory.h"
 #include "rewards/OfflinePopup.h"
 #include "rewards/ShopManager.h"
 #include "services/NoltAbout.h"
-#include "rewards/Inventory.h"
 #include "shell/Loading.h"
 #include "shell/Notification.h"
 #include "shell/SettingPopup.h"
@@ -95,10 +95,13 @@ bool GameScene::Start() {
     nolt_.emplace(options_.paths, preferences_.get());
     noltScope_.emplace(*nolt_);
     StartHost();
-    nolt_->web = &web_;
     nolt_->servers = Nolt::ServerSettings::Load(options_.paths);
     nolt_->servers.Apply(options_.servers);
-    loop_.SetWebClient(&web_);
+    web_.emplace(
+        engine::WebClient::Limits{},
+        engine::WebClient::Trust{nolt_->servers.caBundle, nolt_->servers.redirectsToOtherHosts});
+    nolt_->web = &*web_;
+    loop_.SetWebClient(&*web_);
     if (!options_.language.empty()) {
         Nolt::NOLTLocalization::setLanguage(options_.language);
     }
@@ -275,9 +278,9 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     elevator_ = &ElevatorView::Build(tower, kitchens, loop_.Tasks(), clock_, {},
                                      [this] { OpenManagerScreen(*elevator_); });
     game.elevator = elevator_;
-    restaurant_ = &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_,
-                                         looksRandom_, {},
-                                         [this] { OpenManagerScreen(*restaurant_); });
+    restaurant_ =
+        &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_, looksRandom_, {},
+                               [this] { OpenManagerScreen(*restaurant_); });
     game.restaurant = restaurant_;
 }
 
@@ -433,8 +436,9 @@ void GameScene::BuildUpgradePanels() {
 }
 
 void GameScene::BuildBoosts() {
-    const BoostView::Parts parts = BoostView::Build(scene_, loop_.Tasks(), clock_, *configuration_,
-                                                    *mainScreen_, [this] { shop_->ShowPopup(true); });
+    const BoostView::Parts parts =
+        BoostView::Build(scene_, loop_.Tasks(), clock_, *configuration_, *mainScreen_,
+                         [this] { shop_->ShowPopup(true); });
     boostManager_ = parts.boostManager;
     inventory_ = parts.inventory;
     // The inventory opens over the boost popup.
@@ -454,7 +458,7 @@ void GameScene::BuildRewards() {
 
     auto& game = state::GameManager::Instance();
     freeDiamonds_ = &FreeDiamondsView::Build(popups, *scene_.Find("/BottomBar"), loop_.Tasks(),
-                                             clock_, web_, game, nolt_->servers.TimeUrl());
+                                             clock_, *web_, game, nolt_->servers.TimeUrl());
     scene_.Find("/BottomBar/FreeDiamonds")->position.x = Layout::kFreeDiamondsButtonX;
     // Backing out of the earnings still pays them.
     CloseOnBack(offline_->popup, [this] { offline_->Collect(); });
