@@ -156,7 +156,13 @@ TEST_F(ConfigServerEndToEndTest, TheFirstStartKeepsTheServersConfigurationAndThe
     EXPECT_FALSE(Contains(secondLog, "initVendor source Admob"))
         << "the kept placements use Unity only";
     EXPECT_FALSE(Contains(secondLog, "initVendor source TopOn"));
-    EXPECT_FALSE(Contains(secondLog, "updateRemoteConfig")) << "the kept configuration stays local";
+    EXPECT_FALSE(Contains(secondLog, "updateRemoteConfig " + server.Origin()))
+        << "the kept configuration stays local";
+    EXPECT_TRUE(Contains(secondLog,
+                         "updateRemoteConfig skipped: the framework configuration sets "
+                         "uselocal, so " +
+                             server.Origin()))
+        << "and says why the named server is not asked";
     EXPECT_EQ(Asked(), expectedAsks);
 }
 
