@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <climits>
 #include <mutex>
 #include <thread>
@@ -83,6 +84,13 @@ size_t OnHeader(char*, size_t size, size_t count, void* user) {
         return 0;
     }
     return bytes;
+}
+
+// Host names are not case-sensitive.
+bool SameHost(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
 }
 
 bool IsRedirect(long status) {
@@ -425,7 +433,7 @@ std::optional<std::string> WebClient::RedirectRefusal(const Transfer& transfer,
     // The first address is the one the settings named; a server may not send the game on.
     const std::optional<WebAddress> first = WebAddress::Parse(transfer.request->Url());
     const std::optional<WebAddress> then = WebAddress::Parse(next);
-    if (!trust_.redirectsToOtherHosts && first && then && first->host != then->host) {
+    if (!trust_.redirectsToOtherHosts && first && then && !SameHost(first->host, then->host)) {
         return "it leaves " + first->host + " for another host";
     }
     return std::nullopt;
