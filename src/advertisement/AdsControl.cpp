@@ -41,6 +41,8 @@ void AdsControl::Awake() {
     NOLTManager::init();
     if (!NOLTManager::ifLocal()) {
         m_tasks.Start(NOLTManager::updateRemoteConfig());
+    } else {
+        NOLTManager::noteRefreshSkipped();
     }
     if (s_instance != nullptr && s_instance != this) {
         if (engine::Scene* scene = GetNode().GetScene()) {

@@ -264,6 +264,16 @@ engine::Task NOLTManager::updateRemoteConfig() {
     }
 }
 
+void NOLTManager::noteRefreshSkipped() {
+    const std::optional<std::string> url = NOLTContext::Current().servers.GbConfigUrl();
+    if (!url) {
+        return;
+    }
+    log(NOLTUtil::LOG_TYPE_WARNING,
+        "updateRemoteConfig skipped: the framework configuration sets uselocal, so " + *url +
+            " is not asked");
+}
+
 void NOLTManager::acceptRemoteConfig(const engine::WebRequest& request) {
     if (request.IsNetworkError() || request.IsHttpError()) {
         log(NOLTUtil::LOG_TYPE_ERROR, "get remote config netRequest error " + request.Error());

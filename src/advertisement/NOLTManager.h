@@ -57,6 +57,9 @@ public:
     // A frame task: fetches the framework configuration for the channel, applies and keeps a
     // new one, then runs the ad manager's refresh.
     static engine::Task updateRemoteConfig();
+    // Says in one line why a named configuration server is not asked ("uselocal" is set);
+    // says nothing when no server is named, as then nothing would be asked anyway.
+    static void noteRefreshSkipped();
     // Applies a configuration text; false (with an error line) for one that is not a JSON
     // object of the expected shape, which changes nothing.
     static bool readGbConfig(const std::optional<std::string>& text);

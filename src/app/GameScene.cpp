@@ -98,10 +98,13 @@ bool GameScene::Start() {
     nolt_.emplace(options_.paths, preferences_.get());
     noltScope_.emplace(*nolt_);
     StartHost();
-    nolt_->web = &web_;
     nolt_->servers = Nolt::ServerSettings::Load(options_.paths);
     nolt_->servers.Apply(options_.servers);
-    loop_.SetWebClient(&web_);
+    web_.emplace(
+        engine::WebClient::Limits{},
+        engine::WebClient::Trust{nolt_->servers.caBundle, nolt_->servers.redirectsToOtherHosts});
+    nolt_->web = &*web_;
+    loop_.SetWebClient(&*web_);
     if (!options_.language.empty()) {
         Nolt::NOLTLocalization::setLanguage(options_.language);
     }
@@ -476,7 +479,7 @@ void GameScene::BuildRewards() {
 
     auto& game = state::GameManager::Instance();
     freeDiamonds_ = &FreeDiamondsView::Build(popups, *scene_.Find("/BottomBar"), loop_.Tasks(),
-                                             clock_, web_, game, nolt_->servers.TimeUrl());
+                                             clock_, *web_, game, nolt_->servers.TimeUrl());
     scene_.Find("/BottomBar/FreeDiamonds")->position.x = Layout::kFreeDiamondsButtonX;
     // Backing out of the earnings still pays them.
     CloseOnBack(offline_->popup, [this] { offline_->Collect(); });

@@ -180,7 +180,8 @@ private:
     engine::Random gameRandom_{0};
     engine::Random looksRandom_{0};
     std::unique_ptr<engine::PreferenceStore> preferences_;
-    engine::WebClient web_;
+    // Made once the settings say whom to trust.
+    std::optional<engine::WebClient> web_;
     std::optional<Nolt::DesktopHost> host_;
     std::optional<Nolt::NOLTContext> nolt_;
     std::optional<Nolt::NOLTContext::Scope> noltScope_;

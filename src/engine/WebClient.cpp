@@ -1,7 +1,11 @@
 #include "engine/WebClient.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <climits>
+#include <mutex>
+#include <thread>
 
 #include "engine/CurlLibrary.h"
 #include "engine/Log.h"
@@ -24,7 +28,11 @@ struct ResponseBuffer {
 struct WebClient::Transfer {
     std::shared_ptr<WebRequest> request;
     CURL* easy = nullptr;
-    bool inMulti = false;
+    // Handed to the transfer thread and not back yet: the main thread leaves `easy` and
+    // `response` alone meanwhile.
+    bool atWorker = false;
+    // Set by the main thread for a request that ended early; the transfer thread drops it.
+    std::atomic<bool> dropAsked = false;
     std::string method;
     std::string postFields;
     // Of the current hop; redirects change it.
@@ -37,7 +45,17 @@ struct WebClient::Transfer {
 
 struct WebClient::Multi {
     CURLM* handle = nullptr;
+    // Owned by the main thread.
     std::vector<std::unique_ptr<Transfer>> transfers;
+    std::thread worker;
+    // In the multi handle; the transfer thread's alone while it runs.
+    std::vector<Transfer*> running;
+
+    // Between the two threads.
+    std::mutex mutex;
+    std::vector<Transfer*> toStart;
+    std::vector<std::pair<Transfer*, CURLcode>> ended;
+    bool stopping = false;
 };
 
 namespace {
@@ -68,6 +86,13 @@ size_t OnHeader(char*, size_t size, size_t count, void* user) {
     return bytes;
 }
 
+// Host names are not case-sensitive.
+bool SameHost(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        return std::tolower(x) == std::tolower(y);
+    });
+}
+
 bool IsRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -87,8 +112,14 @@ std::string Escaped(const std::string& text) {
 
 // What stays the same for every hop of a request.
 bool SetFixedOptions(CURL* easy, ResponseBuffer& response, char* errorText,
-                     const WebClient::Limits& limits) {
-    return curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody) == CURLE_OK &&
+                     const WebClient::Limits& limits, const WebClient::Trust& trust) {
+    // Only a bundle file, no folder of certificates: then curl keeps the parsed bundle for
+    // the whole client instead of reading it again for every connection.
+    const bool trusted =
+        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr) == CURLE_OK &&
+        (trust.caBundle.empty() ||
+         curl_easy_setopt(easy, CURLOPT_CAINFO, trust.caBundle.c_str()) == CURLE_OK);
+    return trusted && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_WRITEDATA, &response) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader) == CURLE_OK &&
            curl_easy_setopt(easy, CURLOPT_HEADERDATA, &response) == CURLE_OK &&
@@ -116,7 +147,10 @@ bool SetFixedOptions(CURL* easy, ResponseBuffer& response, char* errorText,
 
 WebClient::WebClient() : WebClient(Limits{}) {}
 
-WebClient::WebClient(Limits limits) : limits_(limits), multi_(std::make_unique<Multi>()) {
+WebClient::WebClient(Limits limits) : WebClient(limits, Trust{}) {}
+
+WebClient::WebClient(Limits limits, Trust trust)
+    : limits_(limits), trust_(std::move(trust)), multi_(std::make_unique<Multi>()) {
     StartCurlOnce();
     multi_->handle = curl_multi_init();
     if (multi_->handle == nullptr) {
@@ -125,14 +159,77 @@ WebClient::WebClient(Limits limits) : limits_(limits), multi_(std::make_unique<M
 }
 
 WebClient::~WebClient() {
+    if (multi_->worker.joinable()) {
+        {
+            std::lock_guard lock(multi_->mutex);
+            multi_->stopping = true;
+        }
+        curl_multi_wakeup(multi_->handle);
+        multi_->worker.join();
+    }
+    for (Transfer* transfer : multi_->running) {
+        curl_multi_remove_handle(multi_->handle, transfer->easy);
+    }
     for (auto& transfer : multi_->transfers) {
-        Remove(*transfer);
+        CleanUp(*transfer);
         if (!transfer->request->Done()) {
             transfer->request->Fail(0, "cancelled: the web client closed");
         }
     }
     if (multi_->handle != nullptr) {
         curl_multi_cleanup(multi_->handle);
+    }
+}
+
+// The transfer thread: adds what the main thread handed over, drops what it gave up on, moves
+// every transfer on and hands back the ones that ended. It sleeps in curl until a socket is
+// ready, a timer is due or the main thread wakes it.
+void WebClient::RunTransfers() {
+    Multi& multi = *multi_;
+    std::vector<Transfer*> starting;
+    std::vector<std::pair<Transfer*, CURLcode>> ended;
+    while (true) {
+        {
+            std::lock_guard lock(multi.mutex);
+            if (multi.stopping) {
+                return;
+            }
+            starting.swap(multi.toStart);
+        }
+        for (Transfer* transfer : starting) {
+            if (curl_multi_add_handle(multi.handle, transfer->easy) == CURLM_OK) {
+                multi.running.push_back(transfer);
+            } else {
+                ended.emplace_back(transfer, CURLE_FAILED_INIT);
+            }
+        }
+        starting.clear();
+        const auto end = [&](Transfer* transfer, CURLcode code) {
+            curl_multi_remove_handle(multi.handle, transfer->easy);
+            std::erase(multi.running, transfer);
+            ended.emplace_back(transfer, code);
+        };
+        for (Transfer* transfer : std::vector<Transfer*>(multi.running)) {
+            if (transfer->dropAsked) {
+                end(transfer, CURLE_ABORTED_BY_CALLBACK);
+            }
+        }
+        int stillRunning = 0;
+        curl_multi_perform(multi.handle, &stillRunning);
+        int waiting = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi.handle, &waiting)) {
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            if (message->msg == CURLMSG_DONE && transfer != nullptr) {
+                end(transfer, message->data.result);
+            }
+        }
+        if (!ended.empty()) {
+            std::lock_guard lock(multi.mutex);
+            multi.ended.insert(multi.ended.end(), ended.begin(), ended.end());
+            ended.clear();
+        }
+        curl_multi_poll(multi.handle, nullptr, 0, 1000, nullptr);
     }
 }
 
@@ -169,20 +266,33 @@ std::shared_ptr<WebRequest> WebClient::Start(std::string_view method, std::strin
     transfer->method = method;
     transfer->postFields = std::move(postFields);
     transfer->response.maxBytes = limits_.maxResponseBytes;
-    transfer->easy = multi_->handle ? curl_easy_init() : nullptr;
+    transfer->easy = multi_->handle != nullptr ? curl_easy_init() : nullptr;
     CURL* easy = transfer->easy;
     const bool configured =
         easy != nullptr && curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get()) == CURLE_OK &&
-        SetFixedOptions(easy, transfer->response, transfer->errorText, limits_) &&
-        ConfigureHop(*transfer, url) && curl_multi_add_handle(multi_->handle, easy) == CURLM_OK;
-    transfer->inMulti = configured;
+        SetFixedOptions(easy, transfer->response, transfer->errorText, limits_, trust_) &&
+        ConfigureHop(*transfer, url);
     if (!configured) {
         Fail(*transfer, 0, "cannot start the request");
-        Remove(*transfer);
+        CleanUp(*transfer);
         return request;
     }
+    HandOver(*transfer);
     multi_->transfers.push_back(std::move(transfer));
     return request;
+}
+
+void WebClient::HandOver(Transfer& transfer) {
+    // A client that is never asked anything never starts its thread.
+    if (!multi_->worker.joinable()) {
+        multi_->worker = std::thread([this] { RunTransfers(); });
+    }
+    transfer.atWorker = true;
+    {
+        std::lock_guard lock(multi_->mutex);
+        multi_->toStart.push_back(&transfer);
+    }
+    curl_multi_wakeup(multi_->handle);
 }
 
 bool WebClient::ConfigureHop(Transfer& transfer, std::string_view url) {
@@ -216,38 +326,39 @@ bool WebClient::ConfigureHop(Transfer& transfer, std::string_view url) {
 
 void WebClient::Poll() {
     auto& transfers = multi_->transfers;
-    const auto dropDone = [&] {
-        std::erase_if(transfers, [this](const std::unique_ptr<Transfer>& transfer) {
-            if (!transfer->request->Done()) {
-                return false;
-            }
-            Remove(*transfer);
-            return true;
-        });
-    };
-    // Cancelled requests are done already; their transfers go before any more is sent.
-    dropDone();
     if (transfers.empty()) {
         return;
     }
-    int running = 0;
-    curl_multi_perform(multi_->handle, &running);
-    std::vector<std::pair<Transfer*, CURLcode>> finished;
-    int waiting = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_->handle, &waiting)) {
-        if (message->msg != CURLMSG_DONE) {
-            continue;
-        }
-        Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        if (transfer != nullptr) {
-            finished.emplace_back(transfer, message->data.result);
+    std::vector<std::pair<Transfer*, CURLcode>> ended;
+    {
+        std::lock_guard lock(multi_->mutex);
+        ended.swap(multi_->ended);
+    }
+    for (auto [transfer, code] : ended) {
+        transfer->atWorker = false;
+        // A cancelled request stays as it ended.
+        if (!transfer->request->Done()) {
+            Finish(*transfer, code);
         }
     }
-    for (auto [transfer, code] : finished) {
-        Finish(*transfer, code);
+    // Cancelled requests are done already: the transfer thread lets go of them first.
+    bool dropping = false;
+    for (auto& transfer : transfers) {
+        if (transfer->request->Done() && transfer->atWorker && !transfer->dropAsked) {
+            transfer->dropAsked = true;
+            dropping = true;
+        }
     }
-    dropDone();
+    if (dropping) {
+        curl_multi_wakeup(multi_->handle);
+    }
+    std::erase_if(transfers, [this](const std::unique_ptr<Transfer>& transfer) {
+        if (!transfer->request->Done() || transfer->atWorker) {
+            return false;
+        }
+        CleanUp(*transfer);
+        return true;
+    });
 }
 
 std::size_t WebClient::InFlight() const {
@@ -257,8 +368,6 @@ std::size_t WebClient::InFlight() const {
 }
 
 void WebClient::Finish(Transfer& transfer, int curlCode) {
-    curl_multi_remove_handle(multi_->handle, transfer.easy);
-    transfer.inMulti = false;
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     const auto code = static_cast<CURLcode>(curlCode);
@@ -295,7 +404,7 @@ bool WebClient::FollowRedirect(Transfer& transfer, long status) {
         return true;
     }
     const std::string next(location);
-    if (std::optional<std::string> refusal = WebAddress::Refusal(next)) {
+    if (std::optional<std::string> refusal = RedirectRefusal(transfer, next)) {
         Fail(transfer, status, "redirect to " + next + " refused: " + *refusal);
         return true;
     }
@@ -308,13 +417,26 @@ bool WebClient::FollowRedirect(Transfer& transfer, long status) {
     if (status != 307 && status != 308) {
         transfer.method = "GET";
     }
-    if (!ConfigureHop(transfer, next) ||
-        curl_multi_add_handle(multi_->handle, transfer.easy) != CURLM_OK) {
+    if (!ConfigureHop(transfer, next)) {
         Fail(transfer, status, "cannot follow the redirect to " + next);
         return true;
     }
-    transfer.inMulti = true;
+    HandOver(transfer);
     return true;
+}
+
+std::optional<std::string> WebClient::RedirectRefusal(const Transfer& transfer,
+                                                      const std::string& next) const {
+    if (std::optional<std::string> refusal = WebAddress::Refusal(next)) {
+        return refusal;
+    }
+    // The first address is the one the settings named; a server may not send the game on.
+    const std::optional<WebAddress> first = WebAddress::Parse(transfer.request->Url());
+    const std::optional<WebAddress> then = WebAddress::Parse(next);
+    if (!trust_.redirectsToOtherHosts && first && then && !SameHost(first->host, then->host)) {
+        return "it leaves " + first->host + " for another host";
+    }
+    return std::nullopt;
 }
 
 void WebClient::Fail(Transfer& transfer, long status, const std::string& error) {
@@ -323,13 +445,9 @@ void WebClient::Fail(Transfer& transfer, long status, const std::string& error) 
     transfer.request->Fail(status, error);
 }
 
-void WebClient::Remove(Transfer& transfer) {
+void WebClient::CleanUp(Transfer& transfer) {
     if (transfer.easy == nullptr) {
         return;
-    }
-    if (transfer.inMulti) {
-        curl_multi_remove_handle(multi_->handle, transfer.easy);
-        transfer.inMulti = false;
     }
     curl_easy_cleanup(transfer.easy);
     transfer.easy = nullptr;

@@ -1,13 +1,17 @@
 #pragma once
-// The game's web requests: GET and form POST over libcurl's multi interface, advanced by
-// Poll() once a frame without ever waiting, so no request can hold up a frame. Addresses are
-// checked before anything is sent (HTTPS anywhere, plain HTTP only to this machine), every
-// redirect is checked the same way, and timeouts and a size cap bound what a server can do.
-// Main thread only: requests finish inside Poll(), never behind the game's back.
+// The game's web requests: GET and form POST over libcurl's multi interface. The transfers run
+// on a thread of the client's own (name lookups, TLS handshakes, loading the trusted
+// certificates once), so no request can hold up a frame; Poll(), once a frame, only hands
+// requests over and collects the ones that ended. Addresses are checked before anything is
+// sent (HTTPS anywhere, plain HTTP only to this machine), every redirect is checked the same
+// way and may not leave the first host, and timeouts and a size cap bound what a server can
+// do. Called from the main thread only: requests finish inside Poll(), never behind the
+// game's back.
 
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,8 +37,17 @@ public:
         std::size_t maxResponseBytes = 1024 * 1024;
     };
 
+    // Whom the client believes.
+    struct Trust {
+        // A PEM file of the certificates to trust in place of the system's; empty: the system's.
+        std::string caBundle;
+        // A redirect to another host than the request's is refused unless this is set.
+        bool redirectsToOtherHosts = false;
+    };
+
     WebClient();
     explicit WebClient(Limits limits);
+    WebClient(Limits limits, Trust trust);
     // Requests still in flight end as cancelled.
     ~WebClient();
     WebClient(const WebClient&) = delete;
@@ -52,6 +65,7 @@ public:
     std::size_t InFlight() const;
 
     const Limits& GetLimits() const { return limits_; }
+    const Trust& GetTrust() const { return trust_; }
 
     // name=value&... with both sides percent-encoded.
     static std::string EncodeForm(const WebForm& form);
@@ -63,12 +77,17 @@ private:
     std::shared_ptr<WebRequest> Start(std::string_view method, std::string_view url,
                                       std::string postFields);
     bool ConfigureHop(Transfer& transfer, std::string_view url);
+    void HandOver(Transfer& transfer);
     void Finish(Transfer& transfer, int curlCode);
     bool FollowRedirect(Transfer& transfer, long status);
+    std::optional<std::string> RedirectRefusal(const Transfer& transfer,
+                                               const std::string& next) const;
     void Fail(Transfer& transfer, long status, const std::string& error);
-    void Remove(Transfer& transfer);
+    void CleanUp(Transfer& transfer);
+    void RunTransfers();
 
     Limits limits_;
+    Trust trust_;
     std::unique_ptr<Multi> multi_;
 };
 

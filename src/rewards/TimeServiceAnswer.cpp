@@ -15,6 +15,15 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool AllDigits(std::string_view text) {
+    for (const char c : text) {
+        if (!IsDigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string_view TrimAsciiSpace(std::string_view text) {
     while (!text.empty() && IsAsciiSpace(text.front())) {
         text.remove_prefix(1);
@@ -31,15 +40,19 @@ std::optional<int64_t> TimeServiceAnswer::Parse(std::string_view body) {
     if (body.size() > kMaxBodyBytes) {
         return std::nullopt;
     }
-    const std::string_view digits = TrimAsciiSpace(body);
-    if (digits.empty()) {
-        return std::nullopt;
-    }
-    // from_chars alone would take a leading minus sign.
-    for (const char c : digits) {
-        if (!IsDigit(c)) {
+    const std::string_view number = TrimAsciiSpace(body);
+    const std::size_t point = number.find('.');
+    const std::string_view digits = number.substr(0, point);
+    // Whole seconds are what counts; the fraction only has to be digits.
+    if (point != std::string_view::npos) {
+        const std::string_view fraction = number.substr(point + 1);
+        if (fraction.empty() || !AllDigits(fraction)) {
             return std::nullopt;
         }
+    }
+    // from_chars alone would take a leading minus sign.
+    if (digits.empty() || !AllDigits(digits)) {
+        return std::nullopt;
     }
     int64_t seconds = 0;
     const char* end = digits.data() + digits.size();

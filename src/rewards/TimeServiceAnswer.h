@@ -1,7 +1,8 @@
 #pragma once
-// Reads the time service's answer: the current time as a decimal count of seconds since
-// 1970-01-01 00:00:00 UTC, perhaps with the line break a PHP page ends on. The service is not
-// ours to trust, so anything else counts as no answer.
+// Reads the time service's answer: the current time as a decimal number of seconds since
+// 1970-01-01 00:00:00 UTC, perhaps with a fraction (a web server's millisecond clock gives
+// "1798733510.626") and the line break a PHP page ends on. The service is not ours to trust,
+// so anything else counts as no answer.
 
 #include <chrono>
 #include <cstddef>
@@ -21,9 +22,10 @@ public:
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max())
             .count();
 
-    // The seconds the body names: digits only (no sign, no fraction, leading zeros allowed),
-    // with nothing around them but ASCII whitespace, at most kMaxSeconds and the body at most
-    // kMaxBodyBytes long. Nothing otherwise.
+    // The whole seconds the body names: digits (leading zeros allowed), optionally a point and
+    // at least one digit of fraction, which is dropped; no sign, no exponent, nothing around
+    // them but ASCII whitespace, at most kMaxSeconds and the body at most kMaxBodyBytes long.
+    // Nothing otherwise.
     static std::optional<int64_t> Parse(std::string_view body);
 };
 

@@ -1,8 +1,8 @@
 #include "services/ServerSettings.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +26,15 @@ std::optional<std::string> Joined(const std::string& origin, std::string_view pa
     return origin + std::string(path);
 }
 
+// A value as the log shows it: a long one is cut.
+std::string ForLog(std::string_view value) {
+    if (value.size() <= ServerSettings::MAX_LOGGED_CHARS) {
+        return std::string(value);
+    }
+    return std::string(value.substr(0, ServerSettings::MAX_LOGGED_CHARS)) + "... (" +
+           std::to_string(value.size()) + " characters)";
+}
+
 // The member `name` of a settings object as an origin; empty when absent or not usable.
 std::string OriginMember(const nlohmann::json& settings, const char* name) {
     auto member = settings.find(name);
@@ -40,6 +49,32 @@ std::string OriginMember(const nlohmann::json& settings, const char* name) {
     return ServerSettings::Origin(name, member->get<std::string>()).value_or("");
 }
 
+std::string TextMember(const nlohmann::json& settings, const char* name) {
+    auto member = settings.find(name);
+    if (member == settings.end()) {
+        return {};
+    }
+    if (!member->is_string()) {
+        LogError(std::string(name) + " in " + std::string(ServerSettings::FILE_NAME) +
+                 " must be a text");
+        return {};
+    }
+    return member->get<std::string>();
+}
+
+bool FlagMember(const nlohmann::json& settings, const char* name) {
+    auto member = settings.find(name);
+    if (member == settings.end()) {
+        return false;
+    }
+    if (!member->is_boolean()) {
+        LogError(std::string(name) + " in " + std::string(ServerSettings::FILE_NAME) +
+                 " must be true or false");
+        return false;
+    }
+    return member->get<bool>();
+}
+
 }  // namespace
 
 ServerSettings ServerSettings::Load(const engine::Paths& paths) {
@@ -51,9 +86,17 @@ ServerSettings ServerSettings::Load(const engine::Paths& paths) {
     if (!file || !std::filesystem::exists(*file, error)) {
         return {};
     }
+    const std::uintmax_t size = std::filesystem::file_size(*file, error);
+    if (error || size > MAX_FILE_BYTES) {
+        LogError(file->string() + " is not a readable file of at most " +
+                 std::to_string(MAX_FILE_BYTES) + " bytes; no server is set");
+        return {};
+    }
     std::ifstream in(*file, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (in.bad()) {
         LogError("cannot read " + file->string());
         return {};
     }
@@ -69,6 +112,8 @@ ServerSettings ServerSettings::Parse(std::string_view text) {
     ServerSettings servers;
     servers.configServer = OriginMember(settings, "configServer");
     servers.timeService = OriginMember(settings, "timeService");
+    servers.caBundle = TextMember(settings, "caBundle");
+    servers.redirectsToOtherHosts = FlagMember(settings, "redirectsToOtherHosts");
     return servers;
 }
 
@@ -86,8 +131,7 @@ std::optional<std::string> ServerSettings::Origin(std::string_view setting, std:
         return std::nullopt;
     }
     const auto refuse = [&](std::string_view why) {
-        LogError("refused " + std::string(setting) + " '" + std::string(url) +
-                 "': " + std::string(why));
+        LogError("refused " + std::string(setting) + " '" + ForLog(url) + "': " + std::string(why));
         return std::nullopt;
     };
     std::optional<engine::WebAddress> address = engine::WebAddress::Parse(url);

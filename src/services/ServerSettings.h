@@ -2,8 +2,10 @@
 // Where the framework's servers are: the configuration server and the time service, each an
 // origin (https://host[:port], or plain http to this machine). They come from settings.json
 // in the data folder and the command line; both are unset out of the box, and a server that
-// is not set is never asked anything.
+// is not set is never asked anything. The file may also name the certificates to trust and
+// let redirects go to other hosts.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,16 +24,26 @@ public:
     static constexpr std::string_view GBCONFIG_PATH = "/appserver/index.php/GetGBConfig";
     static constexpr std::string_view ADCONFIG_PATH = "/appserver/index.php/GetADConfig";
     static constexpr std::string_view TIME_PATH = "/index.php?index=get_time";
+    // A settings file is a few lines; a larger one is refused unread.
+    static constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
+    // What of a refused value goes into the log.
+    static constexpr std::size_t MAX_LOGGED_CHARS = 200;
 
     // Origins without a trailing slash; empty means not set.
     std::string configServer;
     std::string timeService;
+    // "caBundle": a PEM file of the certificates to trust instead of the system's (a studio's
+    // own authority, a test's certificate); empty: the system's.
+    std::string caBundle;
+    // "redirectsToOtherHosts": a server may send a request on to another host.
+    bool redirectsToOtherHosts = false;
 
     // The data folder's settings file. A missing file sets nothing; an unreadable or broken
     // one, or a bad address in it, sets nothing for what is wrong, with an error line.
     static ServerSettings Load(const engine::Paths& paths);
-    // The text of a settings file: {"configServer": "https://...", "timeService": "https://..."}.
-    // Other members are left for other settings.
+    // The text of a settings file: {"configServer": "https://...", "timeService": "https://...",
+    // "caBundle": "/path/ca.pem", "redirectsToOtherHosts": false}. Other members are left for
+    // other settings.
     static ServerSettings Parse(std::string_view text);
 
     // Command-line values win over the file. An option not given keeps the file's value; an

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/AutoplayPlan.h"
@@ -20,6 +22,7 @@
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
 #include "tool/BalanceTable.h"
+#include "tool/ConfigCheck.h"
 #include "tool/RunResult.h"
 #include "tool/SweepCommand.h"
 
@@ -27,6 +30,8 @@ namespace {
 
 constexpr int kBadBalancingFile = 2;
 constexpr int kChecksFailed = 3;
+// The same status as a bad balancing file: a file not fit to use.
+constexpr int kBadConfiguration = 2;
 constexpr double kSoakHours = 48.0;
 constexpr float kFloorDistance = 2.0f;  // spacing of two floors, and a station's default walk
 
@@ -172,6 +177,33 @@ int RunAutoplay(const AutoplayArguments& arguments, const std::string& globalBal
     return arguments.checkPacing && !pacingHeld ? kChecksFailed : 0;
 }
 
+// A file as text; nothing when it cannot be read.
+std::optional<std::string> ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return in.bad() ? std::nullopt : std::optional<std::string>(text.str());
+}
+
+int RunConfigCheck(const std::string& gbcfgPath, const std::string& adcfgPath) {
+    const std::optional<std::string> gbcfg = ReadText(gbcfgPath);
+    const std::optional<std::string> adcfg = ReadText(adcfgPath);
+    if (!gbcfg || !adcfg) {
+        std::cerr << "kitchen-tower-tool: cannot read " << (gbcfg ? adcfgPath : gbcfgPath) << '\n';
+        return kBadConfiguration;
+    }
+    const std::string fault = tool::ConfigCheck::FirstFault(*gbcfg, *adcfg);
+    if (!fault.empty()) {
+        std::cerr << "kitchen-tower-tool: " << fault << '\n';
+        return kBadConfiguration;
+    }
+    std::cout << "fit to serve: " << gbcfgPath << " and " << adcfgPath << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,6 +279,13 @@ int main(int argc, char** argv) {
     sweep->add_option("--tool", sweepOptions.tool,
                       "the program each run starts (default: this one)");
 
+    CLI::App* checkConfig = app.add_subcommand(
+        "check-config", "check a framework and an ad configuration before serving them");
+    std::string gbcfgPath, adcfgPath;
+    checkConfig->add_option("--gbcfg", gbcfgPath, "framework configuration (gbcfg.json)")
+        ->required();
+    checkConfig->add_option("--adcfg", adcfgPath, "ad configuration (adcfg.json)")->required();
+
     CLI11_PARSE(app, argc, argv);
 
     if (sweep->parsed()) {
@@ -255,6 +294,11 @@ int main(int argc, char** argv) {
         }
         return tool::SweepCommand::Run(sweepOptions, std::cout, std::cerr);
     }
+
+    if (checkConfig->parsed()) {
+        return RunConfigCheck(gbcfgPath, adcfgPath);
+    }
+
     if (autoplay->parsed()) {
         play.outGiven = autoplay->count("--out") > 0;
         return RunAutoplay(play, app.count("--balance") > 0 ? balancePath : std::string());

@@ -193,10 +193,20 @@ protected:
     engine::WebClient web_;
 };
 
-TEST_F(AdsControlRemoteTest, UseLocalMakesNoRequestAtAll) {
+TEST_F(AdsControlRemoteTest, UseLocalMakesNoRequestAtAllAndSaysWhyTheServerIsIgnored) {
     Wake();
     EXPECT_FALSE(FramesUntil([this] { return requests_ > 0; }, std::chrono::milliseconds(500)));
     EXPECT_EQ(requests_, 0);
+    EXPECT_TRUE(Logged(engine::Log::Level::Warning,
+                       "updateRemoteConfig skipped: the framework configuration sets uselocal, "
+                       "so " +
+                           *test_.context.servers.GbConfigUrl() + " is not asked"))
+        << testing::PrintToString(ManagerTexts());
+}
+
+TEST_F(AdsControlTest, UseLocalWithNoServerNamedSaysNothingAboutIt) {
+    Wake();
+    EXPECT_THAT(ManagerTexts(), testing::Not(Contains(testing::HasSubstr("skipped"))));
 }
 
 TEST_F(AdsControlRemoteTest, WithoutUseLocalBothConfigurationsAreAsked) {
@@ -205,13 +215,14 @@ TEST_F(AdsControlRemoteTest, WithoutUseLocalBothConfigurationsAreAsked) {
     EXPECT_TRUE(FramesUntil([this] { return requests_ == 2; }));
 }
 
-TEST(ShippedFrameworkConfiguration, IsAConfigurationThatNeverAsksTheServer) {
+// With no server named nothing is asked anyway, so the shipped file must not silence one that is.
+TEST(ShippedFrameworkConfiguration, LetsANamedServerBeAsked) {
     std::ifstream in(std::string(KT_DEFAULT_CONTENT_DIR) + "/gbcfg.json");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string whyNot;
     const auto config = NOLTManager::parseGbConfig(text, whyNot);
     ASSERT_TRUE(config) << whyNot;
-    EXPECT_EQ((*config)["uselocal"], true);
+    EXPECT_EQ(config->value("uselocal", false), false);
     EXPECT_FALSE((*config)["channel"].get<std::string>().empty());
 }
 

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -67,12 +66,8 @@ bool Contains(const std::string& text, const std::string& part) {
 class ConfigServerEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The shipped framework configuration stays local; this copy asks the server.
+        // The shipped content as it stands: its framework configuration asks a named server.
         fs::copy(KT_DEFAULT_CONTENT_DIR, content, fs::copy_options::recursive);
-        nlohmann::ordered_json gbcfg =
-            nlohmann::ordered_json::parse(ReadFile(content / "gbcfg.json"));
-        gbcfg["uselocal"] = false;
-        std::ofstream(content / "gbcfg.json") << gbcfg.dump(2);
 
         Serve(ServerSettings::GBCONFIG_PATH, kServedGbConfig);
         Serve(ServerSettings::ADCONFIG_PATH, kServedAdConfig);
@@ -161,7 +156,13 @@ TEST_F(ConfigServerEndToEndTest, TheFirstStartKeepsTheServersConfigurationAndThe
     EXPECT_FALSE(Contains(secondLog, "initVendor source Admob"))
         << "the kept placements use Unity only";
     EXPECT_FALSE(Contains(secondLog, "initVendor source TopOn"));
-    EXPECT_FALSE(Contains(secondLog, "updateRemoteConfig")) << "the kept configuration stays local";
+    EXPECT_FALSE(Contains(secondLog, "updateRemoteConfig " + server.Origin()))
+        << "the kept configuration stays local";
+    EXPECT_TRUE(Contains(secondLog,
+                         "updateRemoteConfig skipped: the framework configuration sets "
+                         "uselocal, so " +
+                             server.Origin()))
+        << "and says why the named server is not asked";
     EXPECT_EQ(Asked(), expectedAsks);
 }
 

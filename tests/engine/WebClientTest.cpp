@@ -13,6 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "LoopbackServer.h"
 #include "RefusingPort.h"
 #include "TempFolder.h"
@@ -294,6 +298,26 @@ TEST_F(RedirectTest, ARedirectIsCheckedLikeTheFirstAddress) {
                 AllOf(HasSubstr("http://example.com/stolen"), HasSubstr("refused")));
 }
 
+TEST_F(RedirectTest, ARedirectToAnotherHostIsRefusedUnlessTheSettingsAllowIt) {
+    // Both are this machine, so only the change of host name stands in the way.
+    server_.Routes().Get(
+        "/elsewhere", [this](const httplib::Request&, httplib::Response& response) {
+            response.set_redirect("http://localhost:" + std::to_string(server_.Port()) + "/hop/0");
+        });
+    WebClient client;
+    auto refused = client.Get(server_.Url("/elsewhere"));
+    ASSERT_TRUE(PollUntilDone(client, *refused));
+    EXPECT_TRUE(refused->IsNetworkError());
+    EXPECT_THAT(refused->Error(), AllOf(HasSubstr("refused"), HasSubstr("leaves 127.0.0.1")));
+    EXPECT_EQ(hits_, 0) << "nothing was asked of the other host";
+
+    WebClient allowing(WebClient::Limits{}, {.caBundle = "", .redirectsToOtherHosts = true});
+    auto followed = allowing.Get(server_.Url("/elsewhere"));
+    ASSERT_TRUE(PollUntilDone(allowing, *followed));
+    EXPECT_EQ(followed->Text(), "arrived") << followed->Error();
+    EXPECT_EQ(hits_, 1);
+}
+
 TEST_F(RedirectTest, OnlyTemporaryAndPermanentRedirectsSendTheFormAgain) {
     struct Case {
         int status;
@@ -399,7 +423,21 @@ TEST_F(WebClientTest, PlainHttpAwayFromThisMachineIsRefusedBeforeAnythingIsSent)
     EXPECT_TRUE(post->IsNetworkError());
 }
 
-TEST_F(WebClientTest, HttpsFailsCleanlyWhenItCannotBeTrusted) {
+// A certificate made for the test, for 127.0.0.1.
+struct TestCertificate {
+    TempFolder folder{"kt-tls"};
+    std::string cert = (folder / "cert.pem").string();
+    std::string key = (folder / "key.pem").string();
+    bool Made() const {
+        const std::string command =
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
+            "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
+            key + "' -out '" + cert + "' >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+};
+
+TEST_F(WebClientTest, HttpsIsTrustedOnlyThroughTheSystemOrTheBundleNamed) {
     // A server that speaks no TLS at all.
     WebClient client;
     auto plain = client.Get("https://127.0.0.1:" + std::to_string(server_.Port()) + "/");
@@ -408,15 +446,9 @@ TEST_F(WebClientTest, HttpsFailsCleanlyWhenItCannotBeTrusted) {
     EXPECT_EQ(plain->Text(), "");
 
     // A server whose certificate no authority signed.
-    TempFolder folder("kt-tls");
-    const std::string cert = (folder / "cert.pem").string();
-    const std::string key = (folder / "key.pem").string();
-    const std::string command =
-        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 "
-        "-subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '" +
-        key + "' -out '" + cert + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << "openssl could not make a certificate";
-    auto https = LoopbackServer::Https(cert, key);
+    TestCertificate certificate;
+    ASSERT_TRUE(certificate.Made()) << "openssl could not make a certificate";
+    auto https = LoopbackServer::Https(certificate.cert, certificate.key);
     https->Routes().Get("/", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("secret", "text/plain");
     });
@@ -426,15 +458,45 @@ TEST_F(WebClientTest, HttpsFailsCleanlyWhenItCannotBeTrusted) {
     EXPECT_TRUE(selfSigned->IsNetworkError());
     EXPECT_THAT(selfSigned->Error(), HasSubstr("certificate"));
     EXPECT_EQ(selfSigned->Text(), "");
+
+    // The same server, with its certificate named as the one to trust.
+    WebClient trusting(WebClient::Limits{},
+                       {.caBundle = certificate.cert, .redirectsToOtherHosts = false});
+    for (int i = 0; i < 2; ++i) {
+        auto trusted = trusting.Get(https->Url("/"));
+        ASSERT_TRUE(PollUntilDone(trusting, *trusted));
+        EXPECT_FALSE(trusted->IsNetworkError()) << trusted->Error();
+        EXPECT_EQ(trusted->Text(), "secret");
+    }
+    // ... which trusts nothing else in its place.
+    TestCertificate other;
+    ASSERT_TRUE(other.Made());
+    WebClient trustingAnother(WebClient::Limits{},
+                              {.caBundle = other.cert, .redirectsToOtherHosts = false});
+    auto untrusted = trustingAnother.Get(https->Url("/"));
+    ASSERT_TRUE(PollUntilDone(trustingAnother, *untrusted));
+    EXPECT_TRUE(untrusted->IsNetworkError());
 }
 
-TEST_F(WebClientTest, HttpsToAnUnreachableAddressFailsWithinTheConnectTimeout) {
+TEST_F(WebClientTest, HttpsToAServerThatNeverAnswersFailsWithinTheConnectTimeout) {
+    // Listening, so the connection is made, but nothing ever accepts it: the TLS handshake
+    // gets no answer.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(silent, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(silent, 4), 0);
+    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+
     WebClient::Limits limits;
     limits.connectTimeout = milliseconds(300);
     WebClient client(limits);
-    // TEST-NET-1: never routed.
     const auto started = Clock::now();
-    auto request = client.Get("https://192.0.2.1/index.php?index=get_time");
+    auto request = client.Get("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+                              "/index.php?index=get_time");
     Clock::duration longestPoll{};
     while (!request->Done() && Clock::now() - started < std::chrono::seconds(10)) {
         const auto before = Clock::now();
@@ -442,6 +504,7 @@ TEST_F(WebClientTest, HttpsToAnUnreachableAddressFailsWithinTheConnectTimeout) {
         longestPoll = std::max(longestPoll, Clock::now() - before);
         std::this_thread::sleep_for(milliseconds(2));
     }
+    ::close(silent);
     ASSERT_TRUE(request->Done());
     EXPECT_TRUE(request->IsNetworkError());
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(3));

@@ -1,5 +1,5 @@
-// The time service's answer is a server's word: only a plain count of seconds, perhaps with the
-// line break the page ends on, becomes a time.
+// The time service's answer is a server's word: only a plain decimal number of seconds, perhaps
+// with a fraction and the line break the page ends on, becomes a time, in whole seconds.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ struct Case {
     std::optional<int64_t> seconds;
 };
 
-TEST(TimeServiceAnswerTest, OnlyAPlainCountOfSecondsIsATime) {
+TEST(TimeServiceAnswerTest, OnlyAPlainDecimalNumberOfSecondsIsATime) {
     const std::string longest = std::to_string(TimeServiceAnswer::kMaxSeconds);
     const std::string padded(TimeServiceAnswer::kMaxBodyBytes - 10, ' ');
     const Case cases[] = {
@@ -37,7 +37,19 @@ TEST(TimeServiceAnswerTest, OnlyAPlainCountOfSecondsIsATime) {
         {"only whitespace", " \n", std::nullopt},
         {"negative", "-1718123456", std::nullopt},
         {"plus sign", "+1718123456", std::nullopt},
-        {"fraction", "1718123456.5", std::nullopt},
+        {"a web server's millisecond clock", "1798733510.626", 1798733510},
+        {"a fraction is dropped, never rounded up", "1798733510.999\n", 1798733510},
+        {"one digit of fraction", "1718123456.5", 1718123456},
+        {"a zero fraction", "1718123456.000", 1718123456},
+        {"the wall clock's last second and a bit", longest + ".9", TimeServiceAnswer::kMaxSeconds},
+        {"a point with no fraction", "1718123456.", std::nullopt},
+        {"a fraction with no seconds", ".626", std::nullopt},
+        {"two points", "1718123456.6.2", std::nullopt},
+        {"a comma for the point", "1718123456,626", std::nullopt},
+        {"a signed fraction", "1718123456.-6", std::nullopt},
+        {"letters in the fraction", "1718123456.6s", std::nullopt},
+        {"a space before the fraction", "1718123456 .626", std::nullopt},
+        {"negative with a fraction", "-1718123456.626", std::nullopt},
         {"exponent", "1.7e9", std::nullopt},
         {"hex", "0x66690000", std::nullopt},
         {"letters after", "1718123456s", std::nullopt},

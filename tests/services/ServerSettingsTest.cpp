@@ -96,6 +96,38 @@ TEST_F(ServerSettingsTest, TheFileNamesBothServersAndTheRequestsGoToTheirFixedPa
     EXPECT_TRUE(test_.Lines().empty());
 }
 
+TEST_F(ServerSettingsTest, TheFileNamesWhomToTrust) {
+    const ServerSettings servers = LoadFile(
+        R"({"configServer": "https://cfg.example.com", "caBundle": "/etc/studio/ca.pem",
+            "redirectsToOtherHosts": true})");
+    EXPECT_EQ(servers.caBundle, "/etc/studio/ca.pem");
+    EXPECT_TRUE(servers.redirectsToOtherHosts);
+    EXPECT_TRUE(test_.Lines().empty());
+
+    const ServerSettings plain = LoadFile(R"({"configServer": "https://cfg.example.com"})");
+    EXPECT_EQ(plain.caBundle, "") << "the system's certificates";
+    EXPECT_FALSE(plain.redirectsToOtherHosts);
+}
+
+TEST_F(ServerSettingsTest, AnOversizedFileIsRefusedUnreadAndALongValueIsCutInTheLog) {
+    const std::string huge(ServerSettings::MAX_FILE_BYTES, 'x');
+    const ServerSettings tooLarge =
+        LoadFile(R"({"configServer": "https://cfg.example.com", "pad": ")" + huge + "\"}");
+    EXPECT_EQ(tooLarge.configServer, "");
+    ASSERT_EQ(test_.Lines().size(), 1u);
+    EXPECT_THAT(test_.Lines()[0].text, HasSubstr("at most 65536 bytes"));
+    EXPECT_LT(test_.Lines()[0].text.size(), 400u);
+
+    test_.log.ClearRecent();
+    const std::string longHost(ServerSettings::MAX_FILE_BYTES / 2, 'h');
+    const ServerSettings longValue =
+        LoadFile(R"({"configServer": "http://)" + longHost + R"(.example.com"})");
+    EXPECT_EQ(longValue.configServer, "");
+    ASSERT_EQ(test_.Lines().size(), 1u);
+    EXPECT_THAT(test_.Lines()[0].text, HasSubstr("characters)"));
+    EXPECT_LT(test_.Lines()[0].text.size(), 600u) << "the value is cut, not logged whole";
+}
+
 TEST_F(ServerSettingsTest, WhatIsWrongInTheFileIsNotSetAndSaysSo) {
     struct Case {
         const char* text;
@@ -109,6 +141,11 @@ TEST_F(ServerSettingsTest, WhatIsWrongInTheFileIsNotSetAndSaysSo) {
         {R"({"configServer": "http://cfg.example.com", "timeService": "https://time.example.com"})",
          "", "https://time.example.com", "refused configServer 'http://cfg.example.com'"},
         {R"({"configServer": "https://cfg.example.com",)", "", "", "not a JSON object"},
+        {R"({"configServer": "https://cfg.example.com", "redirectsToOtherHosts": "yes"})",
+         "https://cfg.example.com", "",
+         "redirectsToOtherHosts in settings.json must be true or false"},
+        {R"({"timeService": "https://time.example.com", "caBundle": 1})", "",
+         "https://time.example.com", "caBundle in settings.json must be a text"},
         {R"(["https://cfg.example.com"])", "", "", "not a JSON object"},
         {"", "", "", "not a JSON object"},
     };
