@@ -223,7 +223,13 @@ void GameScene::BuildSystems() {
     auto& game = systems.AddChild("GameManager").AddComponent<state::GameManager>();
     game.configuration = &*configuration_;
     game.process = &*process_;
-    data_->addInTransit = [&game](state::Database& stored) { game.AddFoodInTransit(stored); };
+    // A quit keeps what is on its way: food in the workers' hands, earnings not collected yet.
+    data_->addInTransit = [&game, this](state::Database& stored) {
+        game.AddFoodInTransit(stored);
+        if (offline_) {
+            offline_->KeepUnpaid(stored);
+        }
+    };
 
     auto& sound = systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
     sound.audio = &audio_;

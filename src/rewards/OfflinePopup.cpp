@@ -85,8 +85,9 @@ void OfflinePopup::Show() {
     if (away == 0 || idleCash == 0.0 || away < config->general.minOfflineTime) {
         return;
     }
-    // An unpaid amount from an earlier absence is replaced, not added to.
-    const double gain = GainFor(away);
+    // An unpaid amount from an earlier absence (the player went away again without
+    // collecting) is added to: each absence was earned once and is paid once.
+    const double gain = offlineCashGain + GainFor(away);
     offlineCashGain = gain;
     economy::GameUtilities::String::ToText(offlineCash, Currencies::Convert(gain));
     economy::GameUtilities::String::ToText(rewardedCash, Currencies::Convert(gain + gain));
@@ -105,6 +106,10 @@ void OfflinePopup::Close(int32_t factor) {
     if (amount > 0.0) {
         Pay(amount);
     }
+}
+
+void OfflinePopup::KeepUnpaid(state::Database& stored) const {
+    stored.cash += offlineCashGain;
 }
 
 void OfflinePopup::Pay(double amount) {

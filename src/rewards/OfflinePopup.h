@@ -44,7 +44,12 @@ public:
     // Offers the doubled amount for a rewarded video; paid only when the video earned it.
     void DoubleReward();
 
-    // Earned by the last qualifying absence and not yet paid; 0 once paid.
+    // Adds the unpaid amount to the cash of `stored`, a copy of the save record about to be
+    // written: earnings the player has not collected yet are theirs even if the game closes
+    // first. The popup keeps its amount, so a collect after the save still pays it once.
+    void KeepUnpaid(state::Database& stored) const;
+
+    // Earned by the qualifying absences since the last payment and not yet paid; 0 once paid.
     double offlineCashGain = 0.0;
 
     // The hub's, taken at the first Show, when left null.

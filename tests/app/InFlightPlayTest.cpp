@@ -194,6 +194,35 @@ TEST_F(InFlightPlayTest, ALumpSumIsTheCashFromTheTapOnAndCountsOnceWhenTheCoinsL
     }
 }
 
+// Earnings shown on the popup and not collected yet are the player's: a quit keeps them, and a
+// second absence before the collect adds to them instead of taking their place.
+TEST_F(InFlightPlayTest, UncollectedOfflineEarningsOutliveAQuitAndASecondAbsence) {
+    const int32_t counted =
+        std::min(static_cast<int32_t>(kAway.count()), configuration.general.maxOfflineTime);
+    const double gain = kIdleIncome * counted;
+
+    StoreSave(QuietSave(kAway));
+    Launch();
+    ASSERT_TRUE(Shown(kOffline));
+    const double before = Record().cash;
+    Restart();
+    ExpectCash(before + gain);
+    EXPECT_FALSE(Shown(kOffline)) << "paid once: the restart has no absence of its own";
+
+    StoreSave(QuietSave(kAway));
+    Launch();
+    ASSERT_TRUE(Shown(kOffline));
+    game->SendToBackground();
+    clock.Advance(kAway);
+    game->ReturnToForeground();
+    ASSERT_TRUE(Shown(kOffline));
+    EXPECT_EQ(TextAt(kOffline + "/Window/Amount"), Currencies::Convert(gain + gain));
+    ASSERT_TRUE(Click(kOffline + "/Window/Collect"));
+    ExpectCash(before + gain + gain);
+    Restart();
+    ExpectCash(before + gain + gain);
+}
+
 enum class SaveMoment { Quit, AutosaveThenPlayOn };
 
 TEST_F(InFlightPlayTest, FoodInTheCabinAndInWaitersAndCooksHandsOutlivesAQuit) {

@@ -135,9 +135,9 @@ TEST_F(OfflinePopupTest, AMissingOrUnreadableSaveTimeShowsNothing) {
     }
 }
 
-// An absence that qualifies replaces what is still unpaid; one that does not leaves the
-// popup as it was.
-TEST_F(OfflinePopupTest, ANewAbsenceReplacesTheUnpaidAmountAShortOneLeavesIt) {
+// An absence that qualifies adds to what is still unpaid, so going away again without
+// collecting loses nothing; one that does not leaves the popup as it was.
+TEST_F(OfflinePopupTest, ANewAbsenceAddsToTheUnpaidAmountAShortOneLeavesIt) {
     QualifyingAbsence();
     SavedSecondsAgo(30);
     popup->Show();
@@ -146,8 +146,9 @@ TEST_F(OfflinePopupTest, ANewAbsenceReplacesTheUnpaidAmountAShortOneLeavesIt) {
 
     SavedSecondsAgo(500);
     popup->Show();
-    EXPECT_EQ(popup->offlineCashGain, 2000.0);
-    EXPECT_EQ(popup->offlineCash->Text(), "2K");
+    EXPECT_EQ(popup->offlineCashGain, 6000.0);
+    EXPECT_EQ(popup->offlineCash->Text(), "6K");
+    EXPECT_EQ(popup->rewardedCash->Text(), "12K");
 }
 
 TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheReward) {
@@ -227,6 +228,9 @@ TEST_F(OfflinePopupTest, CollectPaysOnceTheVideoPaysDoubleOnlyWhenItEarnedTheRew
         shell::Notification::Instance().warningPopup->Hide();
         video.ready = true;
         video.pending.clear();
+        // Each case starts with nothing unpaid: a case that leaves the popup open would
+        // otherwise add its amount to the next one's.
+        popup->offlineCashGain = 0.0;
         QualifyingAbsence();
 
         c.act();
