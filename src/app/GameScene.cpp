@@ -34,6 +34,7 @@
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/SettingString.h"
+#include "managers/ManagerController.h"
 #include "managers/ManagerPopup.h"
 #include "managers/OverviewPopup.h"
 #include "managers/SellManagerPopup.h"
@@ -704,6 +705,9 @@ void GameScene::ReturnToForeground() {
     data_->OnResume();
     boostManager_->ReturnToForeground();
     barrier_->ReturnToForeground();
+    for (auto* slot : scene_.Root().GetComponentsInChildren<managers::ManagerController>()) {
+        slot->ReturnToForeground();
+    }
     freeDiamonds_->OnReturn();
 }
 

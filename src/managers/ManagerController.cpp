@@ -81,6 +81,17 @@ void ManagerController::ManagerAssign() {
                                skillSprite->NaturalSize());
     }
 
+    RestoreTimers(duration, cooldown);
+    ShowReadiness();
+    if (managerAssign) {
+        managerAssign();
+    }
+}
+
+// Measures the running phase against the wall clock since it began and carries on from there:
+// the boost or the cooldown runs on with what is left, or moves on when nothing is.
+void ManagerController::RestoreTimers(int32_t duration, int32_t cooldown) {
+    state::ManagerProfile& profile = *managerProfile;
     // A phase that began in the future (the clock was set back) has not run at all yet.
     const int32_t offline =
         economy::GameUtilities::DateTime::SecondsAway(profile.lastActive, clock_);
@@ -106,17 +117,41 @@ void ManagerController::ManagerAssign() {
             ResumeCooldown(cooldown, cooldown - sinceEnd, sinceEnd);
         }
     }
+}
 
-    const bool ready = profile.state == ManagerState::Ready;
+void ManagerController::ShowReadiness() {
+    const bool ready = managerProfile->state == ManagerState::Ready;
     engine::Node::SetShownIfPresent(activeButton, ready);
     if (ready) {
         economy::GameUtilities::String::ToText(timeText, "");
     }
-    if (managerAssign) {
-        managerAssign();
-    }
 }
 
+void ManagerController::ReturnToForeground() {
+    if (!hasManager || !managerProfile || managerProfile->state == ManagerState::Ready) {
+        return;
+    }
+    state::ManagerProfile& profile = *managerProfile;
+    const bool wasBoosting = profile.state == ManagerState::Boosting;
+    cooldown_.Stop();
+    boosting_.Stop();
+    if (wasBoosting) {
+        // The boost comes back below if it outlasted the absence.
+        if (boostController) {
+            boostController->Refresh();
+        }
+        engine::Node::SetShownIfPresent(boostEffect, false);
+    }
+    const economy::GameProcess* process = Process();
+    RestoreTimers(
+        process ? process->GetManagerSkillDuration(profile.experience, profile.skill) : 0,
+        process ? process->GetManagerSkillCooldown(profile.experience, profile.skill) : 0);
+    ShowReadiness();
+    if (wasBoosting && profile.state != ManagerState::Boosting &&
+        profile.skill == ManagerSkill::UpgradeCost) {
+        AnnounceCash();
+    }
+}
 // What a restore leaves of a running phase: no more than the wall clock leaves, so time away
 // counts, and no more than the phase had left, so a clock set back gives no time back. A phase
 // with nothing left is over, whatever brought it there.

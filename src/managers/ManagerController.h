@@ -1,8 +1,9 @@
 #pragma once
 // The manager seat of one station: while it holds a manager the station's workers repeat
 // their cycle on their own, and the manager's skill can be activated for a while and then
-// cools down. Both timers are measured against the wall clock when a manager is seated, so
-// they survive a restart; a clock set back never gives them time back.
+// cools down. Both timers are measured against the wall clock when a manager is seated and
+// when the game comes back from the background, so they count time away; a clock set back
+// never gives them time back.
 
 #include <functional>
 
@@ -51,12 +52,18 @@ public:
     // Only for a seated manager whose skill is Ready.
     void ManagerActivate();
     void ActiveSkill();
+    // Back from the background: the time away counts against the running boost or cooldown
+    // at once, as it would at the next start, instead of the timers resuming where they
+    // stood when the game went away.
+    void ReturnToForeground();
 
     // ManagerSlot
     bool HasManager() const override { return hasManager; }
     void Assign(state::ManagerProfile& profile) override;
 
 private:
+    void RestoreTimers(int32_t duration, int32_t cooldown);
+    void ShowReadiness();
     int32_t TimeLeft(int32_t length, int32_t offline) const;
     void KeepRunning(int32_t length, int32_t left, int32_t offline);
     void ResumeCooldown(int32_t length, int32_t left, int32_t offline);

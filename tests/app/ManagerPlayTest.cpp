@@ -457,4 +457,60 @@ TEST_F(ManagerSkillPlayTest, AClockSetBackNeverRefillsARunningBoost) {
     EXPECT_FALSE(Shown(Seat(0) + "/Manager/Activate"));
 }
 
+// Time in the background counts against a running skill as soon as the game comes back, the
+// same as a quit from the background and a start would count it.
+TEST_F(ManagerSkillPlayTest, TimeInTheBackgroundCountsAgainstARunningSkillOnReturn) {
+    enum class Ends { Boosting, CoolingDown, Ready };
+    struct Case {
+        const char* name;
+        Ends ends;
+    };
+    for (const Case& c : {Case{"back within the boost", Ends::Boosting},
+                          Case{"back within the cooldown", Ends::CoolingDown},
+                          Case{"back long after", Ends::Ready}}) {
+        SCOPED_TRACE(c.name);
+        StoreWith(1, {SeatedCook(ManagerState::Ready, 0, "")});
+        Launch();
+        const int32_t duration = Duration(SeatedProfile(0));
+        const int32_t cooldown = Cooldown(SeatedProfile(0));
+        ASSERT_GE(duration, 20);
+        ASSERT_GE(cooldown, 20);
+        ASSERT_TRUE(Click(Seat(0) + "/Manager/Activate"));
+        MidSecond();
+        PlayAlong(5);
+
+        const int32_t away = c.ends == Ends::Boosting      ? 10
+                             : c.ends == Ends::CoolingDown ? duration
+                                                           : 10 * 24 * 3600;
+        game->SendToBackground();
+        clock.Advance(std::chrono::seconds(away));
+        game->ReturnToForeground();
+
+        ManagerState state = ManagerState::Ready;
+        int32_t left = 0;
+        if (c.ends == Ends::Boosting) {
+            state = ManagerState::Boosting;
+            left = duration - 15;
+        } else if (c.ends == Ends::CoolingDown) {
+            state = ManagerState::Cooldown;
+            left = cooldown - 5;
+        }
+        for (const char* when : {"on return", "after a quit and a start"}) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(SeatedProfile(0).state, state);
+            EXPECT_EQ(SeatedProfile(0).remainingTime, left);
+            EXPECT_EQ(Shown(Seat(0) + "/Manager/Activate"), state == ManagerState::Ready);
+            EXPECT_EQ(TextAt(Seat(0) + "/Manager/Time"),
+                      state == ManagerState::Ready ? "" : Durations::Convert(left));
+            EXPECT_EQ(SlotOf(0).boostController->cookingSpeedBoost,
+                      state == ManagerState::Boosting ? Strength(SeatedProfile(0)) : 1.0f);
+            Restart();
+        }
+        Play(1.5);
+        if (state != ManagerState::Ready) {
+            EXPECT_EQ(SeatedProfile(0).remainingTime, left - 1) << "the timer runs on";
+        }
+    }
+}
+
 }  // namespace
