@@ -1,6 +1,7 @@
-// The time service's answer against a plain reading of its format: a count of seconds with
-// only ASCII whitespace around it, at most kMaxSeconds, the body within the length cap. What
-// is accepted also becomes a wall time and prints back as the same digits.
+// The time service's answer against a plain reading of its format: a count of seconds, with
+// or without a fraction ("1798733510.626", as a web server's millisecond clock gives), only
+// ASCII whitespace around it, at most kMaxSeconds, the body within the length cap. What is
+// accepted also becomes a wall time and prints back as the whole seconds' digits.
 
 #include <chrono>
 #include <cstddef>
@@ -21,8 +22,17 @@ bool IsSpace(char c) {
     return std::string_view(" \t\n\r\v\f").find(c) != std::string_view::npos;
 }
 
-// The digits of the body without leading zeros ("0" for zero); nothing when the body is not
-// of the format at all.
+bool AllDigits(std::string_view text) {
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The whole seconds' digits of the body without leading zeros ("0" for zero); nothing when
+// the body is not of the format at all.
 std::optional<std::string> CanonicalDigits(std::string_view body) {
     std::size_t first = 0;
     std::size_t last = body.size();
@@ -32,14 +42,13 @@ std::optional<std::string> CanonicalDigits(std::string_view body) {
     while (last > first && IsSpace(body[last - 1])) {
         --last;
     }
-    const std::string_view digits = body.substr(first, last - first);
-    if (digits.empty()) {
+    const std::string_view number = body.substr(first, last - first);
+    const std::size_t point = number.find('.');
+    const std::string_view digits = number.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view("0") : number.substr(point + 1);
+    if (digits.empty() || fraction.empty() || !AllDigits(digits) || !AllDigits(fraction)) {
         return std::nullopt;
-    }
-    for (const char c : digits) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
     }
     const std::size_t nonZero = digits.find_first_not_of('0');
     return nonZero == std::string_view::npos ? "0" : std::string(digits.substr(nonZero));
