@@ -168,7 +168,8 @@ int main(int argc, char** argv) {
         // Stopped while the game was being made: it quits with a save, before a window opens.
     } else if (!line.headless) {
         window = app::WindowFrontEnd::Open(options.paths.ContentDir(),
-                                           Nolt::NOLTLocalization::getString("showapptitle"));
+                                           Nolt::NOLTLocalization::getString("showapptitle"),
+                                           options.paths.DataFile("window.json"));
         if (!window) {
             std::cerr << "kitchen-tower: no window can be opened here; try --headless\n";
             session.Game().Quit();

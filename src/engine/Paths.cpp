@@ -5,6 +5,11 @@
 
 #include "engine/Log.h"
 
+// The installed layout: the program in bin/, its content in share/kitchen-tower/.
+#ifndef KT_INSTALLED_CONTENT_DIR
+#define KT_INSTALLED_CONTENT_DIR "../share/kitchen-tower"
+#endif
+
 namespace engine {
 
 namespace {
@@ -35,10 +40,18 @@ std::filesystem::path DefaultDataDir(const Paths::Environment& environment) {
     return {};
 }
 
-std::filesystem::path DefaultContentDir(const Paths::Environment& environment) {
+std::filesystem::path DefaultContentDir(const Paths::Environment& environment,
+                                        const std::filesystem::path& program) {
     std::optional<std::string> dir = environment("KT_CONTENT_DIR");
     if (dir && !dir->empty()) {
         return *dir;
+    }
+    if (!program.empty()) {
+        std::error_code error;
+        const std::filesystem::path installed = Paths::InstalledContent(program);
+        if (std::filesystem::is_directory(installed, error)) {
+            return installed;
+        }
     }
     return KT_DEFAULT_CONTENT_DIR;
 }
@@ -61,8 +74,18 @@ std::optional<std::string> Paths::ProcessEnvironment(const char* name) {
     return std::nullopt;
 }
 
-Paths Paths::FromEnvironment(const Environment& environment) {
-    return Paths(DefaultContentDir(environment), DefaultDataDir(environment));
+std::filesystem::path Paths::RunningProgram() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program;
+}
+
+std::filesystem::path Paths::InstalledContent(const std::filesystem::path& program) {
+    return (program.parent_path() / KT_INSTALLED_CONTENT_DIR).lexically_normal();
+}
+
+Paths Paths::FromEnvironment(const Environment& environment, const std::filesystem::path& program) {
+    return Paths(DefaultContentDir(environment, program), DefaultDataDir(environment));
 }
 
 Paths::Paths(std::filesystem::path contentDir, std::filesystem::path dataDir)

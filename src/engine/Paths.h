@@ -19,10 +19,17 @@ public:
     // The real environment of the process.
     static std::optional<std::string> ProcessEnvironment(const char* name);
 
-    // Content: $KT_CONTENT_DIR, else the folder the build was made with.
+    // The program file that is running; empty when it cannot be told.
+    static std::filesystem::path RunningProgram();
+
+    // Content: $KT_CONTENT_DIR, else the installed content beside `program` (an installed
+    // game needs no source tree), else the folder the build was made with.
     // Data: $XDG_DATA_HOME/kitchen-tower, else $HOME/.local/share/kitchen-tower; empty (and
     // so unusable) when neither gives an absolute path.
-    static Paths FromEnvironment(const Environment& environment = ProcessEnvironment);
+    static Paths FromEnvironment(const Environment& environment = ProcessEnvironment,
+                                 const std::filesystem::path& program = RunningProgram());
+    // Where an installed program keeps its content, relative to the program's folder.
+    static std::filesystem::path InstalledContent(const std::filesystem::path& program);
 
     Paths(std::filesystem::path contentDir, std::filesystem::path dataDir);
 

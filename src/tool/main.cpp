@@ -21,6 +21,7 @@
 #include "app/AutoplaySummary.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
+#include "engine/Paths.h"
 #include "tool/BalanceTable.h"
 #include "tool/ConfigCheck.h"
 #include "tool/RunResult.h"
@@ -209,9 +210,12 @@ int RunConfigCheck(const std::string& gbcfgPath, const std::string& adcfgPath) {
 int main(int argc, char** argv) {
     CLI::App app{"Balancing tables for Kitchen Tower"};
     app.require_subcommand(1);
+    // Options a subcommand does not know go to the tool itself, so --balance may stand before
+    // or after the subcommand.
+    app.fallthrough();
 
     std::string balancePath =
-        (std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json").string();
+        (engine::Paths::FromEnvironment().ContentDir() / "balance.json").string();
     app.add_option("--balance", balancePath, "balancing file")->check(CLI::ExistingFile);
 
     CLI::App* table = app.add_subcommand("table", "per-level prices and properties of a station");
@@ -288,6 +292,10 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
+    if ((sweep->parsed() || checkConfig->parsed()) && app.count("--balance") > 0) {
+        return Fail(sweep->parsed() ? "sweep takes its balancing file from the sweep file"
+                                    : "check-config reads no balancing file");
+    }
     if (sweep->parsed()) {
         if (sweepOptions.collect.empty() == sweepOptions.file.empty()) {
             return Fail("sweep needs either a sweep file or --collect FOLDER");

@@ -120,7 +120,8 @@ TEST_F(EndToEndTest, TheWindowDrawsTheGameWithTheHudRibbonOnTop) {
 
     const Screenshot image(shot);
     ASSERT_TRUE(image.Loaded()) << SDL_GetError();
-    EXPECT_GE(image.Width(), kCanvasWidth);
+    // SDL's dummy display is 1024 x 768: the window is fitted to it, not cut off by it.
+    EXPECT_EQ(image.Height(), 768);
     EXPECT_EQ(image.Width() * kCanvasHeight, image.Height() * kCanvasWidth)
         << "the portrait canvas fills the window";
 

@@ -52,10 +52,26 @@ TEST(PathsTest, FoldersFollowTheEnvironment) {
          "/h/.local/share/kitchen-tower"},
     };
     for (const Case& c : cases) {
-        Paths paths = Paths::FromEnvironment(FakeEnvironment(c.variables));
+        Paths paths = Paths::FromEnvironment(FakeEnvironment(c.variables), {});
         EXPECT_EQ(paths.ContentDir(), c.content);
         EXPECT_EQ(paths.DataDir(), c.data);
     }
+}
+
+TEST(PathsTest, AnInstalledProgramFindsTheContentBesideItself) {
+    TempFolder prefix("kt-paths-prefix");
+    const fs::path program = prefix.Path() / "bin" / "kitchen-tower";
+    const fs::path installed = Paths::InstalledContent(program);
+    EXPECT_EQ(installed, prefix.Path() / "share" / "kitchen-tower");
+    const auto home = FakeEnvironment({{"HOME", "/h"}});
+    EXPECT_EQ(Paths::FromEnvironment(home, program).ContentDir(), KT_DEFAULT_CONTENT_DIR)
+        << "nothing installed there yet";
+    fs::create_directories(installed);
+    EXPECT_EQ(Paths::FromEnvironment(home, program).ContentDir(), installed);
+    EXPECT_EQ(Paths::FromEnvironment(FakeEnvironment({{"KT_CONTENT_DIR", "/mine"}}), program)
+                  .ContentDir(),
+              "/mine")
+        << "the variable still wins";
 }
 
 TEST(PathsTest, InsideKeepsNamesWithinTheFolder) {

@@ -5,15 +5,18 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 struct ToolRun {
     int status = -1;
     std::string out;
 
-    static ToolRun Of(const std::string& arguments) {
+    // In `folder` when one is given.
+    static ToolRun Of(const std::string& arguments, const std::filesystem::path& folder = {}) {
         ToolRun run;
-        const std::string command = std::string(KT_TOOL_PATH) + " " + arguments + " 2>&1";
+        const std::string where = folder.empty() ? "" : "cd '" + folder.string() + "' && ";
+        const std::string command = where + std::string(KT_TOOL_PATH) + " " + arguments + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) {
             return run;

@@ -20,20 +20,27 @@ constexpr Uint32 kBackgroundPollMs = 50;
 
 }  // namespace
 
-std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(const std::filesystem::path& contentDir,
-                                                     const std::string& title) {
+std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(
+    const std::filesystem::path& contentDir, const std::string& title,
+    std::optional<std::filesystem::path> settingsFile) {
     engine::desktop::Window::Options options;
     options.title = title;
+    if (settingsFile) {
+        options.remembered = engine::desktop::WindowSettings::Read(*settingsFile);
+    }
     auto window = engine::desktop::Window::Open(options);
     if (!window) {
         return nullptr;
     }
-    return std::unique_ptr<WindowFrontEnd>(new WindowFrontEnd(std::move(window), contentDir));
+    return std::unique_ptr<WindowFrontEnd>(
+        new WindowFrontEnd(std::move(window), contentDir, std::move(settingsFile)));
 }
 
 WindowFrontEnd::WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
-                               const std::filesystem::path& contentDir)
+                               const std::filesystem::path& contentDir,
+                               std::optional<std::filesystem::path> settingsFile)
     : window_(std::move(window)),
+      settingsFile_(std::move(settingsFile)),
       sprites_(window_->Renderer(), contentDir / "art"),
       text_(window_->Renderer(), engine::desktop::FontLocator::Latin(),
             engine::desktop::FontLocator::Cjk()),
@@ -41,6 +48,12 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
     engine::desktop::SkeletonDrawer::Register(renderer_);
     SetIcon();
     lastFrame_ = SDL_GetPerformanceCounter();
+}
+
+WindowFrontEnd::~WindowFrontEnd() {
+    if (settingsFile_) {
+        window_->Settings().Write(*settingsFile_);
+    }
 }
 
 void WindowFrontEnd::Frame(GameScene& game) {

@@ -19,9 +19,15 @@ namespace app {
 
 class WindowFrontEnd {
 public:
-    // Null, with a log line, when no window can be opened.
-    static std::unique_ptr<WindowFrontEnd> Open(const std::filesystem::path& contentDir,
-                                                const std::string& title);
+    // Null, with a log line, when no window can be opened. With a settings file the window
+    // opens where that file says it was, and the file is written again when the front end
+    // goes; without one it fits the display each time.
+    static std::unique_ptr<WindowFrontEnd> Open(
+        const std::filesystem::path& contentDir, const std::string& title,
+        std::optional<std::filesystem::path> settingsFile = std::nullopt);
+    ~WindowFrontEnd();
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
     // One frame of `game`: events, a step of game time, drawing. Quitting is left to the
     // game (QuitRequested).
@@ -41,7 +47,8 @@ public:
 
 private:
     WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
-                   const std::filesystem::path& contentDir);
+                   const std::filesystem::path& contentDir,
+                   std::optional<std::filesystem::path> settingsFile);
     void Deliver(const engine::desktop::WindowEvents& events, GameScene& game);
     void Draw(GameScene& game);
     void SetIcon();
@@ -49,6 +56,7 @@ private:
     double RealSecondsSinceLastFrame();
 
     std::unique_ptr<engine::desktop::Window> window_;
+    std::optional<std::filesystem::path> settingsFile_;
     engine::desktop::SpriteCache sprites_;
     engine::desktop::TextRenderer text_;
     engine::desktop::Renderer renderer_;

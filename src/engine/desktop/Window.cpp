@@ -13,6 +13,25 @@ namespace {
 // The wood of the tower's frame, shown in the letterbox bars.
 constexpr SDL_Color kLetterbox{0x3A, 0x2A, 0x1E, 0xFF};
 
+ScreenRect UsableArea(int display) {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0 &&
+        SDL_GetDisplayBounds(display, &area) != 0) {
+        return {};
+    }
+    return {area.x, area.y, area.w, area.h};
+}
+
+// Nothing until the window manager has framed the window (and never without one).
+FrameBorders Borders(SDL_Window* window) {
+    FrameBorders borders;
+    if (SDL_GetWindowBordersSize(window, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) != 0) {
+        return {};
+    }
+    return borders;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options) {
@@ -23,17 +42,16 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     // Text and art are rasterised at the real pixel size; linear scaling only smooths the
     // letterbox fit, never the art itself.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+    // Made hidden, so it shows only once it has its place and size.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+    SDL_Window* window = SDL_CreateWindow(
+        options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        static_cast<int>(options.canvas.x), static_cast<int>(options.canvas.y), flags);
     if (!window) {
         Log::Current().Error(fmt::format("Window: cannot be created: {}", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window, 270, 480);
     Uint32 rendererFlags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) {
         rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
@@ -52,11 +70,114 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     SDL_RenderSetLogicalSize(renderer, static_cast<int>(options.canvas.x),
                              static_cast<int>(options.canvas.y));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    return std::unique_ptr<Window>(new Window(window, renderer, options.canvas));
+    std::unique_ptr<Window> opened(new Window(window, renderer, options.canvas, options.minimum));
+    opened->Place(options.remembered);
+    if (!options.hidden) {
+        SDL_ShowWindow(window);
+    }
+    if (options.remembered && options.remembered->fullscreen) {
+        opened->ToggleFullscreen();
+    }
+    return opened;
 }
 
-Window::Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas)
-    : window_(window), renderer_(renderer), canvas_(canvas) {}
+Window::Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas, Vec2 minimum)
+    : window_(window), renderer_(renderer), canvas_(canvas), minimum_(minimum) {}
+
+void Window::Place(const std::optional<WindowSettings>& remembered) {
+    std::vector<ScreenRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        displays.push_back(UsableArea(i));
+    }
+    if (displays.empty()) {
+        NoteWindowedPlace();
+        return;
+    }
+    const FrameBorders borders = Borders(window_);
+    std::optional<ScreenRect> place;
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (remembered) {
+        place = WindowPlacement::Restore(remembered->windowed, displays, borders, minimum_);
+        display = WindowPlacement::DisplayOf(remembered->windowed, displays);
+    }
+    const ScreenRect& usable = displays[static_cast<size_t>(display)];
+    placedByFit_ = !place;
+    if (!place) {
+        place = WindowPlacement::Fit(usable, borders, canvas_, minimum_);
+    }
+    const ScreenRect smallest = WindowPlacement::Minimum(usable, borders, canvas_, minimum_);
+    SDL_SetWindowMinimumSize(window_, smallest.width, smallest.height);
+    MoveTo(*place);
+}
+
+void Window::KeepFrameOnScreen() {
+    const FrameBorders borders = Borders(window_);
+    if (borders.top == 0 && borders.left == 0 && borders.bottom == 0 && borders.right == 0) {
+        return;
+    }
+    frameChecked_ = true;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    const ScreenRect usable = UsableArea(display);
+    // A remembered place stays while it fits with the frame; set again, now that SDL can
+    // count the frame in, it lands where it was.
+    std::optional<ScreenRect> place;
+    if (!placedByFit_) {
+        place = WindowPlacement::Restore(windowed_, {usable}, borders, minimum_);
+    }
+    if (!place) {
+        place = WindowPlacement::Fit(usable, borders, canvas_, minimum_);
+    }
+    MoveTo(*place);
+}
+
+void Window::MoveTo(const ScreenRect& place) {
+    SDL_SetWindowSize(window_, place.width, place.height);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+    windowed_ = place;
+}
+
+void Window::ToggleFullscreen() {
+    const bool leaving = Fullscreen();
+    const ScreenRect windowed = windowed_;
+    if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Current().Error(fmt::format("Window: fullscreen: {}", SDL_GetError()));
+        return;
+    }
+    // Window managers put a window back from fullscreen wherever they like; it goes back
+    // where it was.
+    if (leaving && windowed.width > 0) {
+        MoveTo(windowed);
+        // The frame comes back after the window: once it has, the place is set again with
+        // the frame counted in.
+        placedByFit_ = false;
+        frameChecked_ = false;
+        framesAwaitingFrame_ = kFramesAwaitingFrame;
+    }
+}
+
+bool Window::Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+WindowSettings Window::Settings() const {
+    return {windowed_, Fullscreen()};
+}
+
+void Window::NoteWindowedPlace() {
+    // Until the frame is counted in, the place asked for is the one to keep.
+    if (!frameChecked_) {
+        return;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) !=
+        0) {
+        return;
+    }
+    ScreenRect place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.width, &place.height);
+    windowed_ = place;
+}
 
 Window::~Window() {
     SDL_DestroyRenderer(renderer_);
@@ -74,6 +195,11 @@ float Window::PixelsPerUnit() const {
 }
 
 WindowEvents Window::Poll() {
+    if (!frameChecked_ && !Fullscreen()) {
+        KeepFrameOnScreen();
+        // Without a window manager no frame ever comes.
+        frameChecked_ = frameChecked_ || --framesAwaitingFrame_ <= 0;
+    }
     WindowEvents out;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -82,7 +208,7 @@ WindowEvents Window::Poll() {
     return out;
 }
 
-void Window::Translate(const SDL_Event& event, WindowEvents& out) const {
+void Window::Translate(const SDL_Event& event, WindowEvents& out) {
     switch (event.type) {
         case SDL_QUIT:
             out.quit = true;
@@ -109,6 +235,10 @@ void Window::Translate(const SDL_Event& event, WindowEvents& out) const {
                 case SDL_WINDOWEVENT_CLOSE:
                     out.quit = true;
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    NoteWindowedPlace();
+                    break;
                 default:
                     break;
             }
@@ -118,11 +248,19 @@ void Window::Translate(const SDL_Event& event, WindowEvents& out) const {
                 out.back = true;
             }
             break;
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL)) {
+        case SDL_KEYDOWN: {
+            const SDL_Keysym key = event.key.keysym;
+            if (key.sym == SDLK_q && (key.mod & KMOD_CTRL)) {
                 out.quit = true;
             }
+            const bool altEnter =
+                (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) && (key.mod & KMOD_ALT);
+            // A held key repeats; fullscreen flips once per press.
+            if ((key.sym == SDLK_F11 || altEnter) && event.key.repeat == 0) {
+                ToggleFullscreen();
+            }
             break;
+        }
         // Touches arrive as the mouse events SDL makes of them, already in canvas units.
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {

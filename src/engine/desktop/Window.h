@@ -1,17 +1,21 @@
 #pragma once
 // The game's desktop window: a resizable portrait window with its renderer, whose canvas of
 // 540 x 960 units is scaled into the window and letterboxed, drawn at the real pixel density
-// so art and text stay sharp. It turns SDL's events into what the game understands: pointer
-// events in canvas units, the back key, going to the background and back, and quitting.
+// so art and text stay sharp. It opens fitted to the display it is on (or where it was last
+// time) and toggles desktop fullscreen on F11 and Alt+Enter. It turns SDL's events into what
+// the game understands: pointer events in canvas units, the back key, going to the background
+// and back, and quitting.
 
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/PointerEvent.h"
 #include "engine/Vec2.h"
+#include "engine/desktop/WindowSettings.h"
 
 namespace engine::desktop {
 
@@ -29,8 +33,11 @@ public:
     struct Options {
         std::string title = "Kitchen Tower";
         Vec2 canvas{540.0f, 960.0f};
-        int width = 540;  // window size in screen points
-        int height = 960;
+        // The smallest window whose texts still read; a smaller screen still wins.
+        Vec2 minimum{270.0f, 480.0f};
+        // Where the window was last time; without it (or when it no longer fits a display)
+        // the window fits the display it opens on.
+        std::optional<WindowSettings> remembered;
         bool vsync = true;
         bool hidden = false;
     };
@@ -57,14 +64,33 @@ public:
     // The window's icon, from 32-bit RGBA pixels.
     void SetIcon(const std::vector<uint32_t>& rgba, int width, int height);
 
+    // Desktop fullscreen (the canvas letterboxed on the whole screen) and back.
+    void ToggleFullscreen();
+    bool Fullscreen() const;
+    // What the next start needs to open the window the same way.
+    WindowSettings Settings() const;
+
 private:
-    Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas);
-    void Translate(const SDL_Event& event, WindowEvents& out) const;
+    Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas, Vec2 minimum);
+    void Place(const std::optional<WindowSettings>& remembered);
+    void Translate(const SDL_Event& event, WindowEvents& out);
+    void NoteWindowedPlace();
+    void MoveTo(const ScreenRect& place);
+    // The frame's size is known only once the window manager has framed the window: then
+    // the window is placed again with it counted in.
+    void KeepFrameOnScreen();
     Vec2 ToCanvas(float logicalX, float logicalY) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     Vec2 canvas_;
+    Vec2 minimum_;
+    ScreenRect windowed_;
+    bool placedByFit_ = false;
+    bool frameChecked_ = false;
+    // How many more frames to wait for the window manager to tell the frame's size.
+    static constexpr int kFramesAwaitingFrame = 120;
+    int framesAwaitingFrame_ = kFramesAwaitingFrame;
 };
 
 }  // namespace engine::desktop
