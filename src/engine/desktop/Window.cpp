@@ -103,6 +103,14 @@ void Window::Translate(const SDL_Event& event, WindowEvents& out) const {
                     out.foreground = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out.focusLost = true;
+                    out.unfocused = true;
+                    out.focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out.focused = true;
+                    out.unfocused = false;
+                    break;
                 case SDL_WINDOWEVENT_LEAVE:
                     out.focusLost = true;
                     break;

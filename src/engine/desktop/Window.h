@@ -22,6 +22,9 @@ struct WindowEvents {
     bool background = false;  // minimised or hidden
     bool foreground = false;  // restored
     bool focusLost = false;   // a held pointer should be forgotten
+    // The keyboard focus went to another window, or came back: the last of either counts.
+    bool unfocused = false;
+    bool focused = false;
 };
 
 class Window {
