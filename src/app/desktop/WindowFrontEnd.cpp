@@ -42,7 +42,8 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
       sprites_(window_->Renderer(), contentDir / "art"),
       text_(window_->Renderer(), engine::desktop::FontLocator::Latin(),
             engine::desktop::FontLocator::Cjk()),
-      renderer_(window_->Renderer(), sprites_, text_) {
+      renderer_(window_->Renderer(), sprites_, text_),
+      canvas_(window_->Renderer(), renderer_.canvasSize, engine::desktop::Window::kLetterbox) {
     engine::desktop::SkeletonDrawer::Register(renderer_);
     SetIcon();
     lastFrame_ = SDL_GetPerformanceCounter();
@@ -119,7 +120,7 @@ void WindowFrontEnd::Tap(engine::Vec2 point) {
 void WindowFrontEnd::Draw(GameScene& game) {
     window_->BeginFrame();
     renderer_.SetOutputScale(window_->PixelsPerUnit());
-    renderer_.Draw(game.Scene().Root());
+    canvas_.Draw(renderer_, game.Scene().Root());
     if (screenshot_) {
         WriteScreenshot();
     }

@@ -12,6 +12,7 @@
 #include "app/GameScene.h"
 #include "engine/InputRouter.h"
 #include "engine/desktop/Renderer.h"
+#include "engine/desktop/RetainedCanvas.h"
 #include "engine/desktop/SpriteCache.h"
 #include "engine/desktop/TextRenderer.h"
 #include "engine/desktop/Window.h"
@@ -57,6 +58,7 @@ private:
     engine::desktop::SpriteCache sprites_;
     engine::desktop::TextRenderer text_;
     engine::desktop::Renderer renderer_;
+    engine::desktop::RetainedCanvas canvas_;
     std::optional<engine::InputRouter> router_;
     const engine::Node* routedRoot_ = nullptr;
     uint64_t lastFrame_ = 0;

@@ -8,13 +8,6 @@
 
 namespace engine::desktop {
 
-namespace {
-
-// The wood of the tower's frame, shown in the letterbox bars.
-constexpr SDL_Color kLetterbox{0x3A, 0x2A, 0x1E, 0xFF};
-
-}  // namespace
-
 std::unique_ptr<Window> Window::Open(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Current().Error(fmt::format("Window: SDL video cannot start: {}", SDL_GetError()));
@@ -38,6 +31,9 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     if (options.vsync) {
         rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     }
+    // A software renderer writes straight to the window's shared-memory image, not through
+    // an OpenGL texture of SDL's own (on software GL that costs more than the drawing).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
     if (!renderer) {
         // No GPU (a virtual display): the software renderer draws the same frames.

@@ -29,6 +29,9 @@ struct WindowEvents {
 
 class Window {
 public:
+    // The wood of the tower's frame, shown in the letterbox bars.
+    static constexpr SDL_Color kLetterbox{0x3A, 0x2A, 0x1E, 0xFF};
+
     struct Options {
         std::string title = "Kitchen Tower";
         Vec2 canvas{540.0f, 960.0f};
