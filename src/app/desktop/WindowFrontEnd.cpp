@@ -15,6 +15,11 @@ namespace app {
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// A window the player is not looking at is drawn a few times a second; the game itself still
+// steps in frames of at most kFrameSeconds, so it plays on exactly as when drawn.
+constexpr double kUnfocusedFrameSeconds = 1.0 / 8.0;
+// A stall longer than this (a suspended laptop) is not caught up on.
+constexpr double kMaxCatchUpSeconds = 0.5;
 // While in the background nothing is drawn; the loop only listens for the way back.
 constexpr Uint32 kBackgroundPollMs = 50;
 
@@ -44,7 +49,8 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
       sprites_(window_->Renderer(), contentDir / "art"),
       text_(window_->Renderer(), engine::desktop::FontLocator::Latin(),
             engine::desktop::FontLocator::Cjk()),
-      renderer_(window_->Renderer(), sprites_, text_) {
+      renderer_(window_->Renderer(), sprites_, text_),
+      canvas_(window_->Renderer(), renderer_.canvasSize, engine::desktop::Window::kLetterbox) {
     engine::desktop::SkeletonDrawer::Register(renderer_);
     SetIcon();
     lastFrame_ = SDL_GetPerformanceCounter();
@@ -57,9 +63,19 @@ WindowFrontEnd::~WindowFrontEnd() {
 }
 
 void WindowFrontEnd::Frame(GameScene& game) {
-    Deliver(window_->Poll(), game);
+    const engine::desktop::WindowEvents events = window_->Poll();
+    if (events.unfocused) {
+        focused_ = false;
+    } else if (events.focused) {
+        focused_ = true;
+    }
+    Deliver(events, game);
     const double seconds = RealSecondsSinceLastFrame();
-    game.Step(seconds);
+    if (focused_) {
+        game.Step(seconds);
+    } else {
+        StepInFrames(game, seconds);
+    }
     if (game.Loop().Time().Paused()) {
         SDL_Delay(kBackgroundPollMs);
         return;
@@ -117,7 +133,7 @@ void WindowFrontEnd::Tap(engine::Vec2 point) {
 void WindowFrontEnd::Draw(GameScene& game) {
     window_->BeginFrame();
     renderer_.SetOutputScale(window_->PixelsPerUnit());
-    renderer_.Draw(game.Scene().Root());
+    canvas_.Draw(renderer_, game.Scene().Root());
     if (screenshot_) {
         WriteScreenshot();
     }
@@ -147,10 +163,29 @@ void WindowFrontEnd::WriteScreenshot() {
     SDL_FreeSurface(surface);
 }
 
+void WindowFrontEnd::StepInFrames(GameScene& game, double seconds) {
+    double left = std::min(seconds, kMaxCatchUpSeconds);
+    while (left > 0.0) {
+        const double step = std::min(left, kFrameSeconds);
+        game.Step(step);
+        left -= step;
+    }
+}
+
 double WindowFrontEnd::RealSecondsSinceLastFrame() {
     const uint64_t now = SDL_GetPerformanceCounter();
     double seconds =
         static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    if (!focused_ && seconds < kUnfocusedFrameSeconds) {
+        // Anything the player does (pointing, a key, the focus coming back) ends the wait.
+        const auto waitMs = static_cast<int>((kUnfocusedFrameSeconds - seconds) * 1000.0);
+        SDL_WaitEventTimeout(nullptr, std::max(1, waitMs));
+        const uint64_t after = SDL_GetPerformanceCounter();
+        seconds = static_cast<double>(after - lastFrame_) /
+                  static_cast<double>(SDL_GetPerformanceFrequency());
+        lastFrame_ = after;
+        return seconds;
+    }
     // Without vsync (a software renderer) hold the frame rate near 60 per second.
     if (seconds < kFrameSeconds) {
         SDL_Delay(static_cast<Uint32>((kFrameSeconds - seconds) * 1000.0));

@@ -1,7 +1,8 @@
 #pragma once
 // The game in a window: each frame it takes the window's events to the game (clicks, the back
 // key, the background, quitting), steps the game by the real time that passed and draws the
-// scene. It keeps the drawing caches for the whole run; a restarted game just gets drawn.
+// scene, fewer times a second while another window has the focus. It keeps the drawing caches
+// for the whole run; a restarted game just gets drawn.
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "app/GameScene.h"
 #include "engine/InputRouter.h"
 #include "engine/desktop/Renderer.h"
+#include "engine/desktop/RetainedCanvas.h"
 #include "engine/desktop/SpriteCache.h"
 #include "engine/desktop/TextRenderer.h"
 #include "engine/desktop/Window.h"
@@ -53,16 +55,24 @@ private:
     void Draw(GameScene& game);
     void SetIcon();
     void WriteScreenshot();
+    // Waits for the next frame (longer while another window has the focus) and says how
+    // much real time passed since the last one.
     double RealSecondsSinceLastFrame();
+    // The game on by `seconds`, in steps no longer than a frame drawn at the full rate.
+    void StepInFrames(GameScene& game, double seconds);
 
     std::unique_ptr<engine::desktop::Window> window_;
     std::optional<std::filesystem::path> settingsFile_;
     engine::desktop::SpriteCache sprites_;
     engine::desktop::TextRenderer text_;
     engine::desktop::Renderer renderer_;
+    engine::desktop::RetainedCanvas canvas_;
     std::optional<engine::InputRouter> router_;
     const engine::Node* routedRoot_ = nullptr;
     uint64_t lastFrame_ = 0;
+    // Until told otherwise the window counts as looked at: without a window manager it may
+    // never be told that it has the focus.
+    bool focused_ = true;
     std::optional<std::filesystem::path> screenshot_;
     bool screenshotWritten_ = false;
 };

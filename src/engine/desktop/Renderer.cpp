@@ -39,12 +39,6 @@ Color Times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-void Modulate(SDL_Texture* texture, Color color) {
-    const SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-}
-
 SDL_FRect Between(Vec2 a, Vec2 b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
 }
@@ -77,8 +71,14 @@ void Renderer::SetOutputScale(float pixelsPerUnit) {
 }
 
 void Renderer::Draw(const Node& root) {
-    // Start from whatever the caller clipped to, and leave it as it was.
-    const Clip caller = [this] {
+    Record(root);
+    list_.Execute(sdl_);
+    SDL_RenderSetClipRect(sdl_, callerClip_.enabled ? &callerClip_.rect : nullptr);
+}
+
+void Renderer::Record(const Node& root) {
+    // Start from whatever the caller clipped to.
+    callerClip_ = [this] {
         Clip clip;
         clip.enabled = SDL_RenderIsClipEnabled(sdl_) == SDL_TRUE;
         if (clip.enabled) {
@@ -90,14 +90,29 @@ void Renderer::Draw(const Node& root) {
         }
         return clip;
     }();
-    clip_ = caller;
+    clip_ = callerClip_;
+    list_.Clear();
     if (root.IsShownInHierarchy()) {
         DrawNode(root, CanvasTransform{}, Color{});
     }
-    SetClip(caller);
     sprites_.EndFrame();
     turned_.EndFrame();
     text_.EndFrame();
+}
+
+void Renderer::Emit(DrawList::Command command, const SDL_FRect& reach) {
+    SDL_FRect bounds{};
+    if (!SDL_IntersectFRect(&reach, &clip_.area, &bounds)) {
+        return;
+    }
+    command.bounds = bounds;
+    command.clipped = clip_.enabled;
+    command.clip = clip_.rect;
+    if (command.kind == DrawList::Kind::Geometry) {
+        list_.AddGeometry(command, geometry_.data(), static_cast<int>(geometry_.size()));
+    } else {
+        list_.Add(command);
+    }
 }
 
 void Renderer::DrawNode(const Node& node, const CanvasTransform& parent, Color tint) {
@@ -200,15 +215,16 @@ void Renderer::DrawBox(std::string_view sprite, const CanvasTransform& transform
         target.x = Snap(target.x);
         target.y = Snap(target.y);
     }
-    Modulate(texture, color);
     const int flip = (transform.scale.x < 0.0f ? SDL_FLIP_HORIZONTAL : 0) |
                      (transform.scale.y < 0.0f ? SDL_FLIP_VERTICAL : 0);
-    if (flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(sdl_, texture, &part, &target);
-    } else {
-        SDL_RenderCopyExF(sdl_, texture, &part, &target, 0.0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
-    }
+    DrawList::Command copy;
+    copy.texture = texture;
+    copy.hasSource = true;
+    copy.source = part;
+    copy.target = target;
+    copy.flip = static_cast<SDL_RendererFlip>(flip);
+    copy.color = ToSdl(color);
+    Emit(copy, target);
 }
 
 // A fan of triangles from the middle: the rim from straight up, clockwise, through the
@@ -231,14 +247,26 @@ void Renderer::DrawRadial(SDL_Texture* texture, const CanvasTransform& transform
         const Vec2 at = transform.Apply({(unit.x - 0.5f) * size.x, (unit.y - 0.5f) * size.y});
         return SDL_Vertex{{at.x, at.y}, vertexColor, unit};
     };
-    std::array<SDL_Vertex, 15> vertices{};
-    int used = 0;
+    geometry_.clear();
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        vertices[static_cast<std::size_t>(used++)] = vertex({0.5f, 0.5f});
-        vertices[static_cast<std::size_t>(used++)] = vertex(rim[i]);
-        vertices[static_cast<std::size_t>(used++)] = vertex(rim[i + 1]);
+        geometry_.push_back(vertex({0.5f, 0.5f}));
+        geometry_.push_back(vertex(rim[i]));
+        geometry_.push_back(vertex(rim[i + 1]));
     }
-    SDL_RenderGeometry(sdl_, texture, vertices.data(), used, nullptr, 0);
+    float left = geometry_.front().position.x;
+    float top = geometry_.front().position.y;
+    float right = left;
+    float bottom = top;
+    for (const SDL_Vertex& corner : geometry_) {
+        left = std::min(left, corner.position.x);
+        top = std::min(top, corner.position.y);
+        right = std::max(right, corner.position.x);
+        bottom = std::max(bottom, corner.position.y);
+    }
+    DrawList::Command fan;
+    fan.kind = DrawList::Kind::Geometry;
+    fan.texture = texture;
+    Emit(fan, {left, top, right - left, bottom - top});
 }
 
 void Renderer::DrawLabel(const Label& label, const CanvasTransform& transform, Vec2 size,
@@ -268,8 +296,11 @@ void Renderer::DrawLabel(const Label& label, const CanvasTransform& transform, V
     }
     Color color = tint;
     color.a *= label.color.a;
-    Modulate(text.texture, color);
-    SDL_RenderCopyF(sdl_, text.texture, nullptr, &target);
+    DrawList::Command copy;
+    copy.texture = text.texture;
+    copy.target = target;
+    copy.color = ToSdl(color);
+    Emit(copy, target);
 }
 
 void Renderer::DrawPlacedSprite(std::string_view sprite, const SpriteTransform& placement,
@@ -309,8 +340,11 @@ void Renderer::DrawPlacedSprite(std::string_view sprite, const SpriteTransform& 
                                Snap(placement.position.y - turned->pivot.y * unitsY),
                                static_cast<float>(turned->width) * unitsX,
                                static_cast<float>(turned->height) * unitsY};
-        Modulate(turned->texture, color);
-        SDL_RenderCopyF(sdl_, turned->texture, nullptr, &target);
+        DrawList::Command copy;
+        copy.texture = turned->texture;
+        copy.target = target;
+        copy.color = ToSdl(color);
+        Emit(copy, target);
         return;
     }
     SDL_Texture* texture = SpriteTexture(sprite, placement.size, scale);
@@ -319,15 +353,19 @@ void Renderer::DrawPlacedSprite(std::string_view sprite, const SpriteTransform& 
     }
     const SDL_FRect target{placement.position.x - pivot.x * width,
                            placement.position.y - pivot.y * height, width, height};
-    Modulate(texture, color);
-    SDL_RenderCopyF(sdl_, texture, nullptr, &target);
+    DrawList::Command copy;
+    copy.texture = texture;
+    copy.target = target;
+    copy.color = ToSdl(color);
+    Emit(copy, target);
 }
 
 void Renderer::FillRect(const SDL_FRect& rect, Color color) {
-    const SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(sdl_, &rect);
+    DrawList::Command fill;
+    fill.kind = DrawList::Kind::Fill;
+    fill.target = rect;
+    fill.color = ToSdl(color);
+    Emit(fill, rect);
 }
 
 bool Renderer::NarrowClip(const SDL_FRect& box) {
@@ -354,7 +392,6 @@ bool Renderer::NarrowClip(const SDL_FRect& box) {
 
 void Renderer::SetClip(const Clip& clip) {
     clip_ = clip;
-    SDL_RenderSetClipRect(sdl_, clip.enabled ? &clip.rect : nullptr);
 }
 
 bool Renderer::Visible(const SDL_FRect& rect) const {

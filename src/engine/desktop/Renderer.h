@@ -1,5 +1,6 @@
 #pragma once
-// Draws the scene tree onto an SDL renderer every frame: panels, pictures (with horizontal,
+// Draws the scene tree onto an SDL renderer every frame, or writes the frame down as a list
+// of draw calls: panels, pictures (with horizontal,
 // vertical and radial fills), labels, pressed buttons and clipped scroll views, plus any
 // component kind that registers a drawer. Coordinates are canvas units; the SDL renderer's
 // logical size or scale maps them to the window, and the output scale says how many window
@@ -20,6 +21,7 @@
 #include "engine/Vec2.h"
 #include "engine/desktop/CanvasTransform.h"
 #include "engine/desktop/DrawContext.h"
+#include "engine/desktop/DrawList.h"
 #include "engine/desktop/TurnedSprites.h"
 
 struct SDL_Renderer;
@@ -67,6 +69,10 @@ public:
     // One frame onto the current render target, without clearing it: shown nodes, parents
     // before children, earlier siblings first. Then the caches drop what went unused.
     void Draw(const Node& root);
+    // The same frame only written down (the caches still see it as drawn): LastFrame() holds
+    // it, for a kept canvas to draw in part.
+    void Record(const Node& root);
+    const DrawList& LastFrame() const { return list_; }
 
     SpriteCache& Sprites() const { return sprites_; }
     // The turned and mirrored copies placed sprites are drawn from.
@@ -100,6 +106,9 @@ private:
                     float amount);
     void DrawPlacedSprite(std::string_view sprite, const SpriteTransform& placement, Color tint);
     void FillRect(const SDL_FRect& rect, Color color);
+    // Adds a command drawn in the current clip, which may touch `reach`; a geometry command
+    // takes its triangles from geometry_.
+    void Emit(DrawList::Command command, const SDL_FRect& reach);
     // Narrows the clip to `box`; false when nothing is left to draw in.
     bool NarrowClip(const SDL_FRect& box);
     void SetClip(const Clip& clip);
@@ -115,6 +124,9 @@ private:
     float outputScale_ = 1.0f;
     std::vector<Drawer> drawers_;
     Clip clip_;
+    Clip callerClip_;
+    DrawList list_;
+    std::vector<SDL_Vertex> geometry_;
 };
 
 }  // namespace engine::desktop

@@ -10,9 +10,6 @@ namespace engine::desktop {
 
 namespace {
 
-// The wood of the tower's frame, shown in the letterbox bars.
-constexpr SDL_Color kLetterbox{0x3A, 0x2A, 0x1E, 0xFF};
-
 ScreenRect UsableArea(int display) {
     SDL_Rect area{};
     if (SDL_GetDisplayUsableBounds(display, &area) != 0 &&
@@ -56,6 +53,9 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     if (options.vsync) {
         rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     }
+    // A software renderer writes straight to the window's shared-memory image, not through
+    // an OpenGL texture of SDL's own (on software GL that costs more than the drawing).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
     if (!renderer) {
         // No GPU (a virtual display): the software renderer draws the same frames.
@@ -229,6 +229,14 @@ void Window::Translate(const SDL_Event& event, WindowEvents& out) {
                     out.foreground = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out.focusLost = true;
+                    out.unfocused = true;
+                    out.focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out.focused = true;
+                    out.unfocused = false;
+                    break;
                 case SDL_WINDOWEVENT_LEAVE:
                     out.focusLost = true;
                     break;

@@ -26,10 +26,16 @@ struct WindowEvents {
     bool background = false;  // minimised or hidden
     bool foreground = false;  // restored
     bool focusLost = false;   // a held pointer should be forgotten
+    // The keyboard focus went to another window, or came back: the last of either counts.
+    bool unfocused = false;
+    bool focused = false;
 };
 
 class Window {
 public:
+    // The wood of the tower's frame, shown in the letterbox bars.
+    static constexpr SDL_Color kLetterbox{0x3A, 0x2A, 0x1E, 0xFF};
+
     struct Options {
         std::string title = "Kitchen Tower";
         Vec2 canvas{540.0f, 960.0f};

@@ -1,0 +1,392 @@
+// The window program on the path a player's window takes: a real X display (Xvfb) with the
+// OpenGL renderer SDL picks (Mesa's software GL here) and with SDL's software renderer. Idle
+// CPU of the whole process (all threads) on the main screen with the window focused and then
+// with the focus on another window; Ctrl+Q to process exit, the save included; a whole run of
+// one frame (start to first frame and out again, an upper bound of the start); the peak
+// memory of 300 frames on a save with every floor built. Needs Xvfb and xdotool (scripts/setup
+// installs both). The machine may be shared: compare figures of one run with each other.
+// Targets: bench/targets.json.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FullTowerSave.h"
+#include "economy/ConfigurationLoader.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+const char* const kRenderers[] = {"opengl", "software"};
+
+std::string GameBinary() {
+    const char* chosen = std::getenv("KT_GAME_BINARY");
+    return chosen && *chosen ? chosen : KT_GAME_PATH;
+}
+
+class DataFolder {
+public:
+    DataFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kt-winbench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            path_ = pattern;
+        }
+    }
+    ~DataFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& text : strings) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// This process's environment with `extra` on top (same name: replaced).
+std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+    std::vector<std::string> variables = extra;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string line = *entry;
+        const bool replaced = std::any_of(extra.begin(), extra.end(), [&](const std::string& e) {
+            return line.rfind(e.substr(0, e.find('=') + 1), 0) == 0;
+        });
+        if (!replaced) {
+            variables.push_back(line);
+        }
+    }
+    return variables;
+}
+
+// Starts `arguments` with stdin and stderr on /dev/null and stdout into `out` (or nowhere).
+pid_t Spawn(std::vector<std::string> arguments, const std::vector<std::string>& extra,
+            int out = -1) {
+    std::vector<std::string> environment = Environment(extra);
+    std::vector<char*> argv = Pointers(arguments);
+    std::vector<char*> envp = Pointers(environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (out >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
+}
+
+struct Ended {
+    bool ok = false;
+    long peakKilobytes = 0;
+};
+
+Ended Reap(pid_t pid) {
+    int status = 0;
+    rusage usage{};
+    while (::wait4(pid, &status, 0, &usage) < 0) {
+        if (errno != EINTR) {
+            return {};
+        }
+    }
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss};
+}
+
+// What a command printed, its first line; empty when it failed.
+std::string Output(const std::vector<std::string>& arguments, const std::vector<std::string>& env) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        return {};
+    }
+    const pid_t pid = Spawn(arguments, env, pipeFds[1]);
+    close(pipeFds[1]);
+    std::string text;
+    char buffer[256];
+    ssize_t got = 0;
+    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeFds[0]);
+    if (pid < 0 || !Reap(pid).ok) {
+        return {};
+    }
+    return text.substr(0, text.find('\n'));
+}
+
+// A private X display on a free number, ended with the benchmark.
+class VirtualDisplay {
+public:
+    VirtualDisplay() {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) {
+            return;
+        }
+        pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+                      "1280x1024x24", "-nolisten", "tcp"},
+                     {}, -1);
+        close(pipeFds[1]);
+        std::string number;
+        char c = 0;
+        while (read(pipeFds[0], &c, 1) == 1 && c != '\n') {
+            number.push_back(c);
+        }
+        close(pipeFds[0]);
+        if (!number.empty()) {
+            name_ = ":" + number;
+        }
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            Reap(pid_);
+        }
+    }
+    // Empty when Xvfb did not start.
+    const std::string& Name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+// The game in a window on `display`, as a player starts it (loading screen included).
+class WindowedGame {
+public:
+    WindowedGame(const VirtualDisplay& display, const char* renderer, const fs::path& dataDir,
+                 std::vector<std::string> extraArguments = {})
+        : env_{"DISPLAY=" + display.Name(), std::string("SDL_RENDER_DRIVER=") + renderer,
+               "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"} {
+        std::vector<std::string> arguments{GameBinary(), "--data-dir", dataDir.string()};
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+        started_ = Clock::now();
+        pid_ = Spawn(arguments, env_);
+    }
+    ~WindowedGame() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            Reap(pid_);
+        }
+    }
+    bool Started() const { return pid_ > 0; }
+    Clock::time_point StartedAt() const { return started_; }
+
+    // Waits for the window to show and gives it the focus; false when it never showed.
+    bool Focus() {
+        if (window_.empty()) {
+            window_ = Output(
+                {"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(pid_)},
+                env_);
+        }
+        if (window_.empty()) {
+            return false;
+        }
+        Output({"xdotool", "windowfocus", "--sync", window_}, env_);
+        return true;
+    }
+    // Moves the focus to the root window, as when the player clicks another program.
+    void Unfocus() {
+        const std::string root = Output({"xdotool", "search", "--maxdepth", "0", ""}, env_);
+        Output({"xdotool", "windowfocus", root.empty() ? "0" : root}, env_);
+    }
+    void PressCtrlQ() { Output({"xdotool", "key", "ctrl+q"}, env_); }
+
+    // CPU seconds of every thread of the game so far.
+    double CpuSeconds() const {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos) {
+            return 0.0;
+        }
+        std::istringstream fields(text.substr(close + 2));
+        std::string field;
+        double ticks = 0.0;
+        // After the name: state is field 3; utime and stime are fields 14 and 15.
+        for (int index = 3; index <= 15 && fields >> field; ++index) {
+            if (index >= 14) {
+                ticks += std::stod(field);
+            }
+        }
+        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    // Percent of one core over `span` of wall time.
+    double CpuPercentOver(std::chrono::milliseconds span) const {
+        const double before = CpuSeconds();
+        const auto from = Clock::now();
+        std::this_thread::sleep_for(span);
+        const double wall = std::chrono::duration<double>(Clock::now() - from).count();
+        return 100.0 * (CpuSeconds() - before) / wall;
+    }
+    // Waits for the end; false when it failed or did not end within `limit`.
+    std::optional<Ended> Wait(std::chrono::milliseconds limit) {
+        const auto until = Clock::now() + limit;
+        while (Clock::now() < until) {
+            int status = 0;
+            rusage usage{};
+            const pid_t done = ::wait4(pid_, &status, WNOHANG, &usage);
+            if (done == pid_) {
+                pid_ = -1;
+                return Ended{WIFEXITED(status) && WEXITSTATUS(status) == 0, usage.ru_maxrss};
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::string> env_;
+    pid_t pid_ = -1;
+    Clock::time_point started_;
+    std::string window_;
+};
+
+// Argument: 0 the OpenGL renderer, 1 SDL's software renderer.
+void BM_WindowIdleCpu(benchmark::State& state) {
+    const char* renderer = kRenderers[state.range(0)];
+    VirtualDisplay display;
+    if (display.Name().empty()) {
+        state.SkipWithError("Xvfb does not start");
+        return;
+    }
+    double focused = 0.0;
+    double unfocused = 0.0;
+    double quitMs = 0.0;
+    for (auto _ : state) {
+        DataFolder data;
+        WindowedGame game(display, renderer, data.Path());
+        if (!game.Started() || !game.Focus()) {
+            state.SkipWithError("the game's window does not show");
+            return;
+        }
+        // Past the loading screen, the main screen at rest.
+        std::this_thread::sleep_for(5s);
+        focused = game.CpuPercentOver(4s);
+        game.Unfocus();
+        std::this_thread::sleep_for(500ms);
+        unfocused = game.CpuPercentOver(4s);
+        game.Focus();
+        std::this_thread::sleep_for(500ms);
+        const auto pressed = Clock::now();
+        game.PressCtrlQ();
+        const std::optional<Ended> ended = game.Wait(10s);
+        if (!ended || !ended->ok) {
+            state.SkipWithError("Ctrl+Q did not end the game with a save");
+            return;
+        }
+        quitMs = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+    }
+    state.counters["focused_cpu_percent"] = focused;
+    state.counters["unfocused_cpu_percent"] = unfocused;
+    state.counters["quit_ms"] = quitMs;
+}
+BENCHMARK(BM_WindowIdleCpu)
+    ->ArgName("software")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// A returning player's start: one frame drawn in the window, then out with a save.
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+    const char* renderer = kRenderers[state.range(0)];
+    VirtualDisplay display;
+    DataFolder data;
+    if (display.Name().empty()) {
+        state.SkipWithError("Xvfb does not start");
+        return;
+    }
+    if (!WindowedGame(display, renderer, data.Path(), {"--frames", "1"}).Wait(30s)) {
+        state.SkipWithError("the first run does not end");
+        return;
+    }
+    for (auto _ : state) {
+        WindowedGame game(display, renderer, data.Path(), {"--frames", "1"});
+        const std::optional<Ended> ended = game.Wait(30s);
+        if (!ended || !ended->ok) {
+            state.SkipWithError("a run of one frame failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_WindowStartToFirstFrame)
+    ->ArgName("software")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
+
+void BM_WindowPeakMemoryFullTower(benchmark::State& state) {
+    const char* renderer = kRenderers[state.range(0)];
+    VirtualDisplay display;
+    DataFolder data;
+    auto loaded =
+        economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
+    if (display.Name().empty() || !loaded.configuration) {
+        state.SkipWithError("no display or no balancing");
+        return;
+    }
+    const economy::Configuration& configuration = *loaded.configuration;
+    const state::Database save = bench::FullTowerSave::Make(
+        configuration, std::chrono::system_clock::now(),
+        {.floors = configuration.kitchen.maxFloor, .waitingManagers = 28});
+    if (!bench::FullTowerSave::Store(data.Path(), configuration, save)) {
+        state.SkipWithError("the save cannot be stored");
+        return;
+    }
+    long peak = 0;
+    for (auto _ : state) {
+        WindowedGame game(display, renderer, data.Path(), {"--frames", "300"});
+        const std::optional<Ended> ended = game.Wait(60s);
+        if (!ended || !ended->ok) {
+            state.SkipWithError("the run failed");
+            return;
+        }
+        peak = std::max(peak, ended->peakKilobytes);
+    }
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_WindowPeakMemoryFullTower)
+    ->ArgName("software")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
+
+}  // namespace

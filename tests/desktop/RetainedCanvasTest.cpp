@@ -1,0 +1,142 @@
+// The kept canvas must show exactly what a full redraw shows, frame after frame, while it
+// draws again only around what changed.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "SdlCanvas.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Panel.h"
+#include "engine/Picture.h"
+#include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/desktop/FontLocator.h"
+#include "engine/desktop/Renderer.h"
+#include "engine/desktop/RetainedCanvas.h"
+#include "engine/desktop/SpriteCache.h"
+#include "engine/desktop/TextRenderer.h"
+
+namespace {
+
+using desktop_test::Rgba;
+using desktop_test::SdlCanvas;
+using engine::Color;
+using engine::Label;
+using engine::Node;
+using engine::Panel;
+using engine::Picture;
+using engine::Vec2;
+using engine::desktop::FontLocator;
+
+constexpr Rgba kBackground{58, 42, 30, 255};
+constexpr long kCanvasArea = 540L * 960L;
+
+class RetainedCanvasTest : public testing::Test {
+protected:
+    RetainedCanvasTest()
+        : sprites_(canvas_.Renderer(), std::filesystem::path(KT_FIXTURES_DIR) / "art"),
+          text_(canvas_.Renderer(), FontLocator::Latin(), FontLocator::Cjk()),
+          renderer_(canvas_.Renderer(), sprites_, text_),
+          kept_(canvas_.Renderer(), renderer_.canvasSize, {58, 42, 30, 255}) {}
+
+    Node& Place(Node& parent, const std::string& name, Vec2 at, Vec2 size) {
+        Node& node = parent.AddChild(name);
+        node.position = {at.x, at.y, 0.0f};
+        node.size = size;
+        return node;
+    }
+
+    // A full redraw's pixels, then the kept canvas's, of the same frame.
+    std::vector<std::uint32_t> Pixels() {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < canvas_.Height(); ++y) {
+            for (int x = 0; x < canvas_.Width(); ++x) {
+                const Rgba p = canvas_.At(x, y);
+                pixels.push_back(static_cast<std::uint32_t>(p.r << 16 | p.g << 8 | p.b));
+            }
+        }
+        return pixels;
+    }
+    void ExpectSameAsFullRedraw(const std::string& frame) {
+        SCOPED_TRACE(frame);
+        canvas_.Clear(kBackground);
+        renderer_.Draw(scene_.Root());
+        canvas_.Read();
+        const std::vector<std::uint32_t> full = Pixels();
+        canvas_.Clear({255, 0, 255, 255});
+        kept_.Draw(renderer_, scene_.Root());
+        canvas_.Read();
+        const std::vector<std::uint32_t> kept = Pixels();
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            differ += full[i] != kept[i] ? 1 : 0;
+        }
+        EXPECT_EQ(differ, 0u);
+    }
+
+    engine::Log log_{engine::Log::Echo::Quiet};
+    engine::Log::Scope logScope_{log_};
+    SdlCanvas canvas_;
+    engine::desktop::SpriteCache sprites_;
+    engine::desktop::TextRenderer text_;
+    engine::desktop::Renderer renderer_;
+    engine::desktop::RetainedCanvas kept_;
+    engine::Scene scene_;
+};
+
+TEST_F(RetainedCanvasTest, ShowsWhatAFullRedrawShowsAndDrawsAgainOnlyWhatChanged) {
+    Node& root = scene_.Root();
+    Place(root, "Sky", {270, 300}, {540, 600}).AddComponent<Panel>(Color{0.4f, 0.7f, 1.0f, 1.0f});
+    Place(root, "Shade", {270, 700}, {400, 300}).AddComponent<Panel>(Color{0, 0, 0, 0.4f});
+    Node& mover = Place(root, "Mover", {100, 200}, {40, 40});
+    mover.AddComponent<Picture>("square", Vec2{40, 40});
+    Node& fading = Place(root, "Fading", {400, 650}, {64, 64});
+    Picture& fade = fading.AddComponent<Picture>("translucent", Vec2{64, 64});
+    Label& cash = Place(root, "Cash", {270, 60}, {300, 50}).AddComponent<Label>("1.5K");
+    Node& view = Place(root, "View", {270, 850}, {200, 80});
+    view.AddComponent<engine::ScrollView>();
+    Node& inside = Place(view, "Inside", {0, 30}, {180, 60});
+    inside.AddComponent<Panel>(Color{0, 1, 0, 1});
+
+    ExpectSameAsFullRedraw("first frame");
+    EXPECT_EQ(kept_.RedrawnArea(), kCanvasArea);
+    ExpectSameAsFullRedraw("nothing changed");
+    EXPECT_EQ(kept_.RedrawnArea(), 0);
+
+    mover.position.x = 103.5f;
+    ExpectSameAsFullRedraw("a sprite moved by a fraction");
+    EXPECT_GT(kept_.RedrawnArea(), 0);
+    EXPECT_LT(kept_.RedrawnArea(), kCanvasArea / 50) << "only around the sprite";
+
+    fade.tint.a = 0.5f;
+    inside.position.y = 45.0f;
+    ExpectSameAsFullRedraw("a fade and a scroll");
+    cash.SetText("1.6K");
+    ExpectSameAsFullRedraw("a new text");
+    fading.SetShown(false);
+    ExpectSameAsFullRedraw("something hidden");
+    fading.SetShown(true);
+    Place(root, "Popup", {270, 480}, {300, 200}).AddComponent<Panel>(Color{1, 1, 1, 0.9f});
+    ExpectSameAsFullRedraw("something new on top");
+}
+
+TEST_F(RetainedCanvasTest, ALabelWhoseTextChangesEveryFrameShowsEachText) {
+    text_.SetEvictAfterFrames(1);
+    Node& node = Place(scene_.Root(), "Cash", {270, 60}, {300, 50});
+    Label& cash = node.AddComponent<Label>("1.5K");
+    ExpectSameAsFullRedraw("first");
+    // Each change frees the old raster and makes a new texture in the same place.
+    for (const char* text : {"1.6K", "1.7K", "1.8K", "1.9K"}) {
+        cash.SetText(text);
+        ExpectSameAsFullRedraw(text);
+    }
+}
+
+}  // namespace
