@@ -722,10 +722,7 @@ void GameScene::ReturnToForeground() {
     }
     loop_.Time().SetPaused(false);
     if (playing_) {
-        data_->OnResume();
-        boostManager_->ReturnToForeground();
-        barrier_->ReturnToForeground();
-        freeDiamonds_->OnReturn();
+        ResumeGame();
     }
 }
 
@@ -734,6 +731,13 @@ void GameScene::PauseGame() {
     boostManager_->SendToBackground();
     barrier_->SendToBackground();
     freeDiamonds_->OnBackground();
+}
+
+void GameScene::ResumeGame() {
+    data_->OnResume();
+    boostManager_->ReturnToForeground();
+    barrier_->ReturnToForeground();
+    freeDiamonds_->OnReturn();
 }
 
 // Quitting while the game loads writes nothing: the save has not even been read.

@@ -174,9 +174,13 @@ private:
     void BuildAdOverlay();
     void BuildLoading();
     void KeepLoadingOnTop();
+    // Reads the save and starts every component: the moment the game's clock starts.
     void StartGame();
+    // Starts the game where the loading screen lifts, or at once without one.
     void HandOver();
+    // The game's own steps into and out of the background.
     void PauseGame();
+    void ResumeGame();
     void ShowLoadOutcome();
     bool AdTakesBackKey();
 
