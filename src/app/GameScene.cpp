@@ -19,9 +19,9 @@
 #include "app/ManagerScreenView.h"
 #include "app/OfflinePopupView.h"
 #include "app/OverviewView.h"
+#include "app/RatingView.h"
 #include "app/RestaurantView.h"
 #include "app/ShopView.h"
-#include "app/RatingView.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
 #include "app/WarningView.h"
@@ -111,24 +111,36 @@ bool GameScene::Start() {
     }
     StartAds();
     StartFramework();
-
     BuildSystems();
-    BuildWorld();
-    BuildHud();
-    BuildSettings();
-    BuildConfirm();
-    BuildUpgradePanels();
-    BuildManagerScreens();
-    BuildBoosts();
-    BuildRewards();
-    BuildShop();
-    BuildRating();
-    BuildToast();
-    BuildAdOverlay();
-    BuildLoading();
-    StartComponents();
+    // The framework wakes first: the loading screen and the game's components ask it for ads.
+    adsControl_->Awake();
     started_ = true;
+    if (options_.loadingSeconds > 0.0f) {
+        // The rest is built behind the loading screen, a part a frame.
+        BuildLoading();
+        return true;
+    }
+    while (!BuildNextPart()) {
+    }
+    HandOver();
     return true;
+}
+
+// The parts of the game scene in the order they are built; each one is a frame's work at most
+// behind the loading screen.
+bool GameScene::BuildNextPart() {
+    static constexpr void (GameScene::*kParts[])() = {
+        &GameScene::BuildEffects,       &GameScene::BuildMusic,          &GameScene::BuildWorld,
+        &GameScene::BuildHud,           &GameScene::BuildSettings,       &GameScene::BuildConfirm,
+        &GameScene::BuildUpgradePanels, &GameScene::BuildManagerScreens, &GameScene::BuildBoosts,
+        &GameScene::BuildRewards,       &GameScene::BuildShop,           &GameScene::BuildRating,
+        &GameScene::BuildToast,         &GameScene::BuildAdOverlay,
+    };
+    if (builtParts_ < std::size(kParts)) {
+        (this->*kParts[builtParts_++])();
+        KeepLoadingOnTop();
+    }
+    return builtParts_ == std::size(kParts);
 }
 
 bool GameScene::LoadConfiguration() {
@@ -232,14 +244,9 @@ void GameScene::BuildSystems() {
         }
     };
 
-    auto& sound = systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
-    sound.audio = &audio_;
-    for (engine::AudioClip& clip : shell::SoundSynth::Effects()) {
-        sound.soundtrack.push_back(
-            {kEffectVolume, std::make_shared<const engine::AudioClip>(std::move(clip))});
-    }
-    sound.music = std::make_shared<const engine::AudioClip>(shell::SoundSynth::Music());
-    sound.musicVolume = kMusicVolume;
+    sound_ = &systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
+    sound_->audio = &audio_;
+    sound_->musicVolume = kMusicVolume;
 
     systems.AddChild("ObjectPool").AddComponent<production::ObjectPool>();
     notification_ = &systems.AddChild("Notification").AddComponent<shell::Notification>();
@@ -249,6 +256,18 @@ void GameScene::BuildSystems() {
     adsControl_->notice = [this](std::string_view id) {
         notification_->WarningWithSound(Text(id));
     };
+}
+
+// Making the sounds takes longer than building any screen.
+void GameScene::BuildEffects() {
+    for (engine::AudioClip& clip : shell::SoundSynth::Effects()) {
+        sound_->soundtrack.push_back(
+            {kEffectVolume, std::make_shared<const engine::AudioClip>(std::move(clip))});
+    }
+}
+
+void GameScene::BuildMusic() {
+    sound_->music = std::make_shared<const engine::AudioClip>(shell::SoundSynth::Music());
 }
 
 void GameScene::BuildWorld() {
@@ -609,10 +628,8 @@ void GameScene::BuildAdOverlay() {
 }
 
 void GameScene::BuildLoading() {
-    if (options_.loadingSeconds <= 0.0f) {
-        return;
-    }
-    // Over everything, swallowing clicks, until the screen has shown long enough.
+    // Over everything, swallowing clicks, until the game is built and the screen has shown
+    // long enough.
     Node& screen = Widgets::Place(scene_.Root(), "Loading", Layout::kCanvasCentre, Layout::kCanvas);
     screen.AddComponent<engine::Panel>(Widgets::kInk).blocksInput = true;
     Widgets::Image(screen, "Background", "ui/loading_background", {0, 0, 0}, Layout::kCanvas);
@@ -628,22 +645,28 @@ void GameScene::BuildLoading() {
     fill.SetFillAmount(0.0f);
     loading.progressFill = &fill;
     loading.progressText = &Widgets::OutlinedText(screen, "Progress", {0, 380, 0}, {200, 32}, 22);
-    // The game is built before the screen starts, so there is nothing left to load.
-    loading.loadStep = [] { return true; };
+    loading.loadStep = [this] { return BuildNextPart(); };
     loading.loadAdIfNot = [](std::string_view name) {
         Nolt::NOLTManager::loadAdvertmentIfNot(name);
     };
     loading.activate = [this] {
-        if (Node* screen = scene_.Find("/Loading")) {
-            scene_.Destroy(*screen);
-        }
+        scene_.Destroy(*loadingScreen_);
+        loadingScreen_ = nullptr;
+        HandOver();
     };
-    loading_ = &loading;
+    loadingScreen_ = &screen;
+    loading.Start();
 }
 
-void GameScene::StartComponents() {
-    // The framework first: the other components may ask for ads as they start.
-    adsControl_->Awake();
+// The parts built behind the loading screen go under it, so it hides them and keeps their
+// buttons from the player's taps.
+void GameScene::KeepLoadingOnTop() {
+    if (loadingScreen_) {
+        loadingScreen_->SetIndex(scene_.Root().ChildCount() - 1);
+    }
+}
+
+void GameScene::StartGame() {
     notification_->Awake();
     auto& tracking = shell::Tracking::Instance();
     tracking.Awake();
@@ -666,16 +689,18 @@ void GameScene::StartComponents() {
     for (auto* captions : scene_.Root().GetComponentsInChildren<localization::LabelStrings>()) {
         captions->Start();
     }
-    // The loading screen would cover the notice and outlast it: it comes when the screen lifts.
-    if (loading_) {
-        loading_->activate = [this, lift = std::move(loading_->activate)] {
-            lift();
-            ShowLoadOutcome();
-        };
-        loading_->Start();
-    } else {
-        ShowLoadOutcome();
+    playing_ = true;
+}
+
+// The game starts when the loading screen lifts, so none of its time passes under the screen,
+// and the notice about the save comes after, where the player sees it.
+void GameScene::HandOver() {
+    StartGame();
+    // The window went down while the game was loading.
+    if (loop_.Time().Paused()) {
+        PauseGame();
     }
+    ShowLoadOutcome();
 }
 
 void GameScene::ShowLoadOutcome() {
@@ -686,14 +711,15 @@ void GameScene::ShowLoadOutcome() {
     }
 }
 
+// While the game loads only the loading screen's time stands still; the game's own moments
+// come when it starts.
 void GameScene::SendToBackground() {
     if (!started_ || loop_.Time().Paused()) {
         return;
     }
-    data_->OnPause();
-    boostManager_->SendToBackground();
-    barrier_->SendToBackground();
-    freeDiamonds_->OnBackground();
+    if (playing_) {
+        PauseGame();
+    }
     loop_.Time().SetPaused(true);
 }
 
@@ -702,6 +728,19 @@ void GameScene::ReturnToForeground() {
         return;
     }
     loop_.Time().SetPaused(false);
+    if (playing_) {
+        ResumeGame();
+    }
+}
+
+void GameScene::PauseGame() {
+    data_->OnPause();
+    boostManager_->SendToBackground();
+    barrier_->SendToBackground();
+    freeDiamonds_->OnBackground();
+}
+
+void GameScene::ResumeGame() {
     data_->OnResume();
     boostManager_->ReturnToForeground();
     barrier_->ReturnToForeground();
@@ -711,15 +750,16 @@ void GameScene::ReturnToForeground() {
     freeDiamonds_->OnReturn();
 }
 
+// Quitting while the game loads writes nothing: the save has not even been read.
 void GameScene::Quit() {
-    if (started_ && !quitRequested_) {
+    if (playing_ && !quitRequested_) {
         quitSaveFailed_ = !data_->OnQuit();
     }
     quitRequested_ = true;
 }
 
 void GameScene::BackKey() {
-    if (!started_ || AdTakesBackKey()) {
+    if (!playing_ || AdTakesBackKey()) {
         return;
     }
     if (notification_->confirmPopup && notification_->confirmPopup->IsShown()) {

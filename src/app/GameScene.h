@@ -4,6 +4,7 @@
 // scene runs in the window and headless (tests, tools); the window only adds drawing, input
 // and sound on top.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -62,10 +63,10 @@ namespace Nolt {
 class NoltAbout;
 }
 namespace shell {
-class Loading;
 class Notification;
 class Rating;
 class SettingPopup;
+class SoundManager;
 }  // namespace shell
 
 namespace app {
@@ -109,9 +110,13 @@ public:
     GameScene(const GameScene&) = delete;
     GameScene& operator=(const GameScene&) = delete;
 
-    // Loads, builds and starts everything. False with `Error()` saying why when the game
-    // cannot run at all (a broken balancing file, a data folder that cannot be used).
+    // Loads the balancing file, opens the data folder and wakes the framework; then builds
+    // the rest and starts the game, or with a loading screen shows that and leaves the rest
+    // to the next frames behind it. False with `Error()` saying why when the game cannot run
+    // at all (a broken balancing file, a data folder that cannot be used).
     bool Start();
+    // The game has started: built, its save loaded, the loading screen gone.
+    bool Playing() const { return playing_; }
     const std::string& Error() const { return error_; }
 
     // One frame after `realSeconds` of real time.
@@ -145,6 +150,10 @@ private:
     void StartAds();
     void StartFramework();
     void BuildSystems();
+    // Builds the next part of the scene; true once every part is built.
+    bool BuildNextPart();
+    void BuildEffects();
+    void BuildMusic();
     void BuildWorld();
     void BuildHud();
     void BuildSettings();
@@ -164,7 +173,14 @@ private:
     void BuildToast();
     void BuildAdOverlay();
     void BuildLoading();
-    void StartComponents();
+    void KeepLoadingOnTop();
+    // Reads the save and starts every component: the moment the game's clock starts.
+    void StartGame();
+    // Starts the game where the loading screen lifts, or at once without one.
+    void HandOver();
+    // The game's own steps into and out of the background.
+    void PauseGame();
+    void ResumeGame();
     void ShowLoadOutcome();
     bool AdTakesBackKey();
 
@@ -206,7 +222,9 @@ private:
     state::DataManager* data_ = nullptr;
     shell::Notification* notification_ = nullptr;
     shell::SettingPopup* settings_ = nullptr;
-    shell::Loading* loading_ = nullptr;
+    shell::SoundManager* sound_ = nullptr;
+    engine::Node* loadingScreen_ = nullptr;
+    std::size_t builtParts_ = 0;
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
     production::ElevatorController* elevator_ = nullptr;
@@ -233,6 +251,7 @@ private:
     state::DataManager::LoadReport loadReport_;
     std::filesystem::path storeKeptAside_;
     bool started_ = false;
+    bool playing_ = false;
     bool quitRequested_ = false;
     bool quitSaveFailed_ = false;
 };

@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<app::WindowFrontEnd> window;
     if (stopSignal) {
-        // Stopped while the game was being made: it quits with a save, before a window opens.
+        // Stopped while the game was being made: it quits before a window opens, with a save
+        // once the game has started (a player's game is still loading here and writes none).
     } else if (!line.headless) {
         window = app::WindowFrontEnd::Open(options.paths.ContentDir(),
                                            Nolt::NOLTLocalization::getString("showapptitle"),

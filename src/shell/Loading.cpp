@@ -24,8 +24,10 @@ void Loading::Start() {
 }
 
 engine::Task Loading::Run() {
-    while (timer_ < loadingTime) {
-        StepLoad();
+    for (int frame = 0; timer_ < loadingTime; ++frame) {
+        if (frame >= kFirstBuildFrame) {
+            StepLoad();
+        }
         ShowProgress();
         co_await engine::NextFrame{};
         timer_ += static_cast<float>(scheduler_.Time().DeltaTime());

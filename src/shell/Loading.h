@@ -1,7 +1,7 @@
 #pragma once
 // The launch screen: shows the game's name and a percentage counting up while the game scene
-// is built behind it, and asks for a rewarded video to be loaded meanwhile. It stays at least
-// `loadingTime` seconds and hands over once the game scene is ready.
+// is built behind it, a step a frame, and asks for a rewarded video to be loaded meanwhile. It
+// stays at least `loadingTime` seconds and hands over once the game scene is ready.
 
 #include <functional>
 #include <string>
@@ -42,8 +42,8 @@ public:
     engine::Label* m_subTitle = nullptr;
 
     TextLookup text;
-    // One step of building the game scene, once a frame until it answers true (ready). Empty
-    // means there is nothing to wait for.
+    // One step of building the game scene, once a frame from the second frame after Start on
+    // until it answers true (ready). Empty means there is nothing to wait for.
     std::function<bool()> loadStep;
     // The game takes over; called once.
     std::function<void()> activate;
@@ -51,6 +51,10 @@ public:
     std::function<void(std::string_view)> loadAdIfNot;
 
 private:
+    // Frame 0 is the start and frame 1 the first one drawn: the game is built from frame 2 on,
+    // so the player sees the screen before any of it.
+    static constexpr int kFirstBuildFrame = 2;
+
     engine::Task Run();
     void ShowTitles();
     void ShowProgress();

@@ -73,7 +73,8 @@ protected:
         options.headlessAds = true;
         options.adSeed = kAdSeed;
         options.randomSeed = kRandomSeed;
-        options.loadingSeconds = 0.0f;
+        options.loadingSeconds = loadingSeconds;
+        options.autosaveSeconds = autosaveSeconds;
         options.openUrl = openUrl;
         options.balanceFile = balanceFile;
         game = std::make_unique<app::GameScene>(options, clock, audio);
@@ -232,6 +233,10 @@ protected:
     economy::GameProcess process;
     // The language of the next start: "en" or "zh".
     std::string language = "en";
+    // The loading screen's time at the next start: 0 (the default) starts without one, as the
+    // window program does for scripted runs.
+    float loadingSeconds = 0.0f;
+    double autosaveSeconds = 30.0;
     // The system's link handler of the next start; none by default.
     std::function<bool(std::string)> openUrl;
     // Set: the balancing file of the next start instead of the shipped one.

@@ -353,6 +353,10 @@ TEST_F(SavePlayTest, TheDamagedSaveNoticeShowsWhenTheLoadingScreenLifts) {
     ASSERT_TRUE(game->Start()) << game->Error();
     game->Loop().Time().SetFixedStep(kFrame);
     ASSERT_TRUE(Shown("/Loading"));
+    ASSERT_TRUE(PlayUntil([&] { return Find(kToast) != nullptr; }, 1.0));
+    Play(1.0);
+    ASSERT_TRUE(Shown("/Loading"));
+    EXPECT_FALSE(Shown(kToast)) << "not under the screen, where it would run out unseen";
 
     ASSERT_TRUE(PlayUntil([&] { return Find("/Loading") == nullptr; }, 10.0));
     EXPECT_TRUE(Shown(kToast));

@@ -70,6 +70,9 @@ TEST_F(LoadingTest, StartSetsTitlesAndAsksForTheRewardedVideoOnce) {
     LoadReadyAt(0.0);
     loading->Start();
     loading->Start();
+    Frame();
+    EXPECT_EQ(loadSteps, 0) << "the first frame draws the screen alone";
+    EXPECT_EQ(Percent(), "8%");
     RunUntil(4.0);
 
     EXPECT_EQ(loading->m_title->Text(), "<showapptitle>");
@@ -86,8 +89,9 @@ TEST_F(LoadingTest, QuickLoadStillShowsForTheWholeLoadingTime) {
 
     RunUntil(10.0);
     EXPECT_THAT(activations, testing::ElementsAre(3.0));
-    // Stepped each frame up to 1 s (t = 0, 0.25, ..., 1.0), never again once ready.
-    EXPECT_EQ(loadSteps, 5);
+    // Stepped each frame from the second after the start up to 1 s (t = 0.5, 0.75, 1.0),
+    // never again once ready.
+    EXPECT_EQ(loadSteps, 3);
 }
 
 TEST_F(LoadingTest, SlowLoadKeepsTheCounterStoppedUntilTheGameIsReady) {
@@ -108,8 +112,8 @@ TEST_F(LoadingTest, SlowLoadKeepsTheCounterStoppedUntilTheGameIsReady) {
 
     RunUntil(10.0);
     EXPECT_THAT(activations, testing::ElementsAre(5.0));
-    // Once a frame from 0 s to 5 s inclusive.
-    EXPECT_EQ(loadSteps, 21);
+    // Once a frame from 0.5 s to 5 s inclusive.
+    EXPECT_EQ(loadSteps, 19);
 }
 
 TEST_F(LoadingTest, ProgressCountsUpWithHalvesRoundedToEven) {
