@@ -54,6 +54,7 @@ public:
 
     // ManagerSlot
     bool HasManager() const override { return hasManager; }
+    state::ManagerProfile* Seated() const override { return hasManager ? managerProfile : nullptr; }
     void Assign(state::ManagerProfile& profile) override;
 
 private:

@@ -62,6 +62,7 @@ public:
     // KitchenStation
     void Initialize(state::KitchenData& data) override;
     double TotalExtraction() const override { return kitchenProperties.totalExtraction; }
+    int32_t Level() const override { return kitchenData ? kitchenData->level : 0; }
     state::ManagerSlot& Manager() override;
     double Stock() const override { return kitchenData->cash; }
     void SetCash(double cash) override;

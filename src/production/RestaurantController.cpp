@@ -30,6 +30,7 @@ constexpr float kWaiterSpacing = 0.3f;
 class NoManager : public state::ManagerSlot {
 public:
     bool HasManager() const override { return false; }
+    state::ManagerProfile* Seated() const override { return nullptr; }
     void Assign(state::ManagerProfile&) override {}
 };
 
