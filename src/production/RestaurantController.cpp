@@ -8,7 +8,7 @@
 #include "engine/Movement.h"
 #include "engine/Scene.h"
 #include "localization/NOLTLocalization.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/JumpCash.h"
 #include "production/ObjectPool.h"
 #include "production/WaiterController.h"

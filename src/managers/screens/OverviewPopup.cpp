@@ -1,9 +1,9 @@
-#include "managers/OverviewPopup.h"
+#include "managers/screens/OverviewPopup.h"
 
 #include "economy/GameUtilities.h"
 #include "engine/Scene.h"
-#include "managers/ManagerController.h"
-#include "managers/OverviewItem.h"
+#include "managers/screens/OverviewItem.h"
+#include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
 #include "production/RestaurantController.h"
 #include "shell/SoundManager.h"

@@ -12,7 +12,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/TaskGroup.h"
 #include "engine/TaskHandle.h"
-#include "managers/BoostController.h"
+#include "managers/slot/BoostController.h"
 #include "state/Database.h"
 #include "state/ManagerSlot.h"
 
