@@ -7,7 +7,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/TimeText.h"
-#include "managers/ManagerProfiles.h"
+#include "managers/screens/ManagerProfiles.h"
 #include "state/DatabaseJson.h"
 
 namespace bench {

@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "HeadlessGame.h"
-#include "managers/ManagerPopup.h"
+#include "managers/screens/ManagerPopup.h"
 #include "production/KitchenController.h"
 #include "state/GameManager.h"
 

@@ -8,8 +8,8 @@
 #include "engine/Label.h"
 #include "engine/Picture.h"
 #include "localization/NOLTLocalization.h"
-#include "services/NoltAbout.h"
-#include "services/NoltShare.h"
+#include "shell/NoltAbout.h"
+#include "shell/NoltShare.h"
 
 // The build may pass the project's version; a build that does not shows this one.
 #ifndef KT_VERSION

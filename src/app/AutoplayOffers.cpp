@@ -8,7 +8,7 @@
 #include "barrier/BarrierController.h"
 #include "economy/GameProcess.h"
 #include "engine/Movement.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
 #include "production/RestaurantController.h"

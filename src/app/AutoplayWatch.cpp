@@ -7,7 +7,7 @@
 
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
 #include "production/RestaurantController.h"

@@ -16,9 +16,9 @@
 #include "localization/ManagerString.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/SellString.h"
-#include "managers/ManagerItem.h"
-#include "managers/ManagerPopup.h"
-#include "managers/SellManagerPopup.h"
+#include "managers/screens/ManagerItem.h"
+#include "managers/screens/ManagerPopup.h"
+#include "managers/screens/SellManagerPopup.h"
 #include "state/GameManager.h"
 
 namespace app {

@@ -10,8 +10,8 @@
 #include "engine/SkeletonLibrary.h"
 #include "engine/Vec2.h"
 #include "engine/Vec3.h"
-#include "managers/BoostController.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/BoostController.h"
+#include "managers/slot/ManagerController.h"
 
 namespace engine {
 class Clock;

@@ -12,8 +12,8 @@
 #include "engine/ScrollView.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/OverviewString.h"
-#include "managers/OverviewItem.h"
-#include "managers/OverviewPopup.h"
+#include "managers/screens/OverviewItem.h"
+#include "managers/screens/OverviewPopup.h"
 #include "state/GameManager.h"
 
 namespace app {

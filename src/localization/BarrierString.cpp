@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds BarrierString::LabelIdsInOrder() const {
+BarrierString::LabelIds BarrierString::LabelIdsInOrder() const {
     return {{m_unlockCoin, "unlock"},
             {m_unlockDiamond, "unlock"},
             {m_lockBarrier, "removebarrier"},

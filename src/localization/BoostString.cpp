@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds BoostString::LabelIdsInOrder() const {
+BoostString::LabelIds BoostString::LabelIdsInOrder() const {
     return {{m_x2AdBoost, "x2adboost"},
             {m_2xIncome, "2xincome"},
             {m_2xIncomeAdd, "2xincomeadd"},

@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds ConfirmString::LabelIdsInOrder() const {
+ConfirmString::LabelIds ConfirmString::LabelIdsInOrder() const {
     return {{m_confirm, "confirm"}, {m_apply, "apply"}, {m_cancel, "cancel"}};
 }
 

@@ -13,7 +13,7 @@ public:
     engine::Label* m_cancel = nullptr;
 
 protected:
-    Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const override;
+    LabelIds LabelIdsInOrder() const override;
 };
 
 }  // namespace localization

@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds ElevatorString::LabelIdsInOrder() const {
+ElevatorString::LabelIds ElevatorString::LabelIdsInOrder() const {
     return {
         {m_tTransport, "ttransport"}, {m_load, "load"}, {m_lSpeed, "lspeed"}, {m_mSpeed, "mspeed"}};
 }

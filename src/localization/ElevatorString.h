@@ -14,7 +14,7 @@ public:
     engine::Label* m_mSpeed = nullptr;
 
 protected:
-    Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const override;
+    LabelIds LabelIdsInOrder() const override;
 };
 
 }  // namespace localization

@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds InventoryString::LabelIdsInOrder() const {
+InventoryString::LabelIds InventoryString::LabelIdsInOrder() const {
     return {{m_boost, "boost"},
             {m_noActive, "noactiveboost"},
             {m_inventory, "inventory"},

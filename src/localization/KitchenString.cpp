@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds KitchenString::LabelIdsInOrder() const {
+KitchenString::LabelIds KitchenString::LabelIdsInOrder() const {
     return {{m_tExtract, "textract"},
             {m_waiter, "waiter"},
             {m_kSpeed, "kspeed"},

@@ -15,7 +15,7 @@ public:
     engine::Label* m_tCapacity = nullptr;
 
 protected:
-    Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const override;
+    LabelIds LabelIdsInOrder() const override;
 };
 
 }  // namespace localization

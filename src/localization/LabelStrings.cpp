@@ -30,7 +30,7 @@ void LabelStrings::Fill() {
         return;
     }
     filled_ = true;
-    Nolt::NOLTUtil::setString(LabelIdsInOrder());
+    Nolt::NOLTLocalization::setString(LabelIdsInOrder());
     AfterFill();
 }
 

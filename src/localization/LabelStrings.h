@@ -8,7 +8,7 @@
 // Later shows, and later changes of the table, leave the texts alone.
 
 #include "engine/Component.h"
-#include "services/NOLTUtil.h"
+#include "localization/NOLTLocalization.h"
 
 namespace engine {
 class Label;
@@ -23,8 +23,10 @@ public:
     bool Filled() const { return filled_; }
 
 protected:
+    using LabelIds = Nolt::NOLTLocalization::LabelIds;
+
     // The label fields and their ids, in filling order. Unwired fields are null and skipped.
-    virtual Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const = 0;
+    virtual LabelIds LabelIdsInOrder() const = 0;
     // Runs once, right after the labels got their texts.
     virtual void AfterFill() {}
 

@@ -10,7 +10,7 @@ void MainScreenString::OnBackKey() {
     }
 }
 
-Nolt::NOLTUtil::LabelIds MainScreenString::LabelIdsInOrder() const {
+MainScreenString::LabelIds MainScreenString::LabelIdsInOrder() const {
     return {{m_cashTitle, "cash"},
             {m_diamondTitle, "diamond"},
             {m_idlecashTitle, "idlecash"},

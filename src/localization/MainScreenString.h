@@ -25,7 +25,7 @@ public:
     void OnBackKey();
 
 protected:
-    Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const override;
+    LabelIds LabelIdsInOrder() const override;
 };
 
 }  // namespace localization

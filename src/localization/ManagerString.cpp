@@ -17,7 +17,7 @@ std::string ManagerString::getExperience(economy::Experience experience) {
     }
 }
 
-Nolt::NOLTUtil::LabelIds ManagerString::LabelIdsInOrder() const {
+ManagerString::LabelIds ManagerString::LabelIdsInOrder() const {
     return {{m_manage, "manager"},
             {m_aManger, "assignmanager"},
             {m_uManager, "unassignmanager"},

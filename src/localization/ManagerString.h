@@ -21,7 +21,7 @@ public:
     static std::string getExperience(economy::Experience experience);
 
 protected:
-    Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const override;
+    LabelIds LabelIdsInOrder() const override;
     void AfterFill() override;
 };
 

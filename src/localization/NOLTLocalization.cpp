@@ -1,11 +1,16 @@
 #include "localization/NOLTLocalization.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
 
+#include "engine/Label.h"
+#include "engine/Log.h"
 #include "localization/SystemLanguage.h"
-#include "services/NOLTContext.h"
-#include "services/NOLTUtil.h"
 
 namespace Nolt {
 
@@ -96,36 +101,102 @@ std::string WithLineBreaks(std::string_view cell) {
     return text;
 }
 
-void Report(int type, std::string_view message, std::string_view id = {}) {
+// Null means the fallback table; only NOLTLocalization::Scope changes it.
+std::atomic<NOLTLocalization*> installedTable{nullptr};
+
+// The framework's log line: "NOLTMSG <tag> <message>".
+void LogLine(engine::Log::Level level, std::string_view tag, std::string_view message) {
+    std::string line;
+    line.reserve(8 + tag.size() + 1 + message.size());
+    line.append("NOLTMSG ").append(tag).append(" ").append(message);
+    engine::Log::Current().Write(level, line);
+}
+
+void Report(engine::Log::Level level, std::string_view message, std::string_view id = {}) {
     std::string line(message);
     line.append(id);
-    NOLTUtil::NOLTLog(type, NOLTLocalization::TAG, line);
+    LogLine(level, NOLTLocalization::TAG, line);
+}
+
+constexpr engine::Log::Level kDebug = engine::Log::Level::Info;
+constexpr engine::Log::Level kWarning = engine::Log::Level::Warning;
+constexpr engine::Log::Level kError = engine::Log::Level::Error;
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 }  // namespace
 
+NOLTLocalization::NOLTLocalization(const engine::Paths& paths,
+                                   const engine::Paths::Environment& environment)
+    : m_paths(&paths), m_environment(&environment) {}
+
+NOLTLocalization& NOLTLocalization::Current() {
+    if (NOLTLocalization* table = installedTable.load()) {
+        return *table;
+    }
+    static const engine::Paths paths = engine::Paths::FromEnvironment();
+    static const engine::Paths::Environment environment = engine::Paths::ProcessEnvironment;
+    static NOLTLocalization fallback(paths, environment);
+    return fallback;
+}
+
+NOLTLocalization::Scope::Scope(NOLTLocalization& table)
+    : previous_(installedTable.exchange(&table)) {}
+
+NOLTLocalization::Scope::~Scope() {
+    installedTable.store(previous_);
+}
+
 std::string NOLTLocalization::getString(std::string_view id) {
-    return NOLTContext::Current().localization.lookup(id);
+    return Current().lookup(id);
+}
+
+void NOLTLocalization::setString(const LabelIds& labels) {
+    for (auto entry = labels.begin(); entry != labels.end(); ++entry) {
+        engine::Label* label = entry->first;
+        if (label == nullptr) {
+            continue;
+        }
+        const bool listedBefore = std::any_of(
+            labels.begin(), entry, [label](const auto& earlier) { return earlier.first == label; });
+        if (!listedBefore) {
+            label->SetText(getString(entry->second));
+        }
+    }
 }
 
 bool NOLTLocalization::setLanguage(std::string_view code) {
     if (code == "en") {
-        return NOLTContext::Current().localization.chooseLanguage(STRING_ENGLISH);
+        return Current().chooseLanguage(STRING_ENGLISH);
     }
     if (code == "zh") {
-        return NOLTContext::Current().localization.chooseLanguage(STRING_CHINESE);
+        return Current().chooseLanguage(STRING_CHINESE);
     }
-    Report(NOLTUtil::LOG_TYPE_ERROR, "unknown language ", code);
+    Report(kError, "unknown language ", code);
     return false;
 }
 
 bool NOLTLocalization::chooseLanguage(int languageIndex) {
     if (isReady()) {
-        Report(NOLTUtil::LOG_TYPE_WARNING, "language already chosen, it changes after a restart");
+        Report(kWarning, "language already chosen, it changes after a restart");
         return false;
     }
     if (languageIndex != STRING_ENGLISH && languageIndex != STRING_CHINESE) {
-        Report(NOLTUtil::LOG_TYPE_ERROR, "unknown language index ", std::to_string(languageIndex));
+        Report(kError, "unknown language index ", std::to_string(languageIndex));
         return false;
     }
     m_chosenLanguage = languageIndex;
@@ -134,19 +205,19 @@ bool NOLTLocalization::chooseLanguage(int languageIndex) {
 
 std::string NOLTLocalization::lookup(std::string_view id) {
     if (!m_stringData && !init()) {
-        Report(NOLTUtil::LOG_TYPE_ERROR, "init fail.");
+        Report(kError, "init fail.");
         return std::string(id);
     }
     const auto record = m_stringData->find(id);
     if (record == m_stringData->end()) {
-        Report(NOLTUtil::LOG_TYPE_ERROR, "can not find this id ", id);
+        Report(kError, "can not find this id ", id);
         return std::string(id);
     }
     const Answer& answer = record->second.byLanguage[m_currentLanguageIndex - 1];
     if (answer.gap == Gap::NoCell) {
-        Report(NOLTUtil::LOG_TYPE_DEBUG, "can not find this language ", id);
+        Report(kDebug, "can not find this language ", id);
     } else if (answer.gap == Gap::EmptyCell) {
-        Report(NOLTUtil::LOG_TYPE_DEBUG, "this language is empty ", id);
+        Report(kDebug, "this language is empty ", id);
     }
     return answer.text;
 }
@@ -154,22 +225,35 @@ std::string NOLTLocalization::lookup(std::string_view id) {
 bool NOLTLocalization::init() {
     try {
         m_stringData.emplace();
-        parseStringData(NOLTUtil::getStringFromAssets(FRAMEWORK_STRINGS));
-        parseStringData(NOLTUtil::getStringFromAssets(GAME_STRINGS));
+        parseStringData(readTable(FRAMEWORK_STRINGS));
+        parseStringData(readTable(GAME_STRINGS));
     } catch (const std::exception&) {
         // Out of memory while reading: no table, and the next lookup tries again.
         m_stringData.reset();
         return false;
     }
-    const bool chinese = m_chosenLanguage
-                             ? *m_chosenLanguage == STRING_CHINESE
-                             : SystemLanguage::IsChinese(NOLTContext::Current().environment);
+    const bool chinese = m_chosenLanguage ? *m_chosenLanguage == STRING_CHINESE
+                                          : SystemLanguage::IsChinese(*m_environment);
     m_currentLanguageIndex = chinese ? STRING_CHINESE : STRING_ENGLISH;
     return true;
 }
 
+// content/<name>.txt; nothing, with the framework's line for a missing asset, when it is
+// missing, empty or outside the content folder.
+std::optional<std::string> NOLTLocalization::readTable(std::string_view name) const {
+    std::optional<std::filesystem::path> file = m_paths->ContentFile(std::string(name) + ".txt");
+    std::optional<std::string> text = file ? ReadWholeFile(*file) : std::nullopt;
+    if (!text || text->empty()) {
+        LogLine(kError, "NOLTUtil",
+                "Read Local Config file failed, confirm Resources/" + std::string(name) +
+                    ".* is exist.");
+        return std::nullopt;
+    }
+    return text;
+}
+
 void NOLTLocalization::parseStringData(const std::optional<std::string>& text) {
-    if (NOLTUtil::isNullorEmptyString(text)) {
+    if (!text || text->empty()) {
         return;
     }
     for (std::string_view line : Split(*text, '\n')) {

@@ -3,8 +3,9 @@
 // shipped tables, read on the first lookup, one text per language for each id. A gap falls
 // back to the English text and finally to the id itself, so a label is never left blank.
 //
-// The statics work on the table of the installed NOLTContext; each context starts with no
-// table, so every test reads its own tables afresh.
+// The statics work on the installed table: the framework context installs its own with its
+// scope, so every test reads its own tables afresh. With none installed they use one that
+// reads the content folder and language of the process environment.
 
 #include <array>
 #include <cstddef>
@@ -14,7 +15,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "engine/Paths.h"
+
+namespace engine {
+class Label;
+}
 
 namespace Nolt {
 
@@ -28,19 +36,41 @@ public:
     static constexpr std::string_view FRAMEWORK_STRINGS = "localizations/noltstring";
     static constexpr std::string_view GAME_STRINGS = "localizations/string";
 
+    // Labels and the string ids to fill them with, in filling order.
+    using LabelIds = std::vector<std::pair<engine::Label*, std::string_view>>;
+
     // The text for `id` in the current language, else the English text, else the id.
     static std::string getString(std::string_view id);
     // "en" or "zh" in place of the system language. The language is chosen when the table is
     // read, so this only works before the first getString; false (with a log line) otherwise
     // or for any other code.
     static bool setLanguage(std::string_view code);
+    // Sets each label's text to its localized string, in list order. Null labels are skipped;
+    // a label listed again keeps its first id.
+    static void setString(const LabelIds& labels);
 
-    NOLTLocalization() = default;
+    // The table reads its files from the content folder of `paths` and the system language
+    // from `environment`, both when it is first asked; both must outlive it.
+    NOLTLocalization(const engine::Paths& paths, const engine::Paths::Environment& environment);
     NOLTLocalization(const NOLTLocalization&) = delete;
     NOLTLocalization& operator=(const NOLTLocalization&) = delete;
 
-    // The instance side of getString; used through the current context, whose folders and
-    // environment it reads.
+    // The table the statics work on right now.
+    static NOLTLocalization& Current();
+
+    // Makes `table` the current one for the lifetime of the scope. Scopes must nest.
+    class Scope {
+    public:
+        explicit Scope(NOLTLocalization& table);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        NOLTLocalization* previous_;
+    };
+
+    // The instance side of getString.
     std::string lookup(std::string_view id);
     bool chooseLanguage(int languageIndex);
     bool isReady() const { return m_stringData.has_value(); }
@@ -72,11 +102,14 @@ private:
     using Cells = std::vector<std::string_view>;
 
     bool init();
+    std::optional<std::string> readTable(std::string_view name) const;
     void parseStringData(const std::optional<std::string>& text);
     void addLine(std::string_view line);
     static Answer answerFor(std::string_view id, const Cells& cells, int languageIndex);
     static std::string getDefault(std::string_view id, const Cells& cells);
 
+    const engine::Paths* m_paths;
+    const engine::Paths::Environment* m_environment;
     std::optional<Table> m_stringData;
     int m_currentLanguageIndex = STRING_ENGLISH;
     std::optional<int> m_chosenLanguage;

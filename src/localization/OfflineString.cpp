@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds OfflineString::LabelIdsInOrder() const {
+OfflineString::LabelIds OfflineString::LabelIdsInOrder() const {
     return {
         {m_title, "idlecoingain"}, {m_yEarn, "youearn"}, {m_2xMora, "2xmore"}, {m_wad, "watchad"}};
 }

@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds OverviewString::LabelIdsInOrder() const {
+OverviewString::LabelIds OverviewString::LabelIdsInOrder() const {
     return {{m_overview, "overview"},
             {m_tExtraction, "textraction"},
             {m_aAManager, "aamanager"},

@@ -14,7 +14,7 @@ public:
     engine::Label* m_activite = nullptr;
 
 protected:
-    Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const override;
+    LabelIds LabelIdsInOrder() const override;
     void AfterFill() override;
 };
 

@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds RestaurantString::LabelIdsInOrder() const {
+RestaurantString::LabelIds RestaurantString::LabelIdsInOrder() const {
     return {{m_tTransport, "ttransport"},
             {m_waiter, "waiter"},
             {m_lPWaiter, "loadperwaiter"},

@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds SellString::LabelIdsInOrder() const {
+SellString::LabelIds SellString::LabelIdsInOrder() const {
     return {
         {m_sManager, "sellmanager"}, {m_yHT, "yhtmanagerf"}, {m_sf100, "sf100"}, {m_sf50, "sf50"}};
 }

@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds SettingString::LabelIdsInOrder() const {
+SettingString::LabelIds SettingString::LabelIdsInOrder() const {
     return {{m_title, "setting"}};
 }
 

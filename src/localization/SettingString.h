@@ -10,7 +10,7 @@ public:
     engine::Label* m_title = nullptr;
 
 protected:
-    Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const override;
+    LabelIds LabelIdsInOrder() const override;
 };
 
 }  // namespace localization

@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds ShopeeString::LabelIdsInOrder() const {
+ShopeeString::LabelIds ShopeeString::LabelIdsInOrder() const {
     return {{m_barCash, "cash"},    {m_barDiamond, "diamond"},
             {m_diamond, "diamond"}, {m_boost, "boost"},
             {m_get, "get"},         {m_free, "free"},

@@ -22,7 +22,7 @@ public:
     engine::Label* m_12Hours3 = nullptr;
 
 protected:
-    Nolt::NOLTUtil::LabelIds LabelIdsInOrder() const override;
+    LabelIds LabelIdsInOrder() const override;
 };
 
 }  // namespace localization

@@ -2,7 +2,7 @@
 
 namespace localization {
 
-Nolt::NOLTUtil::LabelIds WarningString::LabelIdsInOrder() const {
+WarningString::LabelIds WarningString::LabelIdsInOrder() const {
     return {{m_title, "notenoughcoin"}};
 }
 

@@ -12,7 +12,7 @@
 #include "engine/TaskScheduler.h"
 #include "engine/TaskWaits.h"
 #include "localization/NOLTLocalization.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/Walk.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"

@@ -13,7 +13,7 @@
 #include "engine/Node.h"
 #include "engine/Picture.h"
 #include "engine/TaskGroup.h"
-#include "managers/BoostController.h"
+#include "managers/slot/BoostController.h"
 #include "state/Database.h"
 #include "state/ElevatorStation.h"
 

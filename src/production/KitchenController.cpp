@@ -8,7 +8,7 @@
 #include "engine/Movement.h"
 #include "engine/Scene.h"
 #include "localization/NOLTLocalization.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/TransporterController.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"

@@ -13,7 +13,7 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
-#include "managers/BoostController.h"
+#include "managers/slot/BoostController.h"
 #include "state/Database.h"
 #include "state/KitchenStation.h"
 
@@ -62,6 +62,7 @@ public:
     // KitchenStation
     void Initialize(state::KitchenData& data) override;
     double TotalExtraction() const override { return kitchenProperties.totalExtraction; }
+    int32_t Level() const override { return kitchenData ? kitchenData->level : 0; }
     state::ManagerSlot& Manager() override;
     double Stock() const override { return kitchenData->cash; }
     void SetCash(double cash) override;

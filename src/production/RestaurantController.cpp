@@ -8,7 +8,7 @@
 #include "engine/Movement.h"
 #include "engine/Scene.h"
 #include "localization/NOLTLocalization.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/JumpCash.h"
 #include "production/ObjectPool.h"
 #include "production/WaiterController.h"
@@ -30,6 +30,7 @@ constexpr float kWaiterSpacing = 0.3f;
 class NoManager : public state::ManagerSlot {
 public:
     bool HasManager() const override { return false; }
+    state::ManagerProfile* Seated() const override { return nullptr; }
     void Assign(state::ManagerProfile&) override {}
 };
 

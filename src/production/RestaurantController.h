@@ -13,7 +13,7 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
-#include "managers/BoostController.h"
+#include "managers/slot/BoostController.h"
 #include "state/Database.h"
 #include "state/RestaurantStation.h"
 

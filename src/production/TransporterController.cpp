@@ -2,7 +2,7 @@
 
 #include "engine/TaskScheduler.h"
 #include "engine/TaskWaits.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/KitchenController.h"
 #include "production/Walk.h"
 

@@ -5,7 +5,7 @@
 #include "economy/GameUtilities.h"
 #include "engine/TaskScheduler.h"
 #include "engine/TaskWaits.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
 #include "production/RestaurantController.h"
 #include "production/Walk.h"

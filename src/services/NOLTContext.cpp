@@ -13,7 +13,10 @@ std::atomic<NOLTContext*> installedContext{nullptr};
 
 NOLTContext::NOLTContext(engine::Paths paths, engine::PreferenceStore* preferences,
                          std::string applicationId)
-    : paths(std::move(paths)), preferences(preferences), applicationId(std::move(applicationId)) {}
+    : paths(std::move(paths)),
+      preferences(preferences),
+      applicationId(std::move(applicationId)),
+      localization(this->paths, this->environment) {}
 
 NOLTContext& NOLTContext::Current() {
     if (NOLTContext* context = installedContext.load()) {
@@ -23,7 +26,8 @@ NOLTContext& NOLTContext::Current() {
     return fallback;
 }
 
-NOLTContext::Scope::Scope(NOLTContext& context) : previous_(installedContext.exchange(&context)) {}
+NOLTContext::Scope::Scope(NOLTContext& context)
+    : previous_(installedContext.exchange(&context)), table_(context.localization) {}
 
 NOLTContext::Scope::~Scope() {
     installedContext.store(previous_);

@@ -58,7 +58,8 @@ public:
     // The servers the framework may ask; none unless the settings or the command line say.
     ServerSettings servers;
 
-    // This context's string table; empty until the first lookup.
+    // This context's string table, read from its folders and environment; empty until the
+    // first lookup. The context's scope installs it as the current table.
     NOLTLocalization localization;
 
     // Worked out on first use and kept for the run.
@@ -77,6 +78,7 @@ public:
 
     private:
         NOLTContext* previous_;
+        NOLTLocalization::Scope table_;
     };
 };
 

@@ -1,6 +1,5 @@
 #include "services/NOLTUtil.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -10,7 +9,6 @@
 #include <span>
 #include <system_error>
 
-#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/WebClient.h"
@@ -267,17 +265,7 @@ engine::Task NOLTUtil::netRequest(std::string url, std::string filename) {
 }
 
 void NOLTUtil::setString(const LabelIds& labels) {
-    for (auto entry = labels.begin(); entry != labels.end(); ++entry) {
-        engine::Label* label = entry->first;
-        if (label == nullptr) {
-            continue;
-        }
-        const bool listedBefore = std::any_of(
-            labels.begin(), entry, [label](const auto& earlier) { return earlier.first == label; });
-        if (!listedBefore) {
-            label->SetText(NOLTLocalization::getString(entry->second));
-        }
-    }
+    NOLTLocalization::setString(labels);
 }
 
 }  // namespace Nolt

@@ -12,10 +12,7 @@
 #include <vector>
 
 #include "engine/Task.h"
-
-namespace engine {
-class Label;
-}
+#include "localization/NOLTLocalization.h"
 
 namespace Nolt {
 
@@ -41,7 +38,7 @@ public:
     // Ordered name/value text fields of a form POST.
     using WebForm = std::vector<std::pair<std::string, std::string>>;
     // Labels and the string ids to fill them with, in filling order.
-    using LabelIds = std::vector<std::pair<engine::Label*, std::string_view>>;
+    using LabelIds = NOLTLocalization::LabelIds;
 
     NOLTUtil() = delete;
 

@@ -3,6 +3,8 @@
 // the idle income is worked out, and holding a manager slot. The floor controller implements
 // it on the floor view's template.
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "state/Database.h"
 #include "state/ManagerSlot.h"
@@ -17,6 +19,8 @@ public:
 
     // The floor's output per second at its level (its kitchenProperties.totalExtraction).
     virtual double TotalExtraction() const = 0;
+    // The floor's level; 0 before it is built.
+    virtual int32_t Level() const = 0;
 
     virtual ManagerSlot& Manager() = 0;
 

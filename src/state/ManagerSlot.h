@@ -12,6 +12,8 @@ public:
     virtual ~ManagerSlot() = default;
 
     virtual bool HasManager() const = 0;
+    // The manager in the seat (the save record's own profile); null when the seat is empty.
+    virtual ManagerProfile* Seated() const = 0;
 
     // Keeps `profile` (the save record's own entry, so skill timers are saved with it), catches
     // its timers up with the wall clock and starts the station.

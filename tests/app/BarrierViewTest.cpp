@@ -39,10 +39,12 @@ class StandInFloor : public state::KitchenStation {
 public:
     struct NoManager : state::ManagerSlot {
         bool HasManager() const override { return false; }
+        state::ManagerProfile* Seated() const override { return nullptr; }
         void Assign(state::ManagerProfile&) override {}
     };
     void Initialize(state::KitchenData& data) override { kitchenData = &data; }
     double TotalExtraction() const override { return 0.0; }
+    int32_t Level() const override { return kitchenData ? kitchenData->level : 0; }
     state::ManagerSlot& Manager() override { return slot; }
     double Stock() const override { return kitchenData->cash; }
     void SetCash(double cash) override { kitchenData->cash += cash; }

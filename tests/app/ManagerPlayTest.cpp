@@ -17,8 +17,8 @@
 
 #include "PlayerFixture.h"
 #include "economy/GameUtilities.h"
-#include "managers/BoostController.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/BoostController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
 #include "production/RestaurantController.h"

@@ -25,7 +25,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
 #include "localization/NOLTLocalization.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/TransporterController.h"
 #include "services/NOLTContext.h"
 #include "shell/Tracking.h"

@@ -27,7 +27,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
 #include "localization/NOLTLocalization.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/CoinItem.h"
 #include "production/JumpCash.h"
 #include "production/ObjectPool.h"

@@ -207,7 +207,7 @@ const CaptionClass* CaptionClassOf(const LabelStrings& captions) {
 // The labels a caption component fills, as the component itself lists them. Naming the
 // member through a class derived from LabelStrings is what lets a test read it.
 struct CaptionReader : LabelStrings {
-    static Nolt::NOLTUtil::LabelIds Of(const LabelStrings& captions) {
+    static Nolt::NOLTLocalization::LabelIds Of(const LabelStrings& captions) {
         return (captions.*&CaptionReader::LabelIdsInOrder)();
     }
 };

@@ -1,4 +1,4 @@
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
 #include "engine/TimeText.h"
-#include "managers/BoostController.h"
+#include "managers/slot/BoostController.h"
 #include "shell/SoundManager.h"
 #include "state/Database.h"
 #include "state/GameManager.h"

@@ -1,4 +1,4 @@
-#include "managers/ManagerPopup.h"
+#include "managers/screens/ManagerPopup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "managers/OverviewPopup.h"
+#include "managers/screens/OverviewPopup.h"
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,7 @@
 #include "engine/SkeletonLibrary.h"
 #include "engine/Template.h"
 #include "localization/NOLTLocalization.h"
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
 #include "production/TransporterController.h"

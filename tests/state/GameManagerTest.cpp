@@ -37,6 +37,7 @@ std::string Number(double value) {
 struct FakeSlot : state::ManagerSlot {
     FakeSlot(CallLog& log, std::string name) : log(log), name(std::move(name)) {}
     bool HasManager() const override { return profile != nullptr; }
+    ManagerProfile* Seated() const override { return profile; }
     void Assign(ManagerProfile& assigned) override {
         profile = &assigned;
         log.push_back(name + " manager assigned");
@@ -56,6 +57,7 @@ struct FakeKitchen : state::KitchenStation {
                       std::to_string(GetNode().Parent()->IndexInParent()));
     }
     double TotalExtraction() const override { return totalExtraction; }
+    int32_t Level() const override { return kitchenData ? kitchenData->level : 0; }
     state::ManagerSlot& Manager() override { return slot; }
     double Stock() const override { return kitchenData->cash; }
     void SetCash(double cash) override { kitchenData->cash += cash; }

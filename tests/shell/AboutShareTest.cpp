@@ -19,9 +19,9 @@
 #include "localization/NOLTLocalization.h"
 #include "services/HostBridge.h"
 #include "services/NOLTTestContext.h"
-#include "services/NoltAbout.h"
-#include "services/NoltShare.h"
 #include "services/RecordingHost.h"
+#include "shell/NoltAbout.h"
+#include "shell/NoltShare.h"
 
 namespace {
 

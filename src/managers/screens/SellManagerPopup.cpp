@@ -1,11 +1,11 @@
-#include "managers/SellManagerPopup.h"
+#include "managers/screens/SellManagerPopup.h"
 
 #include <utility>
 
 #include "advertisement/AdsControl.h"
 #include "economy/GameUtilities.h"
 #include "localization/NOLTLocalization.h"
-#include "managers/ManagerDescription.h"
+#include "managers/screens/ManagerDescription.h"
 #include "shell/Notification.h"
 #include "shell/SoundManager.h"
 #include "shell/Tracking.h"

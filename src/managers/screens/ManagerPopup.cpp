@@ -1,4 +1,4 @@
-#include "managers/ManagerPopup.h"
+#include "managers/screens/ManagerPopup.h"
 
 #include <cmath>
 #include <functional>
@@ -8,10 +8,10 @@
 #include "advertisement/AdsControl.h"
 #include "economy/GameUtilities.h"
 #include "localization/NOLTLocalization.h"
-#include "managers/ManagerController.h"
-#include "managers/ManagerItem.h"
-#include "managers/ManagerProfiles.h"
-#include "managers/SellManagerPopup.h"
+#include "managers/screens/ManagerItem.h"
+#include "managers/screens/ManagerProfiles.h"
+#include "managers/screens/SellManagerPopup.h"
+#include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
 #include "production/RestaurantController.h"

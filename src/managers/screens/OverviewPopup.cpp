@@ -1,11 +1,10 @@
-#include "managers/OverviewPopup.h"
+#include "managers/screens/OverviewPopup.h"
 
 #include "economy/GameUtilities.h"
 #include "engine/Scene.h"
-#include "managers/ManagerController.h"
-#include "managers/OverviewItem.h"
+#include "managers/screens/OverviewItem.h"
+#include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
-#include "production/KitchenController.h"
 #include "production/RestaurantController.h"
 #include "shell/SoundManager.h"
 #include "shell/Tracking.h"
@@ -16,6 +15,10 @@ namespace {
 
 using economy::GameUtilities;
 using economy::Location;
+
+state::ManagerProfile* SeatedIn(const state::ManagerSlot* seat) {
+    return seat ? seat->Seated() : nullptr;
+}
 
 }  // namespace
 
@@ -29,25 +32,24 @@ void OverviewPopup::Show() {
     RemoveRows();
     int ready = 0;
     if (elevator && elevator->elevatorData) {
-        ready += AddRow(elevator->managerController, Location::Elevator,
+        ready += AddRow(SeatedIn(elevator->managerController), Location::Elevator,
                         elevator->elevatorProperties.transportation, elevator->elevatorData->level);
     }
     if (restaurant && restaurant->restaurantData) {
-        ready += AddRow(restaurant->managerController, Location::Restaurant,
+        ready += AddRow(SeatedIn(restaurant->managerController), Location::Restaurant,
                         restaurant->restaurantProperties.transportation,
                         restaurant->restaurantData->level);
     }
     kitchen.clear();
-    for (state::KitchenStation* station : game_.kitchenController) {
-        if (auto* floor = dynamic_cast<production::KitchenController*>(station)) {
+    for (state::KitchenStation* floor : game_.kitchenController) {
+        if (floor) {
             kitchen.push_back(floor);
         }
     }
     double total = 0.0;
-    for (production::KitchenController* floor : kitchen) {
-        const double output = floor->kitchenProperties.totalExtraction;
-        const int32_t level = floor->kitchenData ? floor->kitchenData->level : 0;
-        ready += AddRow(floor->managerController, Location::Kitchen, output, level);
+    for (state::KitchenStation* floor : kitchen) {
+        const double output = floor->TotalExtraction();
+        ready += AddRow(floor->Manager().Seated(), Location::Kitchen, output, floor->Level());
         total += output;
     }
     GameUtilities::String::ToText(totalExtractionText,
@@ -59,9 +61,8 @@ void OverviewPopup::Show() {
     }
 }
 
-bool OverviewPopup::AddRow(ManagerController* seat, Location location, double totalExtraction,
+bool OverviewPopup::AddRow(state::ManagerProfile* seated, Location location, double totalExtraction,
                            int32_t level) {
-    state::ManagerProfile* seated = seat && seat->hasManager ? seat->managerProfile : nullptr;
     engine::Node& view = overviewItemPrefab.Instantiate(*overviewContent);
     auto* row = view.GetComponent<OverviewItem>();
     if (!row) {

@@ -1,8 +1,8 @@
-#include "managers/ManagerItem.h"
+#include "managers/screens/ManagerItem.h"
 
-#include "managers/ManagerDescription.h"
-#include "managers/ManagerPopup.h"
-#include "managers/ManagerSlots.h"
+#include "managers/screens/ManagerDescription.h"
+#include "managers/screens/ManagerPopup.h"
+#include "managers/slot/ManagerSlots.h"
 #include "shell/Tracking.h"
 
 namespace managers {

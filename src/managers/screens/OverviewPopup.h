@@ -15,17 +15,16 @@
 #include "engine/Template.h"
 #include "engine/Vec2.h"
 #include "state/GameManager.h"
+#include "state/KitchenStation.h"
 #include "state/Singleton.h"
 
 namespace production {
 class ElevatorController;
-class KitchenController;
 class RestaurantController;
 }  // namespace production
 
 namespace managers {
 
-class ManagerController;
 class OverviewItem;
 
 class OverviewPopup : public state::Singleton<OverviewPopup> {
@@ -41,7 +40,7 @@ public:
     explicit OverviewPopup(state::GameManager& game);
 
     // The game manager's floors, taken at each opening.
-    std::vector<production::KitchenController*> kitchen;
+    std::vector<state::KitchenStation*> kitchen;
     // The rows shown, in order.
     std::vector<OverviewItem*> overviewItem;
     // The activate-all button's faces: some skill is ready, or none is.
@@ -64,7 +63,7 @@ public:
 
 private:
     // Adds a row and tells whether its station has a skill ready.
-    bool AddRow(ManagerController* seat, economy::Location location, double totalExtraction,
+    bool AddRow(state::ManagerProfile* seated, economy::Location location, double totalExtraction,
                 int32_t level);
     void RemoveRows();
     void ShowButton(bool enabled);

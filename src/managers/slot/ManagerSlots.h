@@ -3,7 +3,7 @@
 // or for a kitchen manager the seat of the floor it was put on. The card and the overview row
 // act on a manager this way, without knowing the station that shows them.
 
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 #include "state/Database.h"
 #include "state/GameManager.h"
 

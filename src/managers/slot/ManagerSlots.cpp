@@ -1,4 +1,4 @@
-#include "managers/ManagerSlots.h"
+#include "managers/slot/ManagerSlots.h"
 
 #include <cstddef>
 

@@ -13,7 +13,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/TaskGroup.h"
 #include "engine/TaskHandle.h"
-#include "managers/BoostController.h"
+#include "managers/slot/BoostController.h"
 #include "state/Database.h"
 #include "state/ManagerSlot.h"
 
@@ -59,6 +59,7 @@ public:
 
     // ManagerSlot
     bool HasManager() const override { return hasManager; }
+    state::ManagerProfile* Seated() const override { return hasManager ? managerProfile : nullptr; }
     void Assign(state::ManagerProfile& profile) override;
 
 private:

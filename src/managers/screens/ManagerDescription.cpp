@@ -1,4 +1,4 @@
-#include "managers/ManagerDescription.h"
+#include "managers/screens/ManagerDescription.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "services/NoltShare.h"
+#include "shell/NoltShare.h"
 
 #include <utility>
 

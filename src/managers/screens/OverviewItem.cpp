@@ -1,12 +1,12 @@
-#include "managers/OverviewItem.h"
+#include "managers/screens/OverviewItem.h"
 
 #include <string>
 #include <string_view>
 
 #include "economy/GameUtilities.h"
 #include "localization/NOLTLocalization.h"
-#include "managers/ManagerDescription.h"
-#include "managers/ManagerSlots.h"
+#include "managers/screens/ManagerDescription.h"
+#include "managers/slot/ManagerSlots.h"
 #include "shell/Tracking.h"
 
 namespace managers {

@@ -1,4 +1,4 @@
-#include "managers/ManagerController.h"
+#include "managers/slot/ManagerController.h"
 
 #include <algorithm>
 #include <chrono>

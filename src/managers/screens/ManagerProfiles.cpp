@@ -1,4 +1,4 @@
-#include "managers/ManagerProfiles.h"
+#include "managers/screens/ManagerProfiles.h"
 
 namespace managers {
 

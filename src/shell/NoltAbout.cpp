@@ -1,4 +1,4 @@
-#include "services/NoltAbout.h"
+#include "shell/NoltAbout.h"
 
 #include <string_view>
 #include <utility>
@@ -7,7 +7,7 @@
 #include "engine/Node.h"
 #include "localization/NOLTLocalization.h"
 #include "services/NOLTUtil.h"
-#include "services/NoltShare.h"
+#include "shell/NoltShare.h"
 
 namespace Nolt {
 
