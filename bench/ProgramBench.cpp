@@ -181,7 +181,7 @@ std::size_t SavedFloors(const fs::path& dataDir, const economy::Configuration& c
     }
     const state::DatabaseJson::ReadResult read = state::DatabaseJson::FromText(
         *text, state::NewDatabase(configuration, std::chrono::system_clock::now()));
-    return read.database ? read.database->restaurant[0].kitchen.size() : 0;
+    return read.value ? read.value->restaurant[0].kitchen.size() : 0;
 }
 
 // Argument: 1 headless, 0 in the window.

@@ -143,7 +143,7 @@ void BM_FromTextLargeRecord(benchmark::State& state) {
     const state::Database defaults = state::NewDatabase(configuration, kNow);
     for (auto _ : state) {
         state::DatabaseJson::ReadResult read = state::DatabaseJson::FromText(text, defaults);
-        benchmark::DoNotOptimize(read.database);
+        benchmark::DoNotOptimize(read.value);
     }
 }
 BENCHMARK(BM_FromTextLargeRecord)->Unit(benchmark::kMicrosecond);

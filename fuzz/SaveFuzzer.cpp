@@ -42,18 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const DatabaseJson::ReadResult read = DatabaseJson::FromText(text, Defaults());
-    KT_FUZZ_CHECK(read.database.has_value() == read.error.empty(),
+    KT_FUZZ_CHECK(read.value.has_value() == read.error.empty(),
                   "a refusal says why, only a refusal");
-    if (!read.database) {
+    if (!read.value) {
         return 0;
     }
-    const std::string written = DatabaseJson::ToText(*read.database);
+    const std::string written = DatabaseJson::ToText(*read.value);
     const DatabaseJson::ReadResult again = DatabaseJson::FromText(written, Defaults());
-    if (!again.database) {
+    if (!again.value) {
         std::fprintf(stderr, "written text refused: %s\n", again.error.c_str());
     }
-    KT_FUZZ_CHECK(again.database.has_value(), "a record read writes a text that reads again");
-    KT_FUZZ_CHECK(DatabaseJson::ToText(*again.database) == written,
+    KT_FUZZ_CHECK(again.value.has_value(), "a record read writes a text that reads again");
+    KT_FUZZ_CHECK(DatabaseJson::ToText(*again.value) == written,
                   "and writes the same text again");
     return 0;
 }

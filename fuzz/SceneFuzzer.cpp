@@ -121,10 +121,10 @@ void CheckQuitSave(const Setting& setting) {
     KT_FUZZ_CHECK(text.has_value(), "the quit wrote a save");
     const state::DatabaseJson::ReadResult read =
         state::DatabaseJson::FromText(*text, setting.defaults);
-    if (!read.database) {
+    if (!read.value) {
         std::fprintf(stderr, "quit save refused: %s\n", read.error.c_str());
     }
-    KT_FUZZ_CHECK(read.database.has_value(), "the quit save reads back");
+    KT_FUZZ_CHECK(read.value.has_value(), "the quit save reads back");
 }
 
 }  // namespace

@@ -78,10 +78,10 @@ protected:
         }
         auto read =
             state::DatabaseJson::FromText(*text, state::NewDatabase(configuration, Clock::now()));
-        if (!read.database) {
+        if (!read.value) {
             ADD_FAILURE() << "the save does not read: " << read.error;
         }
-        return std::move(read.database);
+        return std::move(read.value);
     }
 
     std::string Log() const {

@@ -192,7 +192,7 @@ TEST_F(EndToEndTest, HeadlessFramesEndWithASave) {
     ASSERT_TRUE(text) << "no save under " << loaded.configuration->general.dataName;
     const auto read = state::DatabaseJson::FromText(
         *text, state::NewDatabase(*loaded.configuration, std::chrono::system_clock::now()));
-    EXPECT_TRUE(read.database) << read.error;
+    EXPECT_TRUE(read.value) << read.error;
 }
 
 TEST_F(EndToEndTest, ABrokenBalancingFileStopsTheStartNamingTheField) {

@@ -211,8 +211,8 @@ protected:
             return std::nullopt;
         }
         auto read = state::DatabaseJson::FromText(*text, NewSave());
-        EXPECT_TRUE(read.database) << read.error;
-        return std::move(read.database);
+        EXPECT_TRUE(read.value) << read.error;
+        return std::move(read.value);
     }
     // Puts a prepared record in place of the save, for the next start.
     void StoreSave(const state::Database& database) {

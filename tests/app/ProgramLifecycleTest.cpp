@@ -78,10 +78,10 @@ protected:
         }
         const auto read =
             state::DatabaseJson::FromText(*text, state::NewDatabase(configuration, Clock::now()));
-        if (!read.database || read.database->restaurant.empty()) {
+        if (!read.value || read.value->restaurant.empty()) {
             return std::nullopt;
         }
-        return engine::TimeText::Parse(read.database->restaurant[0].dateTime);
+        return engine::TimeText::Parse(read.value->restaurant[0].dateTime);
     }
 
     // Polls until the stored save is stamped at or after `when`.

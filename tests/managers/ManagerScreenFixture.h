@@ -234,8 +234,8 @@ protected:
         EndGame();
         auto read =
             state::DatabaseJson::FromText(saved, state::NewDatabase(configuration, clock_.Now()));
-        ASSERT_TRUE(read.database) << read.error;
-        database = std::move(*read.database);
+        ASSERT_TRUE(read.value) << read.error;
+        database = std::move(*read.value);
         starts = Starts{};
         Launch();
     }
