@@ -53,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         std::fprintf(stderr, "written text refused: %s\n", again.error.c_str());
     }
     KT_FUZZ_CHECK(again.value.has_value(), "a record read writes a text that reads again");
-    KT_FUZZ_CHECK(DatabaseJson::ToText(*again.value) == written,
-                  "and writes the same text again");
+    KT_FUZZ_CHECK(DatabaseJson::ToText(*again.value) == written, "and writes the same text again");
     return 0;
 }

@@ -33,6 +33,7 @@ public:
     // The name of a field as a loader asks for it; a plain name is required.
     struct Key {
         constexpr Key(const char* name) : name(name) {}  // NOLINT: every plain key is required
+        constexpr Key(std::string_view name) : name(name) {}  // NOLINT: so is a named constant
         constexpr Key(std::string_view name, bool optional) : name(name), optional(optional) {}
         std::string_view name;
         bool optional = false;
