@@ -154,11 +154,11 @@ BENCHMARK(BM_ProgramPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 economy::Configuration ShippedConfiguration(std::string& problem) {
     auto loaded =
         economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-    if (!loaded.configuration) {
+    if (!loaded.value) {
         problem = "the shipped balancing does not load: " + loaded.error;
         return {};
     }
-    return std::move(*loaded.configuration);
+    return std::move(*loaded.value);
 }
 
 // A returning player's save with every floor built and every seat taken, stored in `dataDir`

@@ -29,7 +29,7 @@ const engine::WallTime kNow = std::chrono::sys_days{std::chrono::year{2024} / 3 
 economy::Configuration ShippedConfiguration() {
     auto loaded =
         economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-    return loaded.configuration.value_or(economy::Configuration{});
+    return loaded.value.value_or(economy::Configuration{});
 }
 
 state::Database LargeRecord(const economy::Configuration& configuration) {

@@ -26,10 +26,10 @@ const state::Database& Defaults() {
     static const state::Database defaults = [] {
         auto loaded = economy::ConfigurationLoader::LoadFile(
             std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-        KT_FUZZ_CHECK(loaded.configuration.has_value(), "the shipped balancing file loads");
+        KT_FUZZ_CHECK(loaded.value.has_value(), "the shipped balancing file loads");
         const auto now = engine::TimeText::Parse("2026-03-02 12:00:00");
         KT_FUZZ_CHECK(now.has_value(), "the start time reads");
-        return state::NewDatabase(*loaded.configuration, *now);
+        return state::NewDatabase(*loaded.value, *now);
     }();
     return defaults;
 }

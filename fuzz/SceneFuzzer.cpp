@@ -61,11 +61,11 @@ const Setting& TheSetting() {
     static const Setting setting = [] {
         auto loaded = economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) /
                                                              "balance.json");
-        KT_FUZZ_CHECK(loaded.configuration.has_value(), "the shipped balancing file loads");
+        KT_FUZZ_CHECK(loaded.value.has_value(), "the shipped balancing file loads");
         const auto now = engine::TimeText::Parse("2026-03-02 12:00:00");
         KT_FUZZ_CHECK(now.has_value(), "the start time reads");
-        return Setting{folder.path, loaded.configuration->general.dataName,
-                       state::NewDatabase(*loaded.configuration, *now)};
+        return Setting{folder.path, loaded.value->general.dataName,
+                       state::NewDatabase(*loaded.value, *now)};
     }();
     return setting;
 }

@@ -42,8 +42,8 @@ protected:
     void SetUp() override {
         const auto loaded = economy::ConfigurationLoader::LoadFile(
             fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-        ASSERT_TRUE(loaded.configuration) << loaded.error;
-        configuration = *loaded.configuration;
+        ASSERT_TRUE(loaded.value) << loaded.error;
+        configuration = *loaded.value;
     }
 
     ProgramRun::Environment Environment() const {

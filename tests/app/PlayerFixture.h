@@ -53,11 +53,11 @@ protected:
     static economy::Configuration LoadBalance() {
         auto loaded = economy::ConfigurationLoader::LoadFile(
             std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-        if (!loaded.configuration) {
+        if (!loaded.value) {
             ADD_FAILURE() << loaded.error;
             return {};
         }
-        return std::move(*loaded.configuration);
+        return std::move(*loaded.value);
     }
 
     // A whole second, so the stored time texts measure absences exactly.

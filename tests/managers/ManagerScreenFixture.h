@@ -146,8 +146,8 @@ protected:
         Nolt::NOLTLocalization::setLanguage("en");
         auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
                                                              "/balance.json");
-        EXPECT_TRUE(loaded.configuration) << loaded.error;
-        configuration = loaded.configuration.value_or(economy::Configuration{});
+        EXPECT_TRUE(loaded.value) << loaded.error;
+        configuration = loaded.value.value_or(economy::Configuration{});
         database = state::NewDatabase(configuration, clock_.Now());
     }
 
