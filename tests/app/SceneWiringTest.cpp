@@ -240,11 +240,11 @@ public:
         checkedFigures_.insert(name);
         const std::string file = "content/animations/" + name + ".json";
         auto loaded = engine::SkeletonLoader::LoadFile(content_ / "animations" / (name + ".json"));
-        if (!loaded.skeleton) {
+        if (!loaded.value) {
             failures_.push_back(file + ": does not load: " + loaded.error);
             return;
         }
-        const engine::Skeleton& skeleton = *loaded.skeleton;
+        const engine::Skeleton& skeleton = *loaded.value;
         for (const std::string& clip : clips) {
             if (!skeleton.FindClip(clip)) {
                 failures_.push_back(file + ": has no clip " + clip);
