@@ -83,10 +83,8 @@ void BM_ApplyAdConfig(benchmark::State& state) {
         AdvertManager* manager = AdvertManager::getInstance("Kitchen Tower", "", false);
         state.ResumeTiming();
 
-        std::string whyNot;
-        const std::optional<nlohmann::ordered_json> config =
-            AdvertManager::readConfigText(text, whyNot);
-        const bool applied = config && manager->libInitByJConfig(*config);
+        const engine::Result<nlohmann::ordered_json> config = AdvertManager::readConfigText(text);
+        const bool applied = config && manager->libInitByJConfig(*config.value);
         benchmark::DoNotOptimize(applied);
 
         state.PauseTiming();
@@ -105,8 +103,7 @@ BENCHMARK(BM_ApplyAdConfig)->Args({20, 5})->Unit(benchmark::kMicrosecond);
 void BM_ReadAdConfigText(benchmark::State& state) {
     const std::string text = MakeConfig(20, 5);
     for (auto _ : state) {
-        std::string whyNot;
-        benchmark::DoNotOptimize(AdvertManager::readConfigText(text, whyNot));
+        benchmark::DoNotOptimize(AdvertManager::readConfigText(text));
     }
 }
 BENCHMARK(BM_ReadAdConfigText)->Unit(benchmark::kMicrosecond);

@@ -44,12 +44,12 @@ HeadlessGame::HeadlessGame(FullTowerSave::Shape shape, double warmUpSeconds) {
     folder_ = pattern;
     const auto loaded =
         economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-    if (!loaded.configuration) {
+    if (!loaded.value) {
         error_ = "the shipped balancing does not load: " + loaded.error;
         return;
     }
-    const state::Database save = FullTowerSave::Make(*loaded.configuration, clock_.Now(), shape);
-    if (!FullTowerSave::Store(folder_, *loaded.configuration, save)) {
+    const state::Database save = FullTowerSave::Make(*loaded.value, clock_.Now(), shape);
+    if (!FullTowerSave::Store(folder_, *loaded.value, save)) {
         error_ = "the prepared save cannot be stored";
         return;
     }

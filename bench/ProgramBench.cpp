@@ -154,11 +154,11 @@ BENCHMARK(BM_ProgramPeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 economy::Configuration ShippedConfiguration(std::string& problem) {
     auto loaded =
         economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-    if (!loaded.configuration) {
+    if (!loaded.value) {
         problem = "the shipped balancing does not load: " + loaded.error;
         return {};
     }
-    return std::move(*loaded.configuration);
+    return std::move(*loaded.value);
 }
 
 // A returning player's save with every floor built and every seat taken, stored in `dataDir`
@@ -181,7 +181,7 @@ std::size_t SavedFloors(const fs::path& dataDir, const economy::Configuration& c
     }
     const state::DatabaseJson::ReadResult read = state::DatabaseJson::FromText(
         *text, state::NewDatabase(configuration, std::chrono::system_clock::now()));
-    return read.database ? read.database->restaurant[0].kitchen.size() : 0;
+    return read.value ? read.value->restaurant[0].kitchen.size() : 0;
 }
 
 // Argument: 1 headless, 0 in the window.

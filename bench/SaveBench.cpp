@@ -29,7 +29,7 @@ const engine::WallTime kNow = std::chrono::sys_days{std::chrono::year{2024} / 3 
 economy::Configuration ShippedConfiguration() {
     auto loaded =
         economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-    return loaded.configuration.value_or(economy::Configuration{});
+    return loaded.value.value_or(economy::Configuration{});
 }
 
 state::Database LargeRecord(const economy::Configuration& configuration) {
@@ -143,7 +143,7 @@ void BM_FromTextLargeRecord(benchmark::State& state) {
     const state::Database defaults = state::NewDatabase(configuration, kNow);
     for (auto _ : state) {
         state::DatabaseJson::ReadResult read = state::DatabaseJson::FromText(text, defaults);
-        benchmark::DoNotOptimize(read.database);
+        benchmark::DoNotOptimize(read.value);
     }
 }
 BENCHMARK(BM_FromTextLargeRecord)->Unit(benchmark::kMicrosecond);

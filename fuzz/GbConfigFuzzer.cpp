@@ -91,10 +91,9 @@ void CheckRoundTrip(const Json& config) {
     if (printed.size() > NOLTManager::MAX_CONFIG_BYTES) {
         return;
     }
-    std::string whyNot;
-    const std::optional<Json> again = NOLTManager::parseGbConfig(printed, whyNot);
-    KT_FUZZ_CHECK(again.has_value(), "the printed configuration reads back");
-    KT_FUZZ_CHECK(*again == config, "and reads back the same");
+    const engine::Result<Json> again = NOLTManager::parseGbConfig(printed);
+    KT_FUZZ_CHECK(again.value.has_value(), "the printed configuration reads back");
+    KT_FUZZ_CHECK(*again.value == config, "and reads back the same");
 }
 
 void CheckApplied(const Json& config, std::string_view text) {
@@ -120,9 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static engine::Log::Scope logScope{quiet};
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string whyNot;
-    const std::optional<Json> config = NOLTManager::parseGbConfig(text, whyNot);
-    KT_FUZZ_CHECK(config.has_value() == whyNot.empty(), "a refusal says why, only a refusal");
+    const engine::Result<Json> parsed = NOLTManager::parseGbConfig(text);
+    KT_FUZZ_CHECK(parsed.value.has_value() == parsed.error.empty(),
+                  "a refusal says why, only a refusal");
+    const std::optional<Json>& config = parsed.value;
     if (!config) {
         NOLTManager::Scope run;
         KT_FUZZ_CHECK(!NOLTManager::readGbConfig(std::string(text)),

@@ -26,10 +26,10 @@ const state::Database& Defaults() {
     static const state::Database defaults = [] {
         auto loaded = economy::ConfigurationLoader::LoadFile(
             std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-        KT_FUZZ_CHECK(loaded.configuration.has_value(), "the shipped balancing file loads");
+        KT_FUZZ_CHECK(loaded.value.has_value(), "the shipped balancing file loads");
         const auto now = engine::TimeText::Parse("2026-03-02 12:00:00");
         KT_FUZZ_CHECK(now.has_value(), "the start time reads");
-        return state::NewDatabase(*loaded.configuration, *now);
+        return state::NewDatabase(*loaded.value, *now);
     }();
     return defaults;
 }
@@ -42,18 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const DatabaseJson::ReadResult read = DatabaseJson::FromText(text, Defaults());
-    KT_FUZZ_CHECK(read.database.has_value() == read.error.empty(),
+    KT_FUZZ_CHECK(read.value.has_value() == read.error.empty(),
                   "a refusal says why, only a refusal");
-    if (!read.database) {
+    if (!read.value) {
         return 0;
     }
-    const std::string written = DatabaseJson::ToText(*read.database);
+    const std::string written = DatabaseJson::ToText(*read.value);
     const DatabaseJson::ReadResult again = DatabaseJson::FromText(written, Defaults());
-    if (!again.database) {
+    if (!again.value) {
         std::fprintf(stderr, "written text refused: %s\n", again.error.c_str());
     }
-    KT_FUZZ_CHECK(again.database.has_value(), "a record read writes a text that reads again");
-    KT_FUZZ_CHECK(DatabaseJson::ToText(*again.database) == written,
-                  "and writes the same text again");
+    KT_FUZZ_CHECK(again.value.has_value(), "a record read writes a text that reads again");
+    KT_FUZZ_CHECK(DatabaseJson::ToText(*again.value) == written, "and writes the same text again");
     return 0;
 }

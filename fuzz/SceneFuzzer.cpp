@@ -61,11 +61,11 @@ const Setting& TheSetting() {
     static const Setting setting = [] {
         auto loaded = economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) /
                                                              "balance.json");
-        KT_FUZZ_CHECK(loaded.configuration.has_value(), "the shipped balancing file loads");
+        KT_FUZZ_CHECK(loaded.value.has_value(), "the shipped balancing file loads");
         const auto now = engine::TimeText::Parse("2026-03-02 12:00:00");
         KT_FUZZ_CHECK(now.has_value(), "the start time reads");
-        return Setting{folder.path, loaded.configuration->general.dataName,
-                       state::NewDatabase(*loaded.configuration, *now)};
+        return Setting{folder.path, loaded.value->general.dataName,
+                       state::NewDatabase(*loaded.value, *now)};
     }();
     return setting;
 }
@@ -121,10 +121,10 @@ void CheckQuitSave(const Setting& setting) {
     KT_FUZZ_CHECK(text.has_value(), "the quit wrote a save");
     const state::DatabaseJson::ReadResult read =
         state::DatabaseJson::FromText(*text, setting.defaults);
-    if (!read.database) {
+    if (!read.value) {
         std::fprintf(stderr, "quit save refused: %s\n", read.error.c_str());
     }
-    KT_FUZZ_CHECK(read.database.has_value(), "the quit save reads back");
+    KT_FUZZ_CHECK(read.value.has_value(), "the quit save reads back");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <system_error>
@@ -13,10 +12,10 @@
 #include "advertisement/AdvertContext.h"
 #include "advertisement/AdvertPlacement.h"
 #include "advertisement/networks/AdNetworks.h"
+#include "engine/JsonReader.h"
 #include "engine/TaskWaits.h"
 #include "engine/WebClient.h"
 #include "engine/WebRequest.h"
-#include "services/CappedJson.h"
 #include "services/NOLTContext.h"
 #include "services/NOLTUtil.h"
 
@@ -65,116 +64,60 @@ int IntOf(const Json& object, std::string_view key) {
     return value != nullptr && FitsInt(*value) ? static_cast<int>(value->get<int64_t>()) : 0;
 }
 
-// Checks one object against its members: each must be there when required and of its kind
-// when there. Empty when all is well, else the first fault, named by `where`.
-struct MemberRule {
-    std::string_view key;
-    enum Kind { Text, Flag, Int, List } kind;
-    bool required;
-};
+using engine::JsonReader;
 
-std::string CheckMembers(const Json& object, std::string_view where,
-                         std::initializer_list<MemberRule> rules) {
-    if (!object.is_object()) {
-        return std::string(where) + " is not an object";
-    }
-    for (const MemberRule& rule : rules) {
-        const Json* value = Member(object, rule.key);
-        if (value == nullptr) {
-            if (rule.required) {
-                return std::string(where) + " has no " + std::string(rule.key);
+bool CheckVendor(JsonReader& in, const Json& vendor) {
+    return in.Record(
+        vendor,
+        [&in](const Json& v) {
+            std::string name;
+            std::string appId;
+            bool notInit = false;
+            if (!in.Text(v, AdvertManager::CFG_TAG_NAME, name) ||
+                !in.Text(v, AdvertManager::CFG_TAG_APPID, appId) ||
+                !in.Bool(v, JsonReader::Optional(AdvertManager::CFG_TAG_NOTINIT), notInit)) {
+                return false;
             }
-            continue;
-        }
-        bool fits = false;
-        switch (rule.kind) {
-            case MemberRule::Text:
-                fits = value->is_string();
-                break;
-            case MemberRule::Flag:
-                fits = value->is_boolean();
-                break;
-            case MemberRule::Int:
-                fits = FitsInt(*value);
-                break;
-            case MemberRule::List:
-                fits = value->is_array();
-                break;
-        }
-        if (!fits) {
-            return std::string(where) + " " + std::string(rule.key) + " is not of its kind";
-        }
-    }
-    return {};
+            // TopOn starts only with both halves of "id|key".
+            const auto bar = appId.find('|');
+            return name != AdvertManager::ADSOURCE_TOPON || notInit ||
+                   (bar != std::string::npos && bar != 0 && bar + 1 != appId.size()) ||
+                   in.FailAt(in.Path(AdvertManager::CFG_TAG_APPID), "is not id|key");
+        },
+        JsonReader::Unknown::Ignore);
 }
 
-std::string CheckVendor(const Json& vendor, const std::string& where) {
-    std::string fault = CheckMembers(vendor, where,
-                                     {{AdvertManager::CFG_TAG_NAME, MemberRule::Text, true},
-                                      {AdvertManager::CFG_TAG_APPID, MemberRule::Text, true},
-                                      {AdvertManager::CFG_TAG_NOTINIT, MemberRule::Flag, false}});
-    if (!fault.empty()) {
-        return fault;
-    }
-    // TopOn starts only with both halves of "id|key".
-    if (TextOf(vendor, AdvertManager::CFG_TAG_NAME) == AdvertManager::ADSOURCE_TOPON &&
-        !FlagOf(vendor, AdvertManager::CFG_TAG_NOTINIT)) {
-        const std::string appId = TextOf(vendor, AdvertManager::CFG_TAG_APPID);
-        const auto bar = appId.find('|');
-        if (bar == std::string::npos || bar == 0 || bar + 1 == appId.size()) {
-            return where + " appid is not id|key";
-        }
-    }
-    return {};
+bool CheckAd(JsonReader& in, const Json& ad) {
+    return in.Record(
+        ad,
+        [&in](const Json& a) {
+            std::string text;
+            int32_t number = 0;
+            return in.Text(a, AdvertManager::CFG_TAG_ADSOURCE, text) &&
+                   in.Text(a, AdvertBaseController::CFG_TAG_ADID, text) &&
+                   in.Int(a, AdvertBaseController::CFG_TAG_ADLOADSECOND, number) &&
+                   in.Int(a, AdvertBaseController::CFG_TAG_ADSHOWTIMES, number);
+        },
+        JsonReader::Unknown::Ignore);
 }
 
-std::string CheckAd(const Json& ad, const std::string& where) {
-    return CheckMembers(ad, where,
-                        {{AdvertManager::CFG_TAG_ADSOURCE, MemberRule::Text, true},
-                         {AdvertBaseController::CFG_TAG_ADID, MemberRule::Text, true},
-                         {AdvertBaseController::CFG_TAG_ADLOADSECOND, MemberRule::Int, true},
-                         {AdvertBaseController::CFG_TAG_ADSHOWTIMES, MemberRule::Int, true}});
-}
-
-std::string CheckPlace(const Json& place, const std::string& where) {
-    std::string fault =
-        CheckMembers(place, where,
-                     {{AdvertManager::CFG_TAG_NAME, MemberRule::Text, true},
-                      {AdvertManager::CFG_TAG_TYPE, MemberRule::Text, false},
-                      {AdvertManager::CFG_TAG_PLACEMENTPLAYMODEL, MemberRule::Text, false},
-                      {AdvertManager::CFG_TAG_PLACEMENTLAUNCHTIME, MemberRule::Int, true},
-                      {AdvertManager::CFG_TAG_PLACEMENTIFSHOW, MemberRule::Flag, true},
-                      {AdvertManager::CFG_TAG_ADLIST, MemberRule::List, false}});
-    if (!fault.empty()) {
-        return fault;
-    }
-    if (const Json* ads = Member(place, AdvertManager::CFG_TAG_ADLIST)) {
-        for (std::size_t i = 0; i < ads->size(); ++i) {
-            fault = CheckAd((*ads)[i], where + ".adList[" + std::to_string(i) + "]");
-            if (!fault.empty()) {
-                return fault;
-            }
-        }
-    }
-    return {};
-}
-
-template <class Check>
-std::string CheckList(const Json& config, std::string_view key, Check check) {
-    const Json* list = Member(config, key);
-    if (list == nullptr) {
-        return {};
-    }
-    if (!list->is_array()) {
-        return std::string(key) + " is not a list";
-    }
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        std::string fault = check((*list)[i], std::string(key) + "[" + std::to_string(i) + "]");
-        if (!fault.empty()) {
-            return fault;
-        }
-    }
-    return {};
+bool CheckPlace(JsonReader& in, const Json& place) {
+    return in.Record(
+        place,
+        [&in](const Json& p) {
+            std::string text;
+            int32_t number = 0;
+            bool flag = false;
+            return in.Text(p, AdvertManager::CFG_TAG_NAME, text) &&
+                   in.Text(p, JsonReader::Optional(AdvertManager::CFG_TAG_TYPE), text) &&
+                   in.Text(p, JsonReader::Optional(AdvertManager::CFG_TAG_PLACEMENTPLAYMODEL),
+                           text) &&
+                   in.Int(p, AdvertManager::CFG_TAG_PLACEMENTLAUNCHTIME, number) &&
+                   in.Bool(p, AdvertManager::CFG_TAG_PLACEMENTIFSHOW, flag) &&
+                   in.List(p, JsonReader::Optional(AdvertManager::CFG_TAG_ADLIST),
+                           [&in](const Json& ad, std::size_t) { return CheckAd(in, ad); });
+        },
+        JsonReader::Unknown::Ignore);
 }
 
 }  // namespace
@@ -258,32 +201,27 @@ AdvertManager* AdvertManager::Instance() {
 }
 
 std::optional<Json> AdvertManager::readStartConfig() {
-    std::string whyNot;
-    const std::optional<std::string> stored =
-        NOLTUtil::getPreferenceString(NOLTUtil::PREFERENCE_TAG_ADCONFIG);
-    std::optional<Json> config;
     std::string text;
-    if (!NOLTUtil::isNullorEmptyString(stored)) {
-        config = readConfigText(*stored, whyNot);
-        if (config) {
-            text = *stored;
-        } else {
-            log(NOLTUtil::LOG_TYPE_ERROR, "Init config ignores the stored adconfig: " + whyNot);
+    // The configuration in `source`, or nothing with one error line when it is refused.
+    const auto readFrom = [&text](const std::optional<std::string>& source, std::string_view what) {
+        if (NOLTUtil::isNullorEmptyString(source)) {
+            return std::optional<Json>();
         }
-    }
+        engine::Result<Json> config = readConfigText(*source);
+        if (!config) {
+            log(NOLTUtil::LOG_TYPE_ERROR,
+                "Init config ignores " + std::string(what) + ": " + config.error);
+        } else {
+            text = *source;
+        }
+        return std::move(config.value);
+    };
+    std::optional<Json> config = readFrom(
+        NOLTUtil::getPreferenceString(NOLTUtil::PREFERENCE_TAG_ADCONFIG), "the stored adconfig");
     if (!config) {
         log(NOLTUtil::LOG_TYPE_DEBUG, "getPreferenceString from Resources");
-        const std::optional<std::string> shipped =
-            NOLTUtil::getStringFromStreamingAssets(CONFIG_FILE_NAME);
-        if (!NOLTUtil::isNullorEmptyString(shipped)) {
-            config = readConfigText(*shipped, whyNot);
-            if (config) {
-                text = *shipped;
-            } else {
-                log(NOLTUtil::LOG_TYPE_ERROR,
-                    "Init config ignores " + std::string(CONFIG_FILE_NAME) + ": " + whyNot);
-            }
-        }
+        config =
+            readFrom(NOLTUtil::getStringFromStreamingAssets(CONFIG_FILE_NAME), CONFIG_FILE_NAME);
     }
     if (!config) {
         log(NOLTUtil::LOG_TYPE_ERROR, "Init config can not find config");
@@ -293,32 +231,31 @@ std::optional<Json> AdvertManager::readStartConfig() {
     return config;
 }
 
-std::optional<Json> AdvertManager::readConfigText(std::string_view text, std::string& whyNot) {
-    if (text.empty()) {
-        whyNot = "the text is empty";
-        return std::nullopt;
-    }
-    std::optional<Json> config =
-        CappedJson::Parse(text, MAX_CONFIG_BYTES, MAX_CONFIG_DEPTH, whyNot);
-    if (!config) {
-        return std::nullopt;
-    }
-    whyNot = checkConfig(*config);
-    if (!whyNot.empty()) {
-        return std::nullopt;
+engine::Result<Json> AdvertManager::readConfigText(std::string_view text) {
+    engine::Result<Json> config =
+        JsonReader::Parse(text, {MAX_CONFIG_BYTES, MAX_CONFIG_DEPTH, /*refuseRepeatedKeys=*/false});
+    if (config) {
+        if (std::string fault = checkConfig(*config.value); !fault.empty()) {
+            return engine::Result<Json>::Refused(std::move(fault));
+        }
     }
     return config;
 }
 
 std::string AdvertManager::checkConfig(const Json& config) {
-    if (!config.is_object()) {
-        return "the configuration is not a JSON object";
-    }
-    std::string fault = CheckList(config, CFG_TAG_VENDORLIST, CheckVendor);
-    if (fault.empty()) {
-        fault = CheckList(config, CFG_TAG_PLACEMENTLIST, CheckPlace);
-    }
-    return fault;
+    JsonReader in;
+    const auto checkList = [&in](const Json& c, std::string_view key, auto check) {
+        return in.List(c, JsonReader::Optional(key),
+                       [&in, check](const Json& entry, std::size_t) { return check(in, entry); });
+    };
+    in.Record(
+        config,
+        [&](const Json& c) {
+            return checkList(c, CFG_TAG_VENDORLIST, CheckVendor) &&
+                   checkList(c, CFG_TAG_PLACEMENTLIST, CheckPlace);
+        },
+        JsonReader::Unknown::Ignore);
+    return in.Error();
 }
 
 bool AdvertManager::libInitByJConfig(const Json& config) {
@@ -599,9 +536,8 @@ engine::Task AdvertManager::updateRemoteConfig(std::string channel) {
         co_return;
     }
     const std::string& text = request->Text();
-    std::string whyNot;
     // A text that is not a configuration counts as no text.
-    const std::optional<Json> config = readConfigText(text, whyNot);
+    const engine::Result<Json> config = readConfigText(text);
     if (!config) {
         log(NOLTUtil::LOG_TYPE_ERROR, "get remote config error");
         co_return;
@@ -613,7 +549,7 @@ engine::Task AdvertManager::updateRemoteConfig(std::string channel) {
         co_return;
     }
     log(NOLTUtil::LOG_TYPE_DEBUG, "get remote config " + text);
-    if (libInitByJConfig(*config)) {
+    if (libInitByJConfig(*config.value)) {
         NOLTUtil::setPreferenceString(NOLTUtil::PREFERENCE_TAG_ADCONFIG, text);
     }
 }

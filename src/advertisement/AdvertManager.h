@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Result.h"
 #include "engine/Task.h"
 
 namespace engine {
@@ -140,9 +141,8 @@ public:
     engine::Task LoadSetupInterstitial(engine::Node* owner, AdvertListener* listener);
 
     // The configuration `text` parsed and checked: a JSON object of the expected shape, within
-    // the size and depth caps. Nothing, with `whyNot` filled in, otherwise.
-    static std::optional<nlohmann::ordered_json> readConfigText(std::string_view text,
-                                                                std::string& whyNot);
+    // the size and depth caps; else the first fault, naming the field.
+    static engine::Result<nlohmann::ordered_json> readConfigText(std::string_view text);
     // Empty when `config` has the expected shape; else what is wrong first. A missing
     // "vendorList" or "placeList" is left for libInitByJConfig to report.
     static std::string checkConfig(const nlohmann::ordered_json& config);

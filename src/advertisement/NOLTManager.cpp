@@ -11,11 +11,11 @@
 #include "advertisement/AdvertManager.h"
 #include "advertisement/AdvertPlacement.h"
 #include "advertisement/NOLTUnityADSManager.h"
+#include "engine/JsonReader.h"
 #include "engine/Node.h"
 #include "engine/SystemClock.h"
 #include "engine/WebClient.h"
 #include "engine/WebRequest.h"
-#include "services/CappedJson.h"
 #include "services/NOLTContext.h"
 #include "services/NOLTReport.h"
 #include "services/NOLTUtil.h"
@@ -67,31 +67,32 @@ std::optional<int> parseInt(std::string_view text) {
     return value;
 }
 
-// What is wrong first with a framework configuration; empty when nothing is.
+// What is wrong first with a framework configuration, naming the field; empty when nothing is.
 std::string checkShape(const Json& config) {
-    if (!config.is_object()) {
-        return "the configuration is not a JSON object";
-    }
-    for (const char* name : {"appname", "appdesc", "channel"}) {
-        if (config.contains(name) && !config[name].is_string()) {
-            return std::string(name) + " is not a text";
-        }
-    }
-    for (const char* name : {"debug", "uselocal"}) {
-        if (config.contains(name) && !config[name].is_boolean()) {
-            return std::string(name) + " is not a bool";
-        }
-    }
-    if (config.contains("unityads") && !config["unityads"].is_object()) {
-        return "unityads is not an object";
-    }
-    for (const auto& [name, value] : config.items()) {
-        if (name.starts_with(NOLTManager::ADVERTPARAM_PREFIX) && !value.is_number_integer() &&
-            !value.is_string()) {
-            return name + " is not an integer";
-        }
-    }
-    return {};
+    using engine::JsonReader;
+    JsonReader in;
+    std::string text;
+    bool flag = false;
+    const auto anyObject = [](const Json&) { return true; };
+    const auto advertParam = [&in](const std::string& name, const Json& value) {
+        return !name.starts_with(NOLTManager::ADVERTPARAM_PREFIX) || value.is_number_integer() ||
+               value.is_string() ||
+               in.Fail("expected a whole number or a text, found " + JsonReader::Describe(value));
+    };
+    in.Record(
+        config,
+        [&](const Json& c) {
+            return in.Text(c, JsonReader::Optional("appname"), text) &&
+                   in.Text(c, JsonReader::Optional("appdesc"), text) &&
+                   in.Text(c, JsonReader::Optional("channel"), text) &&
+                   in.Bool(c, JsonReader::Optional("debug"), flag) &&
+                   in.Bool(c, JsonReader::Optional("uselocal"), flag) &&
+                   in.Object(c, JsonReader::Optional("unityads"), anyObject,
+                             JsonReader::Unknown::Ignore) &&
+                   in.Entries(c, advertParam);
+        },
+        JsonReader::Unknown::Ignore);
+    return in.Error();
 }
 
 std::string memberText(const Json& config, const char* name) {
@@ -139,15 +140,13 @@ int64_t NOLTManager::Ticks(engine::WallTime time) {
 
 // --- Start-up and configuration ---------------------------------------------------------
 
-std::optional<Json> NOLTManager::parseGbConfig(std::string_view text, std::string& whyNot) {
-    std::optional<Json> config =
-        CappedJson::Parse(text, MAX_CONFIG_BYTES, MAX_CONFIG_DEPTH, whyNot);
-    if (!config) {
-        return std::nullopt;
-    }
-    whyNot = checkShape(*config);
-    if (!whyNot.empty()) {
-        return std::nullopt;
+engine::Result<Json> NOLTManager::parseGbConfig(std::string_view text) {
+    engine::Result<Json> config = engine::JsonReader::Parse(
+        text, {MAX_CONFIG_BYTES, MAX_CONFIG_DEPTH, /*refuseRepeatedKeys=*/false});
+    if (config) {
+        if (std::string fault = checkShape(*config.value); !fault.empty()) {
+            return engine::Result<Json>::Refused(std::move(fault));
+        }
     }
     return config;
 }
@@ -157,12 +156,12 @@ std::optional<Json> NOLTManager::readStoredOrShipped(const std::optional<std::st
     if (NOLTUtil::isNullorEmptyString(text)) {
         return std::nullopt;
     }
-    std::string whyNot;
-    std::optional<Json> config = parseGbConfig(*text, whyNot);
+    engine::Result<Json> config = parseGbConfig(*text);
     if (!config) {
-        log(NOLTUtil::LOG_TYPE_ERROR, "NOLTManager ignores " + std::string(what) + ": " + whyNot);
+        log(NOLTUtil::LOG_TYPE_ERROR,
+            "NOLTManager ignores " + std::string(what) + ": " + config.error);
     }
-    return config;
+    return std::move(config.value);
 }
 
 std::optional<std::string> NOLTManager::chooseConfigText(
@@ -225,12 +224,12 @@ bool NOLTManager::readGbConfig(const std::optional<std::string>& text) {
     if (NOLTUtil::isNullorEmptyString(text)) {
         return false;
     }
-    std::string whyNot;
-    std::optional<Json> config = parseGbConfig(*text, whyNot);
-    if (!config) {
-        log(NOLTUtil::LOG_TYPE_ERROR, "read gbcfg refused: " + whyNot);
+    engine::Result<Json> parsed = parseGbConfig(*text);
+    if (!parsed) {
+        log(NOLTUtil::LOG_TYPE_ERROR, "read gbcfg refused: " + parsed.error);
         return false;
     }
+    std::optional<Json>& config = parsed.value;
     Scope::State& s = state();
     s.m_appname = memberText(*config, "appname");
     s.m_appdesc = memberText(*config, "appdesc");
@@ -280,9 +279,8 @@ void NOLTManager::acceptRemoteConfig(const engine::WebRequest& request) {
         return;
     }
     const std::string& text = request.Text();
-    std::string whyNot;
     // A text that is not a configuration of ours counts as no text.
-    if (text.empty() || !parseGbConfig(text, whyNot)) {
+    if (!parseGbConfig(text)) {
         log(NOLTUtil::LOG_TYPE_ERROR, "get remote config error");
         return;
     }

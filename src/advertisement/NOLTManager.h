@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
+#include "engine/Result.h"
 #include "engine/Task.h"
 #include "services/HostBridge.h"
 
@@ -121,10 +122,9 @@ public:
     static std::optional<std::string> getPlacementByCallbackParam(
         const std::optional<std::string>& param);
 
-    // The text parsed and checked: a JSON object of the expected shape within the caps.
-    // Nothing, with `whyNot` filled in, otherwise.
-    static std::optional<nlohmann::ordered_json> parseGbConfig(std::string_view text,
-                                                               std::string& whyNot);
+    // The text parsed and checked: a JSON object of the expected shape within the caps; else
+    // the first fault, naming the field.
+    static engine::Result<nlohmann::ordered_json> parseGbConfig(std::string_view text);
 
     // 100-ns ticks since 0001-01-01, the unit of the cooling table.
     static int64_t Ticks(engine::WallTime time);

@@ -147,11 +147,11 @@ bool GameScene::LoadConfiguration() {
     const auto file = options_.balanceFile.empty() ? options_.paths.ContentFile("balance.json")
                                                    : std::optional(options_.balanceFile);
     auto loaded = economy::ConfigurationLoader::LoadFile(file.value_or("balance.json"));
-    if (!loaded.configuration) {
+    if (!loaded.value) {
         error_ = loaded.error;
         return false;
     }
-    configuration_ = std::move(*loaded.configuration);
+    configuration_ = std::move(*loaded.value);
     process_.emplace(*configuration_);
     process_->random = &gameRandom_;
     return true;

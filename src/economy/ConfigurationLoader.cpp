@@ -4,37 +4,33 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <limits>
-#include <set>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "economy/GameProcess.h"
+#include "engine/JsonReader.h"
 
 namespace economy {
 namespace {
 
-using Json = nlohmann::json;
+using engine::JsonReader;
+using Json = JsonReader::Json;
 
 // A balancing file is a few kilobytes; anything this large is not one.
-constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
+constexpr std::size_t kMaxFileSize = 16u * 1024u * 1024u;
 // Every floor is a scene object with its cooks; the checks below also walk every floor once.
 constexpr int32_t kMaxFloorLimit = 10000;
 
-constexpr std::array<std::pair<std::string_view, Experience>, 4> kExperienceNames{{
+constexpr JsonReader::Names<Experience, 4> kExperienceNames{{
     {"Junior", Experience::Junior},
     {"Senior", Experience::Senior},
     {"Expert", Experience::Expert},
     {"Master", Experience::Master},
 }};
 
-constexpr std::array<std::pair<std::string_view, ManagerSkill>, 6> kSkillNames{{
+constexpr JsonReader::Names<ManagerSkill, 6> kSkillNames{{
     {"UpgradeCost", ManagerSkill::UpgradeCost},
     {"WalkingSpeed", ManagerSkill::WalkingSpeed},
     {"CookingSpeed", ManagerSkill::CookingSpeed},
@@ -43,30 +39,20 @@ constexpr std::array<std::pair<std::string_view, ManagerSkill>, 6> kSkillNames{{
     {"LoadExpansion", ManagerSkill::LoadExpansion},
 }};
 
-constexpr std::array<std::pair<std::string_view, Location>, 3> kLocationNames{{
+constexpr JsonReader::Names<Location, 3> kLocationNames{{
     {"Kitchen", Location::Kitchen},
     {"Elevator", Location::Elevator},
     {"Restaurant", Location::Restaurant},
 }};
 
 template <typename Enum, std::size_t N>
-std::string_view NameOf(const std::array<std::pair<std::string_view, Enum>, N>& names, Enum value) {
+std::string_view NameOf(const JsonReader::Names<Enum, N>& names, Enum value) {
     for (const auto& [name, candidate] : names) {
         if (candidate == value) {
             return name;
         }
     }
     return "?";
-}
-
-template <typename Enum, std::size_t N>
-std::string NameList(const std::array<std::pair<std::string_view, Enum>, N>& names) {
-    std::string list;
-    for (const auto& entry : names) {
-        list += list.empty() ? "" : ", ";
-        list += entry.first;
-    }
-    return list;
 }
 
 std::string Member(std::string_view path, std::string_view name) {
@@ -77,315 +63,210 @@ std::string Element(std::string_view path, std::size_t index) {
     return fmt::format("{}[{}]", path, index);
 }
 
-// Short text of a JSON value for a message. Containers are only named: dumping one from a
-// hostile file could be long or deeply nested.
-std::string Describe(const Json& value) {
-    if (value.is_object()) {
-        return "an object";
-    }
-    if (value.is_array()) {
-        return fmt::format("an array of {}", value.size());
-    }
-    std::string text = value.dump();
-    constexpr std::size_t kLongest = 40;
-    if (text.size() > kLongest) {
-        text = text.substr(0, kLongest - 3) + "...";
-    }
-    return text;
-}
-
-// Keeps the first fault only: once refused, every later read and check does nothing, so the
-// steps below read as plain lists of fields.
-class Refusal {
-public:
-    bool Refused() const { return !reason_.empty(); }
-    const std::string& Reason() const { return reason_; }
-
-    void Refuse(std::string_view path, std::string_view text) {
-        if (!Refused()) {
-            reason_ = fmt::format("{}: {}", path, text);
-        }
-    }
-
-private:
-    std::string reason_;
-};
-
 // ---------------------------------------------------------------------------------------------
-// Reading: JSON types and ranges of single values.
+// Reading: JSON types and ranges of single values. Every field is required; fields nobody asks
+// for are ignored.
 
-void ReadValue(const Json& value, const std::string& path, Refusal& refusal, int32_t& out) {
-    constexpr auto kLowest = std::numeric_limits<int32_t>::min();
-    constexpr auto kHighest = std::numeric_limits<int32_t>::max();
-    if (!value.is_number_integer()) {
-        refusal.Refuse(path, fmt::format("must be a whole number, got {}", Describe(value)));
-    } else if (value.is_number_unsigned() ? value.get<uint64_t>() > uint64_t{kHighest}
-                                          : value.get<int64_t>() < kLowest) {
-        refusal.Refuse(path, fmt::format("must fit in 32 bits, got {}", Describe(value)));
-    } else {
-        out = value.get<int32_t>();
-    }
+void Read(JsonReader& in, const Json& object, JsonReader::Key key, int32_t& out) {
+    in.Int(object, key, out);
 }
 
-void ReadValue(const Json& value, const std::string& path, Refusal& refusal, float& out) {
-    if (!value.is_number()) {
-        refusal.Refuse(path, fmt::format("must be a number, got {}", Describe(value)));
-    } else if (std::abs(value.get<double>()) > std::numeric_limits<float>::max()) {
-        refusal.Refuse(path, fmt::format("must fit in single precision, got {}", Describe(value)));
-    } else {
-        out = static_cast<float>(value.get<double>());
-    }
+void Read(JsonReader& in, const Json& object, JsonReader::Key key, float& out) {
+    in.Float(object, key, out);
 }
 
-// The parser already refuses numbers beyond a double, so any number it hands over is finite.
-void ReadValue(const Json& value, const std::string& path, Refusal& refusal, double& out) {
-    if (!value.is_number()) {
-        refusal.Refuse(path, fmt::format("must be a number, got {}", Describe(value)));
-    } else {
-        out = value.get<double>();
-    }
+void Read(JsonReader& in, const Json& object, JsonReader::Key key, double& out) {
+    in.Number(object, key, out);
 }
 
-void ReadValue(const Json& value, const std::string& path, Refusal& refusal, std::string& out) {
-    if (!value.is_string()) {
-        refusal.Refuse(path, fmt::format("must be a text, got {}", Describe(value)));
-    } else {
-        out = value.get<std::string>();
-    }
+void Read(JsonReader& in, const Json& object, JsonReader::Key key, std::string& out) {
+    in.Text(object, key, out);
 }
 
-void ReadValue(const Json& value, const std::string& path, Refusal& refusal, engine::Color& out) {
-    const auto isChannel = [](const Json& channel) {
-        return channel.is_number() && channel.get<double>() >= 0.0 && channel.get<double>() <= 1.0;
-    };
-    if (!value.is_array() || value.size() != 4 ||
-        !std::all_of(value.begin(), value.end(), isChannel)) {
-        refusal.Refuse(path, fmt::format("must be [r, g, b, a] with four numbers in 0..1, got {}",
-                                         value.is_array() ? value.dump() : Describe(value)));
-        return;
-    }
-    out = engine::Color{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-                        value[3].get<float>()};
+void Read(JsonReader& in, const Json& object, JsonReader::Key key, Experience& out) {
+    in.Name(object, key, kExperienceNames, out);
 }
 
-template <typename Enum, std::size_t N>
-void ReadName(const Json& value, const std::string& path, Refusal& refusal,
-              const std::array<std::pair<std::string_view, Enum>, N>& names, Enum& out) {
-    if (value.is_string()) {
-        for (const auto& [name, candidate] : names) {
-            if (value.get_ref<const std::string&>() == name) {
-                out = candidate;
-                return;
-            }
+void Read(JsonReader& in, const Json& object, JsonReader::Key key, ManagerSkill& out) {
+    in.Name(object, key, kSkillNames, out);
+}
+
+void Read(JsonReader& in, const Json& object, JsonReader::Key key, engine::Color& out) {
+    in.Field(object, key, [&](const Json& value) {
+        const auto isChannel = [](const Json& channel) {
+            return channel.is_number() && channel.get<double>() >= 0.0 &&
+                   channel.get<double>() <= 1.0;
+        };
+        if (!value.is_array() || value.size() != 4 ||
+            !std::all_of(value.begin(), value.end(), isChannel)) {
+            return in.Fail(fmt::format("must be [r, g, b, a] with four numbers in 0..1, got {}",
+                                       value.is_array() ? value.dump() : in.Describe(value)));
         }
-    }
-    refusal.Refuse(path,
-                   fmt::format("must be one of {}, got {}", NameList(names), Describe(value)));
+        out = engine::Color{value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                            value[3].get<float>()};
+        return true;
+    });
 }
 
-void ReadValue(const Json& value, const std::string& path, Refusal& refusal, Experience& out) {
-    ReadName(value, path, refusal, kExperienceNames, out);
+void Read(JsonReader& in, const Json& object, JsonReader::Key key, std::vector<int32_t>& out) {
+    in.List(object, key, [&](const Json& value, std::size_t i) {
+        out.resize(i + 1);
+        return in.AsInt(value, out[i]);
+    });
 }
 
-void ReadValue(const Json& value, const std::string& path, Refusal& refusal, ManagerSkill& out) {
-    ReadName(value, path, refusal, kSkillNames, out);
+template <typename Group, typename ReadFields>
+void ReadGroup(JsonReader& in, const Json& object, std::string_view name, Group& out,
+               ReadFields readFields) {
+    in.Object(
+        object, name,
+        [&](const Json& group) {
+            readFields(in, group, out);
+            return !in.Refused();
+        },
+        JsonReader::Unknown::Ignore);
 }
 
-void ReadValue(const Json& value, const std::string& path, Refusal& refusal,
-               std::vector<int32_t>& out) {
-    if (!value.is_array()) {
-        refusal.Refuse(path, fmt::format("must be an array, got {}", Describe(value)));
-        return;
-    }
-    out.assign(value.size(), 0);
-    for (std::size_t i = 0; i < value.size() && !refusal.Refused(); ++i) {
-        ReadValue(value[i], Element(path, i), refusal, out[i]);
-    }
+template <typename Row, typename ReadFields>
+void ReadRows(JsonReader& in, const Json& object, std::string_view name, std::vector<Row>& out,
+              ReadFields readRow) {
+    in.List(object, name, [&](const Json& value, std::size_t i) {
+        out.resize(i + 1);
+        return in.Record(
+            value,
+            [&](const Json& row) {
+                readRow(in, row, out[i]);
+                return !in.Refused();
+            },
+            JsonReader::Unknown::Ignore);
+    });
 }
 
-// Reads the fields of one JSON object, each under its own path. A field that is absent is
-// refused as missing; fields nobody asks for are ignored.
-class ObjectReader {
-public:
-    ObjectReader(const Json& object, std::string path, Refusal& refusal)
-        : object_(&object), path_(std::move(path)), refusal_(refusal) {
-        if (!object.is_object()) {
-            refusal_.Refuse(path_.empty() ? "balance file" : path_,
-                            fmt::format("must be an object, got {}", Describe(object)));
-        }
-    }
-
-    template <typename T>
-    void Read(std::string_view name, T& out) {
-        if (const Json* value = Find(name)) {
-            ReadValue(*value, Member(path_, name), refusal_, out);
-        }
-    }
-
-    template <typename Group, typename ReadFields>
-    void ReadGroup(std::string_view name, Group& out, ReadFields readGroup) {
-        if (const Json* value = Find(name)) {
-            ObjectReader group(*value, Member(path_, name), refusal_);
-            readGroup(group, out);
-        }
-    }
-
-    template <typename Row, typename ReadFields>
-    void ReadRows(std::string_view name, std::vector<Row>& out, ReadFields readRow) {
-        const Json* value = Find(name);
-        if (value == nullptr) {
-            return;
-        }
-        const std::string path = Member(path_, name);
-        if (!value->is_array()) {
-            refusal_.Refuse(path, fmt::format("must be an array, got {}", Describe(*value)));
-            return;
-        }
-        out.assign(value->size(), Row{});
-        for (std::size_t i = 0; i < value->size() && !refusal_.Refused(); ++i) {
-            ObjectReader row((*value)[i], Element(path, i), refusal_);
-            readRow(row, out[i]);
-        }
-    }
-
-private:
-    const Json* Find(std::string_view name) {
-        if (refusal_.Refused()) {
-            return nullptr;
-        }
-        const auto found = object_->find(name);
-        if (found == object_->end()) {
-            refusal_.Refuse(Member(path_, name), "missing");
-            return nullptr;
-        }
-        return &*found;
-    }
-
-    const Json* object_;
-    std::string path_;
-    Refusal& refusal_;
-};
-
-void ReadGeneral(ObjectReader& in, Configuration::General& out) {
-    in.Read("dataName", out.dataName);
-    in.Read("startCash", out.startCash);
-    in.Read("startDiamond", out.startDiamond);
-    in.Read("idleCashRate", out.idleCashRate);
-    in.Read("minOfflineTime", out.minOfflineTime);
-    in.Read("maxOfflineTime", out.maxOfflineTime);
-    in.Read("baseInstantCoin", out.baseInstantCoin);
-    in.Read("instantCoinTime", out.instantCoinTime);
+void ReadGeneral(JsonReader& in, const Json& j, Configuration::General& out) {
+    Read(in, j, "dataName", out.dataName);
+    Read(in, j, "startCash", out.startCash);
+    Read(in, j, "startDiamond", out.startDiamond);
+    Read(in, j, "idleCashRate", out.idleCashRate);
+    Read(in, j, "minOfflineTime", out.minOfflineTime);
+    Read(in, j, "maxOfflineTime", out.maxOfflineTime);
+    Read(in, j, "baseInstantCoin", out.baseInstantCoin);
+    Read(in, j, "instantCoinTime", out.instantCoinTime);
 }
 
-void ReadBoost(ObjectReader& in, Configuration::Boost& out) {
-    in.Read("boostIncomeDuration", out.boostIncomeDuration);
-    in.Read("boostIncomeEffective", out.boostIncomeEffective);
-    in.Read("boostIncomeMaxDuration", out.boostIncomeMaxDuration);
-    in.Read("onlineBoostEffective", out.onlineBoostEffective);
-    in.Read("offlineBoostEffective", out.offlineBoostEffective);
+void ReadBoost(JsonReader& in, const Json& j, Configuration::Boost& out) {
+    Read(in, j, "boostIncomeDuration", out.boostIncomeDuration);
+    Read(in, j, "boostIncomeEffective", out.boostIncomeEffective);
+    Read(in, j, "boostIncomeMaxDuration", out.boostIncomeMaxDuration);
+    Read(in, j, "onlineBoostEffective", out.onlineBoostEffective);
+    Read(in, j, "offlineBoostEffective", out.offlineBoostEffective);
 }
 
-void ReadBonusLevel(ObjectReader& in, Configuration::NextBonusLevel& out) {
-    in.Read("level", out.level);
-    in.Read("superCash", out.superCash);
+void ReadBonusLevel(JsonReader& in, const Json& j, Configuration::NextBonusLevel& out) {
+    Read(in, j, "level", out.level);
+    Read(in, j, "superCash", out.superCash);
 }
 
-void ReadKitchen(ObjectReader& in, Configuration::Kitchen& out) {
-    in.Read("maxLevel", out.maxLevel);
-    in.Read("maxFloor", out.maxFloor);
-    in.Read("barrierStep", out.barrierStep);
-    in.Read("baseUnlockPrice", out.baseUnlockPrice);
-    in.Read("baseManagerPrice", out.baseManagerPrice);
-    in.Read("minSuperCashUnlock", out.minSuperCashUnlock);
-    in.Read("maxSuperCashUnlock", out.maxSuperCashUnlock);
-    in.Read("baseCookingTime", out.baseCookingTime);
-    in.Read("baseWalkingSpeed", out.baseWalkingSpeed);
-    in.Read("hireManagerFactor", out.hireManagerFactor);
-    in.Read("unlockPriceFactor", out.unlockPriceFactor);
-    in.Read("upgradePriceFactor", out.upgradePriceFactor);
-    in.Read("upgradeBonusFactor", out.upgradeBonusFactor);
-    in.Read("unlockBarrierFactor", out.unlockBarrierFactor);
-    in.Read("transporterCapacityFactor", out.transporterCapacityFactor);
-    in.Read("bonusTransporterLevel", out.bonusTransporterLevel);
-    in.ReadRows("bonus", out.bonus, ReadBonusLevel);
+void ReadKitchen(JsonReader& in, const Json& j, Configuration::Kitchen& out) {
+    Read(in, j, "maxLevel", out.maxLevel);
+    Read(in, j, "maxFloor", out.maxFloor);
+    Read(in, j, "barrierStep", out.barrierStep);
+    Read(in, j, "baseUnlockPrice", out.baseUnlockPrice);
+    Read(in, j, "baseManagerPrice", out.baseManagerPrice);
+    Read(in, j, "minSuperCashUnlock", out.minSuperCashUnlock);
+    Read(in, j, "maxSuperCashUnlock", out.maxSuperCashUnlock);
+    Read(in, j, "baseCookingTime", out.baseCookingTime);
+    Read(in, j, "baseWalkingSpeed", out.baseWalkingSpeed);
+    Read(in, j, "hireManagerFactor", out.hireManagerFactor);
+    Read(in, j, "unlockPriceFactor", out.unlockPriceFactor);
+    Read(in, j, "upgradePriceFactor", out.upgradePriceFactor);
+    Read(in, j, "upgradeBonusFactor", out.upgradeBonusFactor);
+    Read(in, j, "unlockBarrierFactor", out.unlockBarrierFactor);
+    Read(in, j, "transporterCapacityFactor", out.transporterCapacityFactor);
+    Read(in, j, "bonusTransporterLevel", out.bonusTransporterLevel);
+    ReadRows(in, j, "bonus", out.bonus, ReadBonusLevel);
 }
 
-void ReadElevator(ObjectReader& in, Configuration::Elevator& out) {
-    in.Read("maxLevel", out.maxLevel);
-    in.Read("baseManagerPrice", out.baseManagerPrice);
-    in.Read("baseUpgradePrice", out.baseUpgradePrice);
-    in.Read("loadFactor", out.loadFactor);
-    in.Read("baseLoadingTime", out.baseLoadingTime);
-    in.Read("baseMovementSpeed", out.baseMovementSpeed);
-    in.Read("hireManagerFactor", out.hireManagerFactor);
-    in.Read("upgradePriceFactor", out.upgradePriceFactor);
-    in.Read("movementSpeedFactor", out.movementSpeedFactor);
-    in.Read("upgradeLoadBonusFactor", out.upgradeLoadBonusFactor);
-    in.ReadRows("bonus", out.bonus, ReadBonusLevel);
+void ReadElevator(JsonReader& in, const Json& j, Configuration::Elevator& out) {
+    Read(in, j, "maxLevel", out.maxLevel);
+    Read(in, j, "baseManagerPrice", out.baseManagerPrice);
+    Read(in, j, "baseUpgradePrice", out.baseUpgradePrice);
+    Read(in, j, "loadFactor", out.loadFactor);
+    Read(in, j, "baseLoadingTime", out.baseLoadingTime);
+    Read(in, j, "baseMovementSpeed", out.baseMovementSpeed);
+    Read(in, j, "hireManagerFactor", out.hireManagerFactor);
+    Read(in, j, "upgradePriceFactor", out.upgradePriceFactor);
+    Read(in, j, "movementSpeedFactor", out.movementSpeedFactor);
+    Read(in, j, "upgradeLoadBonusFactor", out.upgradeLoadBonusFactor);
+    ReadRows(in, j, "bonus", out.bonus, ReadBonusLevel);
 }
 
-void ReadRestaurant(ObjectReader& in, Configuration::Restaurant& out) {
-    in.Read("maxLevel", out.maxLevel);
-    in.Read("baseManagerPrice", out.baseManagerPrice);
-    in.Read("baseUpgradePrice", out.baseUpgradePrice);
-    in.Read("baseLoadingTime", out.baseLoadingTime);
-    in.Read("baseWalkingSpeed", out.baseWalkingSpeed);
-    in.Read("loadFactor", out.loadFactor);
-    in.Read("hireManagerFactor", out.hireManagerFactor);
-    in.Read("upgradePriceFactor", out.upgradePriceFactor);
-    in.Read("upgradeLoadBonusFactor", out.upgradeLoadBonusFactor);
-    in.Read("bonusWaiterLevel", out.bonusWaiterLevel);
-    in.ReadRows("bonus", out.bonus, ReadBonusLevel);
+void ReadRestaurant(JsonReader& in, const Json& j, Configuration::Restaurant& out) {
+    Read(in, j, "maxLevel", out.maxLevel);
+    Read(in, j, "baseManagerPrice", out.baseManagerPrice);
+    Read(in, j, "baseUpgradePrice", out.baseUpgradePrice);
+    Read(in, j, "baseLoadingTime", out.baseLoadingTime);
+    Read(in, j, "baseWalkingSpeed", out.baseWalkingSpeed);
+    Read(in, j, "loadFactor", out.loadFactor);
+    Read(in, j, "hireManagerFactor", out.hireManagerFactor);
+    Read(in, j, "upgradePriceFactor", out.upgradePriceFactor);
+    Read(in, j, "upgradeLoadBonusFactor", out.upgradeLoadBonusFactor);
+    Read(in, j, "bonusWaiterLevel", out.bonusWaiterLevel);
+    ReadRows(in, j, "bonus", out.bonus, ReadBonusLevel);
 }
 
-void ReadFreeCash(ObjectReader& in, Configuration::FreeCash& out) {
-    in.Read("diamondBonus", out.diamondBonus);
-    in.Read("watchAdLimited", out.watchAdLimited);
-    in.Read("cooldownPerAds", out.cooldownPerAds);
+void ReadFreeCash(JsonReader& in, const Json& j, Configuration::FreeCash& out) {
+    Read(in, j, "diamondBonus", out.diamondBonus);
+    Read(in, j, "watchAdLimited", out.watchAdLimited);
+    Read(in, j, "cooldownPerAds", out.cooldownPerAds);
 }
 
-void ReadBarrier(ObjectReader& in, Configuration::Barrier& out) {
-    in.Read("unlockDuration", out.unlockDuration);
-    in.Read("diamondToUnlock", out.diamondToUnlock);
-    in.Read("reduceProcessTime", out.reduceProcessTime);
+void ReadBarrier(JsonReader& in, const Json& j, Configuration::Barrier& out) {
+    Read(in, j, "unlockDuration", out.unlockDuration);
+    Read(in, j, "diamondToUnlock", out.diamondToUnlock);
+    Read(in, j, "reduceProcessTime", out.reduceProcessTime);
 }
 
-void ReadSkillRate(ObjectReader& in, Configuration::SkillRate& out) {
-    in.Read("rate", out.rate);
-    in.Read("skill", out.skill);
-    in.Read("enableSprite", out.enableSprite);
-    in.Read("disableSprite", out.disableSprite);
+void ReadSkillRate(JsonReader& in, const Json& j, Configuration::SkillRate& out) {
+    Read(in, j, "rate", out.rate);
+    Read(in, j, "skill", out.skill);
+    Read(in, j, "enableSprite", out.enableSprite);
+    Read(in, j, "disableSprite", out.disableSprite);
 }
 
-void ReadExperienceRate(ObjectReader& in, Configuration::ExperienceRate& out) {
-    in.Read("rate", out.rate);
-    in.Read("avatar", out.avatar);
-    in.Read("textColor", out.textColor);
-    in.Read("borderColor", out.borderColor);
-    in.Read("experience", out.experience);
+void ReadExperienceRate(JsonReader& in, const Json& j, Configuration::ExperienceRate& out) {
+    Read(in, j, "rate", out.rate);
+    Read(in, j, "avatar", out.avatar);
+    Read(in, j, "textColor", out.textColor);
+    Read(in, j, "borderColor", out.borderColor);
+    Read(in, j, "experience", out.experience);
 }
 
-void ReadSkillEffective(ObjectReader& in, Configuration::SkillEffective& out) {
-    in.Read("effective", out.effective);
-    in.Read("cooldown", out.cooldown);
-    in.Read("remaining", out.remaining);
-    in.Read("skill", out.skill);
-    in.Read("experience", out.experience);
+void ReadSkillEffective(JsonReader& in, const Json& j, Configuration::SkillEffective& out) {
+    Read(in, j, "effective", out.effective);
+    Read(in, j, "cooldown", out.cooldown);
+    Read(in, j, "remaining", out.remaining);
+    Read(in, j, "skill", out.skill);
+    Read(in, j, "experience", out.experience);
 }
 
-Configuration ReadConfiguration(const Json& root, Refusal& refusal) {
+Configuration ReadConfiguration(JsonReader& in, const Json& root) {
     Configuration configuration;
-    ObjectReader in(root, "", refusal);
-    in.ReadGroup("general", configuration.general, ReadGeneral);
-    in.ReadGroup("boost", configuration.boost, ReadBoost);
-    in.ReadGroup("kitchen", configuration.kitchen, ReadKitchen);
-    in.ReadGroup("elevator", configuration.elevator, ReadElevator);
-    in.ReadGroup("restaurant", configuration.restaurant, ReadRestaurant);
-    in.ReadGroup("freeCash", configuration.freeCash, ReadFreeCash);
-    in.ReadRows("barrier", configuration.barrier, ReadBarrier);
-    in.ReadRows("skillRate", configuration.skillRate, ReadSkillRate);
-    in.ReadRows("experienceRate", configuration.experienceRate, ReadExperienceRate);
-    in.ReadRows("skillEffective", configuration.skillEffective, ReadSkillEffective);
+    in.Record(
+        root,
+        [&](const Json& j) {
+            ReadGroup(in, j, "general", configuration.general, ReadGeneral);
+            ReadGroup(in, j, "boost", configuration.boost, ReadBoost);
+            ReadGroup(in, j, "kitchen", configuration.kitchen, ReadKitchen);
+            ReadGroup(in, j, "elevator", configuration.elevator, ReadElevator);
+            ReadGroup(in, j, "restaurant", configuration.restaurant, ReadRestaurant);
+            ReadGroup(in, j, "freeCash", configuration.freeCash, ReadFreeCash);
+            ReadRows(in, j, "barrier", configuration.barrier, ReadBarrier);
+            ReadRows(in, j, "skillRate", configuration.skillRate, ReadSkillRate);
+            ReadRows(in, j, "experienceRate", configuration.experienceRate, ReadExperienceRate);
+            ReadRows(in, j, "skillEffective", configuration.skillEffective, ReadSkillEffective);
+            return !in.Refused();
+        },
+        JsonReader::Unknown::Ignore);
     return configuration;
 }
 
@@ -393,38 +274,38 @@ Configuration ReadConfiguration(const Json& root, Refusal& refusal) {
 // Checking: the invariants the formulas rely on, and what keeps their results finite.
 
 template <typename T>
-void AtLeast(Refusal& refusal, std::string_view path, T value, T minimum) {
+void AtLeast(JsonReader& refusal, std::string_view path, T value, T minimum) {
     if (!(value >= minimum)) {
-        refusal.Refuse(path, fmt::format("must be at least {}, got {}", minimum, value));
+        refusal.FailAt(path, fmt::format("must be at least {}, got {}", minimum, value));
     }
 }
 
 template <typename T>
-void AtMost(Refusal& refusal, std::string_view path, T value, T maximum) {
+void AtMost(JsonReader& refusal, std::string_view path, T value, T maximum) {
     if (!(value <= maximum)) {
-        refusal.Refuse(path, fmt::format("must be at most {}, got {}", maximum, value));
+        refusal.FailAt(path, fmt::format("must be at most {}, got {}", maximum, value));
     }
 }
 
 template <typename T>
-void GreaterThan(Refusal& refusal, std::string_view path, T value, T bound) {
+void GreaterThan(JsonReader& refusal, std::string_view path, T value, T bound) {
     if (!(value > bound)) {
-        refusal.Refuse(path, fmt::format("must be greater than {}, got {}", bound, value));
+        refusal.FailAt(path, fmt::format("must be greater than {}, got {}", bound, value));
     }
 }
 
-void NotEmpty(Refusal& refusal, std::string_view path, const std::string& text) {
+void NotEmpty(JsonReader& refusal, std::string_view path, const std::string& text) {
     if (text.empty()) {
-        refusal.Refuse(path, "must not be empty");
+        refusal.FailAt(path, "must not be empty");
     }
 }
 
 // Prices divide by r - 1 and take log(r), both in single precision: a factor too small to
 // move r off 1 is as bad as 0.
-void PriceGrows(Refusal& refusal, std::string_view path, float percent) {
+void PriceGrows(JsonReader& refusal, std::string_view path, float percent) {
     const float ratio = (percent + 100.0f) / 100.0f;
     if (!(ratio - 1.0f > 0.0f)) {
-        refusal.Refuse(path, fmt::format("must raise the price per level (be greater than 0), "
+        refusal.FailAt(path, fmt::format("must raise the price per level (be greater than 0), "
                                          "got {}",
                                          percent));
     }
@@ -435,50 +316,50 @@ double RoundEven(double value) {
 }
 
 // Levels at which a station gains one more worker.
-void CheckWorkerLevels(Refusal& refusal, const std::string& path,
+void CheckWorkerLevels(JsonReader& refusal, const std::string& path,
                        const std::vector<int32_t>& levels, int32_t maxLevel) {
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const std::string levelPath = Element(path, i);
         if (i > 0 && levels[i] <= levels[i - 1]) {
-            refusal.Refuse(levelPath, fmt::format("must be greater than the level before it ({}), "
+            refusal.FailAt(levelPath, fmt::format("must be greater than the level before it ({}), "
                                                   "got {}",
                                                   levels[i - 1], levels[i]));
         }
         AtLeast(refusal, levelPath, levels[i], 1);
         if (levels[i] > maxLevel) {
-            refusal.Refuse(levelPath, fmt::format("must be at most maxLevel ({}), got {}", maxLevel,
+            refusal.FailAt(levelPath, fmt::format("must be at most maxLevel ({}), got {}", maxLevel,
                                                   levels[i]));
         }
     }
 }
 
 // The bonus lookups read the first and last entry and walk the levels in order.
-void CheckBonusLevels(Refusal& refusal, std::string_view group,
+void CheckBonusLevels(JsonReader& refusal, std::string_view group,
                       const std::vector<Configuration::NextBonusLevel>& bonus, int32_t maxLevel) {
     const std::string path = Member(group, "bonus");
     if (bonus.empty()) {
-        refusal.Refuse(path, "must hold at least one bonus level");
+        refusal.FailAt(path, "must hold at least one bonus level");
         return;
     }
     for (std::size_t i = 0; i < bonus.size(); ++i) {
         const std::string levelPath = Member(Element(path, i), "level");
         const int32_t level = bonus[i].level;
         if (i > 0 && level <= bonus[i - 1].level) {
-            refusal.Refuse(levelPath, fmt::format("must be greater than the level before it ({}), "
+            refusal.FailAt(levelPath, fmt::format("must be greater than the level before it ({}), "
                                                   "got {}",
                                                   bonus[i - 1].level, level));
         }
         // Stations start at level 1 and the level they have never pays.
         AtLeast(refusal, levelPath, level, 2);
         if (level > maxLevel) {
-            refusal.Refuse(levelPath,
+            refusal.FailAt(levelPath,
                            fmt::format("must be at most maxLevel ({}), got {}", maxLevel, level));
         }
         AtLeast(refusal, Member(Element(path, i), "superCash"), bonus[i].superCash, 0);
     }
 }
 
-void CheckGeneral(Refusal& refusal, const Configuration::General& general) {
+void CheckGeneral(JsonReader& refusal, const Configuration::General& general) {
     NotEmpty(refusal, "general.dataName", general.dataName);
     AtLeast(refusal, "general.startCash", general.startCash, 0.0);
     AtLeast(refusal, "general.startDiamond", general.startDiamond, 0);
@@ -486,7 +367,7 @@ void CheckGeneral(Refusal& refusal, const Configuration::General& general) {
     AtMost(refusal, "general.idleCashRate", general.idleCashRate, 100);
     AtLeast(refusal, "general.minOfflineTime", general.minOfflineTime, 0);
     if (general.maxOfflineTime < general.minOfflineTime) {
-        refusal.Refuse("general.maxOfflineTime",
+        refusal.FailAt("general.maxOfflineTime",
                        fmt::format("must be at least minOfflineTime ({}), got {}",
                                    general.minOfflineTime, general.maxOfflineTime));
     }
@@ -494,11 +375,11 @@ void CheckGeneral(Refusal& refusal, const Configuration::General& general) {
     AtLeast(refusal, "general.instantCoinTime", general.instantCoinTime, 0);
 }
 
-void CheckBoost(Refusal& refusal, const Configuration::Boost& boost) {
+void CheckBoost(JsonReader& refusal, const Configuration::Boost& boost) {
     AtLeast(refusal, "boost.boostIncomeDuration", boost.boostIncomeDuration, 1);
     AtLeast(refusal, "boost.boostIncomeEffective", boost.boostIncomeEffective, 1);
     if (boost.boostIncomeMaxDuration < boost.boostIncomeDuration) {
-        refusal.Refuse("boost.boostIncomeMaxDuration",
+        refusal.FailAt("boost.boostIncomeMaxDuration",
                        fmt::format("must be at least boostIncomeDuration ({}), got {}",
                                    boost.boostIncomeDuration, boost.boostIncomeMaxDuration));
     }
@@ -506,7 +387,7 @@ void CheckBoost(Refusal& refusal, const Configuration::Boost& boost) {
     AtLeast(refusal, "boost.offlineBoostEffective", boost.offlineBoostEffective, 1);
 }
 
-void CheckKitchen(Refusal& refusal, const Configuration::Kitchen& kitchen) {
+void CheckKitchen(JsonReader& refusal, const Configuration::Kitchen& kitchen) {
     AtLeast(refusal, "kitchen.maxLevel", kitchen.maxLevel, 1);
     AtLeast(refusal, "kitchen.maxFloor", kitchen.maxFloor, 1);
     AtMost(refusal, "kitchen.maxFloor", kitchen.maxFloor, kMaxFloorLimit);
@@ -515,7 +396,7 @@ void CheckKitchen(Refusal& refusal, const Configuration::Kitchen& kitchen) {
     AtLeast(refusal, "kitchen.baseManagerPrice", kitchen.baseManagerPrice, 0);
     AtLeast(refusal, "kitchen.minSuperCashUnlock", kitchen.minSuperCashUnlock, 0);
     if (kitchen.maxSuperCashUnlock < kitchen.minSuperCashUnlock) {
-        refusal.Refuse("kitchen.maxSuperCashUnlock",
+        refusal.FailAt("kitchen.maxSuperCashUnlock",
                        fmt::format("must be at least minSuperCashUnlock ({}), got {}",
                                    kitchen.minSuperCashUnlock, kitchen.maxSuperCashUnlock));
     }
@@ -533,7 +414,7 @@ void CheckKitchen(Refusal& refusal, const Configuration::Kitchen& kitchen) {
     CheckBonusLevels(refusal, "kitchen", kitchen.bonus, kitchen.maxLevel);
 }
 
-void CheckElevator(Refusal& refusal, const Configuration::Elevator& elevator) {
+void CheckElevator(JsonReader& refusal, const Configuration::Elevator& elevator) {
     AtLeast(refusal, "elevator.maxLevel", elevator.maxLevel, 1);
     AtLeast(refusal, "elevator.baseManagerPrice", elevator.baseManagerPrice, 0);
     AtLeast(refusal, "elevator.baseUpgradePrice", elevator.baseUpgradePrice, 1);
@@ -547,7 +428,7 @@ void CheckElevator(Refusal& refusal, const Configuration::Elevator& elevator) {
     CheckBonusLevels(refusal, "elevator", elevator.bonus, elevator.maxLevel);
 }
 
-void CheckRestaurant(Refusal& refusal, const Configuration::Restaurant& restaurant) {
+void CheckRestaurant(JsonReader& refusal, const Configuration::Restaurant& restaurant) {
     AtLeast(refusal, "restaurant.maxLevel", restaurant.maxLevel, 1);
     AtLeast(refusal, "restaurant.baseManagerPrice", restaurant.baseManagerPrice, 0);
     AtLeast(refusal, "restaurant.baseUpgradePrice", restaurant.baseUpgradePrice, 1);
@@ -562,19 +443,19 @@ void CheckRestaurant(Refusal& refusal, const Configuration::Restaurant& restaura
     CheckBonusLevels(refusal, "restaurant", restaurant.bonus, restaurant.maxLevel);
 }
 
-void CheckFreeCash(Refusal& refusal, const Configuration::FreeCash& freeCash) {
+void CheckFreeCash(JsonReader& refusal, const Configuration::FreeCash& freeCash) {
     AtLeast(refusal, "freeCash.diamondBonus", freeCash.diamondBonus, 0);
     AtLeast(refusal, "freeCash.watchAdLimited", freeCash.watchAdLimited, 1);
     AtLeast(refusal, "freeCash.cooldownPerAds", freeCash.cooldownPerAds, 0);
 }
 
 // Barrier k (from 1) stands at k * barrierStep floors and shows while that is below maxFloor.
-void CheckBarriers(Refusal& refusal, const Configuration& configuration) {
+void CheckBarriers(JsonReader& refusal, const Configuration& configuration) {
     const auto& kitchen = configuration.kitchen;
     const auto& rows = configuration.barrier;
     const auto needed = static_cast<std::size_t>((kitchen.maxFloor - 1) / kitchen.barrierStep);
     if (rows.size() < needed) {
-        refusal.Refuse("barrier", fmt::format("must hold a row for each of the {} barriers below "
+        refusal.FailAt("barrier", fmt::format("must hold a row for each of the {} barriers below "
                                               "kitchen.maxFloor ({}), got {}",
                                               needed, kitchen.maxFloor, rows.size()));
     }
@@ -587,7 +468,7 @@ void CheckBarriers(Refusal& refusal, const Configuration& configuration) {
     }
 }
 
-void CheckSkillRates(Refusal& refusal, const std::vector<Configuration::SkillRate>& rows) {
+void CheckSkillRates(JsonReader& refusal, const std::vector<Configuration::SkillRate>& rows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string row = Element("skillRate", i);
         AtLeast(refusal, Member(row, "rate"), rows[i].rate, 0);
@@ -595,7 +476,7 @@ void CheckSkillRates(Refusal& refusal, const std::vector<Configuration::SkillRat
         NotEmpty(refusal, Member(row, "disableSprite"), rows[i].disableSprite);
         for (std::size_t before = 0; before < i; ++before) {
             if (rows[before].skill == rows[i].skill) {
-                refusal.Refuse(Member(row, "skill"),
+                refusal.FailAt(Member(row, "skill"),
                                fmt::format("already has a row at skillRate[{}], got {}", before,
                                            NameOf(kSkillNames, rows[i].skill)));
             }
@@ -610,22 +491,22 @@ void CheckSkillRates(Refusal& refusal, const std::vector<Configuration::SkillRat
                 return row.rate > 0 && GameProcess::SkillSuits(station, row.skill);
             });
         if (!drawable) {
-            refusal.Refuse("skillRate", fmt::format("must give a positive rate to a skill that "
+            refusal.FailAt("skillRate", fmt::format("must give a positive rate to a skill that "
                                                     "suits the {}",
                                                     locationName));
         }
     }
 }
 
-void CheckExperienceRates(Refusal& refusal,
+void CheckExperienceRates(JsonReader& refusal,
                           const std::vector<Configuration::ExperienceRate>& rows) {
     if (rows.empty()) {
-        refusal.Refuse("experienceRate", "must hold at least one row");
+        refusal.FailAt("experienceRate", "must hold at least one row");
         return;
     }
     // Hires that must not be junior skip the first row.
     if (rows.front().experience != Experience::Junior) {
-        refusal.Refuse("experienceRate[0].experience",
+        refusal.FailAt("experienceRate[0].experience",
                        fmt::format("must be Junior, got {}",
                                    NameOf(kExperienceNames, rows.front().experience)));
     }
@@ -635,7 +516,7 @@ void CheckExperienceRates(Refusal& refusal,
         NotEmpty(refusal, Member(row, "avatar"), rows[i].avatar);
         for (std::size_t before = 0; before < i; ++before) {
             if (rows[before].experience == rows[i].experience) {
-                refusal.Refuse(Member(row, "experience"),
+                refusal.FailAt(Member(row, "experience"),
                                fmt::format("already has a row at experienceRate[{}], got {}",
                                            before, NameOf(kExperienceNames, rows[i].experience)));
             }
@@ -644,7 +525,7 @@ void CheckExperienceRates(Refusal& refusal,
     const bool anyRate =
         std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.rate > 0; });
     if (!anyRate) {
-        refusal.Refuse("experienceRate", "must give a positive rate to at least one grade");
+        refusal.FailAt("experienceRate", "must give a positive rate to at least one grade");
     }
 }
 
@@ -670,7 +551,7 @@ bool SkillDrawable(const std::vector<Configuration::SkillRate>& rows, ManagerSki
     return false;
 }
 
-void CheckSkillEffects(Refusal& refusal, const Configuration& configuration) {
+void CheckSkillEffects(JsonReader& refusal, const Configuration& configuration) {
     const auto& rows = configuration.skillEffective;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::string row = Element("skillEffective", i);
@@ -687,7 +568,7 @@ void CheckSkillEffects(Refusal& refusal, const Configuration& configuration) {
         for (std::size_t before = 0; before < i; ++before) {
             if (rows[before].skill == rows[i].skill &&
                 rows[before].experience == rows[i].experience) {
-                refusal.Refuse(row, fmt::format("{} with {} already has a row at "
+                refusal.FailAt(row, fmt::format("{} with {} already has a row at "
                                                 "skillEffective[{}]",
                                                 NameOf(kExperienceNames, rows[i].experience),
                                                 NameOf(kSkillNames, rows[i].skill), before));
@@ -705,7 +586,7 @@ void CheckSkillEffects(Refusal& refusal, const Configuration& configuration) {
                     return row.experience == grade && row.skill == skill;
                 });
             if (!present) {
-                refusal.Refuse("skillEffective",
+                refusal.FailAt("skillEffective",
                                fmt::format("must hold a row for {} with {}, which a hire can draw",
                                            experienceName, skillName));
             }
@@ -726,17 +607,17 @@ double PriceRatio(float upgradePriceFactor) {
     return static_cast<double>((upgradePriceFactor + 100.0f) / 100.0f);
 }
 
-void CheckKitchenFloors(Refusal& refusal, const Configuration::Kitchen& kitchen) {
+void CheckKitchenFloors(JsonReader& refusal, const Configuration::Kitchen& kitchen) {
     for (int32_t floor = 0; floor < kitchen.maxFloor; ++floor) {
         const double price = FloorPrice(kitchen, floor);
         if (!std::isfinite(price)) {
-            refusal.Refuse("kitchen.maxFloor",
+            refusal.FailAt("kitchen.maxFloor",
                            fmt::format("is too high: the price of floor {} overflows, got {}",
                                        floor, kitchen.maxFloor));
             return;
         }
         if (price < 1.0) {
-            refusal.Refuse("kitchen.unlockPriceFactor",
+            refusal.FailAt("kitchen.unlockPriceFactor",
                            fmt::format("leaves floor {} without a price, got {}", floor,
                                        kitchen.unlockPriceFactor));
             return;
@@ -750,11 +631,11 @@ void CheckKitchenFloors(Refusal& refusal, const Configuration::Kitchen& kitchen)
         const double baseLoad = price * (capacityFactor / std::pow(capacityFactor, floor));
         const double load = RoundEven(baseLoad);
         if (!(load >= 1.0)) {
-            refusal.Refuse("kitchen.transporterCapacityFactor",
+            refusal.FailAt("kitchen.transporterCapacityFactor",
                            fmt::format("leaves floor {} an empty level-1 load, got {}", floor,
                                        kitchen.transporterCapacityFactor));
         } else if (!(RoundEven(load / kitchen.baseCookingTime) >= 1.0)) {
-            refusal.Refuse("kitchen.baseCookingTime",
+            refusal.FailAt("kitchen.baseCookingTime",
                            fmt::format("leaves floor {} (a level-1 load of {}) cooking nothing per "
                                        "second, got {}",
                                        floor, load, kitchen.baseCookingTime));
@@ -762,7 +643,7 @@ void CheckKitchenFloors(Refusal& refusal, const Configuration::Kitchen& kitchen)
         const double topPrice = price * std::pow(priceRatio, kitchen.maxLevel) / (priceRatio - 1.0);
         const double topLoad = baseLoad * std::pow(loadRatio, kitchen.maxLevel - 1);
         if (!std::isfinite(topPrice) || !std::isfinite(topLoad)) {
-            refusal.Refuse("kitchen.maxLevel",
+            refusal.FailAt("kitchen.maxLevel",
                            fmt::format("is too high: prices or loads of floor {} overflow, got {}",
                                        floor, kitchen.maxLevel));
         }
@@ -782,14 +663,14 @@ struct CarrierFigures {
     int32_t maxLevel = 0;
 };
 
-void CheckCarrier(Refusal& refusal, const CarrierFigures& carrier) {
+void CheckCarrier(JsonReader& refusal, const CarrierFigures& carrier) {
     const double load = RoundEven(carrier.baseLoad);
     if (load < 1.0) {
-        refusal.Refuse(Member(carrier.group, "loadFactor"),
+        refusal.FailAt(Member(carrier.group, "loadFactor"),
                        fmt::format("leaves the level-1 load empty, got {}", carrier.loadFactor));
     }
     if (!(RoundEven(load / carrier.loadingTime) >= 1.0)) {
-        refusal.Refuse(Member(carrier.group, "baseLoadingTime"),
+        refusal.FailAt(Member(carrier.group, "baseLoadingTime"),
                        fmt::format("leaves a level-1 load of {} loading nothing per second, got {}",
                                    load, carrier.loadingTime));
     }
@@ -800,13 +681,13 @@ void CheckCarrier(Refusal& refusal, const CarrierFigures& carrier) {
         carrier.baseUpgradePrice * std::pow(priceRatio, carrier.maxLevel) / (priceRatio - 1.0);
     const double topLoad = carrier.baseLoad * std::pow(loadRatio, carrier.maxLevel - 1);
     if (!std::isfinite(topPrice) || !std::isfinite(topLoad)) {
-        refusal.Refuse(
+        refusal.FailAt(
             Member(carrier.group, "maxLevel"),
             fmt::format("is too high: prices or loads overflow, got {}", carrier.maxLevel));
     }
 }
 
-void CheckElevatorFigures(Refusal& refusal, const Configuration::Elevator& elevator) {
+void CheckElevatorFigures(JsonReader& refusal, const Configuration::Elevator& elevator) {
     const float loadRatio = (elevator.loadFactor + 100.0f) / 100.0f;
     CheckCarrier(refusal, CarrierFigures{"elevator", elevator.loadFactor,
                                          loadRatio * static_cast<float>(elevator.baseUpgradePrice),
@@ -817,13 +698,13 @@ void CheckElevatorFigures(Refusal& refusal, const Configuration::Elevator& eleva
     const float speed = elevator.baseMovementSpeed +
                         elevator.baseMovementSpeed * (elevator.movementSpeedFactor / 100.0f);
     if (RoundEven(static_cast<double>(speed) * 100.0) <= 0.0) {
-        refusal.Refuse("elevator.baseMovementSpeed",
+        refusal.FailAt("elevator.baseMovementSpeed",
                        fmt::format("rounds to a standing cabin at level 1, got {}",
                                    elevator.baseMovementSpeed));
     }
 }
 
-void CheckRestaurantFigures(Refusal& refusal, const Configuration::Restaurant& restaurant) {
+void CheckRestaurantFigures(JsonReader& refusal, const Configuration::Restaurant& restaurant) {
     const float loadRatio = restaurant.loadFactor / 100.0f;
     CheckCarrier(refusal,
                  CarrierFigures{"restaurant", restaurant.loadFactor,
@@ -834,17 +715,17 @@ void CheckRestaurantFigures(Refusal& refusal, const Configuration::Restaurant& r
 }
 
 // A new save owns no floor and earns nothing until it buys one.
-void CheckFirstFloor(Refusal& refusal, const Configuration& configuration) {
+void CheckFirstFloor(JsonReader& refusal, const Configuration& configuration) {
     const double firstFloor = FloorPrice(configuration.kitchen, 0);
     if (configuration.general.startCash < firstFloor) {
-        refusal.Refuse("general.startCash",
+        refusal.FailAt("general.startCash",
                        fmt::format("must pay for the first floor ({}), got {}", firstFloor,
                                    configuration.general.startCash));
     }
 }
 
 // Each step runs only on fields the steps before it found sound.
-void CheckConfiguration(Refusal& refusal, const Configuration& configuration) {
+void CheckConfiguration(JsonReader& refusal, const Configuration& configuration) {
     CheckGeneral(refusal, configuration.general);
     CheckBoost(refusal, configuration.boost);
     CheckKitchen(refusal, configuration.kitchen);
@@ -867,136 +748,36 @@ void CheckConfiguration(Refusal& refusal, const Configuration& configuration) {
     CheckRestaurantFigures(refusal, configuration.restaurant);
 }
 
-// ---------------------------------------------------------------------------------------------
-// Parsing.
-
-// The parser keeps the last of two equal keys without a word; a value edited in one place and
-// overridden in another is an authoring slip worth naming. Tracks the path while parsing.
-class DuplicateFieldFinder {
-public:
-    bool OnEvent(Json::parse_event_t event, const Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                ElementStarts();
-                levels_.emplace_back().isArray = event == Json::parse_event_t::array_start;
-                break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end:
-                levels_.pop_back();
-                break;
-            case Json::parse_event_t::key:
-                OnKey(parsed.get<std::string>());
-                break;
-            case Json::parse_event_t::value:
-                ElementStarts();
-                break;
-        }
-        return true;
-    }
-
-    const std::string& Duplicate() const { return duplicate_; }
-
-private:
-    struct Level {
-        bool isArray = false;
-        std::size_t count = 0;  // elements seen in an array
-        std::string key;        // current key in an object
-        std::set<std::string> keys;
-    };
-
-    void ElementStarts() {
-        if (!levels_.empty() && levels_.back().isArray) {
-            ++levels_.back().count;
-        }
-    }
-
-    void OnKey(std::string key) {
-        Level& level = levels_.back();
-        if (!level.keys.insert(key).second && duplicate_.empty()) {
-            duplicate_ = Member(PathOfInnermost(), key);
-        }
-        level.key = std::move(key);
-    }
-
-    std::string PathOfInnermost() const {
-        std::string path;
-        for (std::size_t i = 0; i + 1 < levels_.size(); ++i) {
-            path = levels_[i].isArray ? Element(path, levels_[i].count - 1)
-                                      : Member(path, levels_[i].key);
-        }
-        return path;
-    }
-
-    std::vector<Level> levels_;
-    std::string duplicate_;
-};
-
-std::string WithoutExceptionTag(const char* what) {
-    const std::string_view text(what);
-    const auto tagEnd = text.find("] ");
-    return std::string(tagEnd == std::string_view::npos ? text : text.substr(tagEnd + 2));
-}
-
 ConfigurationLoader::LoadResult Failure(std::string reason) {
-    return ConfigurationLoader::LoadResult{std::nullopt, std::move(reason)};
+    return ConfigurationLoader::LoadResult::Refused(std::move(reason));
 }
 
 }  // namespace
 
 ConfigurationLoader::LoadResult ConfigurationLoader::LoadText(std::string_view text) {
-    try {
-        DuplicateFieldFinder duplicates;
-        const Json::parser_callback_t callback = [&duplicates](int, Json::parse_event_t event,
-                                                               Json& parsed) {
-            return duplicates.OnEvent(event, parsed);
-        };
-        const Json root = Json::parse(text, callback);
-        if (!duplicates.Duplicate().empty()) {
-            return Failure(fmt::format("{}: appears twice", duplicates.Duplicate()));
-        }
-        Refusal refusal;
-        Configuration configuration = ReadConfiguration(root, refusal);
-        if (!refusal.Refused()) {
-            CheckConfiguration(refusal, configuration);
-        }
-        if (refusal.Refused()) {
-            return Failure(refusal.Reason());
-        }
-        return LoadResult{std::move(configuration), {}};
-    } catch (const Json::parse_error& error) {
-        return Failure(fmt::format("not valid JSON at byte {}: {}", error.byte,
-                                   WithoutExceptionTag(error.what())));
-    } catch (const Json::exception& error) {
-        return Failure(fmt::format("not valid JSON: {}", WithoutExceptionTag(error.what())));
-    } catch (const std::exception& error) {
-        return Failure(fmt::format("cannot be read: {}", error.what()));
+    engine::Result<Json> root = JsonReader::Parse(text);
+    if (!root) {
+        return Failure(std::move(root.error));
     }
+    JsonReader in;
+    Configuration configuration = ReadConfiguration(in, *root.value);
+    if (!in.Refused()) {
+        CheckConfiguration(in, configuration);
+    }
+    if (in.Refused()) {
+        return Failure(in.Error());
+    }
+    return {std::move(configuration), {}};
 }
 
 ConfigurationLoader::LoadResult ConfigurationLoader::LoadFile(const std::filesystem::path& path) {
-    const auto withPath = [&path](std::string_view reason) {
-        return Failure(fmt::format("{}: {}", path.string(), reason));
-    };
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return withPath("is not a readable file");
+    engine::Result<std::string> text = JsonReader::ReadFile(path, kMaxFileSize);
+    if (!text) {
+        return Failure(std::move(text.error));
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileSize) {
-        return withPath(fmt::format("is not a balancing file of at most {} bytes", kMaxFileSize));
-    }
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return withPath("cannot be opened");
-    }
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) {
-        return withPath("cannot be read");
-    }
-    LoadResult result = LoadText(text);
-    if (!result.configuration) {
-        return withPath(result.error);
+    LoadResult result = LoadText(*text.value);
+    if (!result) {
+        return Failure(fmt::format("{}: {}", path.string(), result.error));
     }
     return result;
 }

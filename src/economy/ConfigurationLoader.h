@@ -4,20 +4,16 @@
 // Unknown fields are ignored: a misspelt field still shows up, as the real one is then missing.
 
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "economy/Configuration.h"
+#include "engine/Result.h"
 
 namespace economy {
 
 class ConfigurationLoader {
 public:
-    struct LoadResult {
-        std::optional<Configuration> configuration;  // set exactly when the file is sound
-        std::string error;                           // the first fault found, empty on success
-    };
+    using LoadResult = engine::Result<Configuration>;
 
     // Prefixes the message of a refused file with the path.
     static LoadResult LoadFile(const std::filesystem::path& path);

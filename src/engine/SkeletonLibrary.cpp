@@ -29,11 +29,11 @@ std::shared_ptr<const Skeleton> SkeletonLibrary::Load(std::string_view name) con
         return nullptr;
     }
     SkeletonLoader::LoadResult result = SkeletonLoader::LoadFile(*file);
-    if (!result.skeleton) {
+    if (!result.value) {
         Log::Current().Error(fmt::format("figure not shown: {}", result.error));
         return nullptr;
     }
-    return std::make_shared<const Skeleton>(std::move(*result.skeleton));
+    return std::make_shared<const Skeleton>(std::move(*result.value));
 }
 
 }  // namespace engine

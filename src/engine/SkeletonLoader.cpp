@@ -1,26 +1,29 @@
 #include "engine/SkeletonLoader.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+
+#include "engine/JsonReader.h"
 
 namespace engine {
 
 namespace {
 
-using nlohmann::json;
+using json = JsonReader::Json;
+
+// A figure is a few tens of kilobytes and nests a handful of levels.
+constexpr std::size_t kMaxFileBytes = 4u << 20;
+constexpr std::size_t kMaxDepth = 16;
 
 // Walks the document once, filling the skeleton; the first fault stops it and is kept.
 class Parser {
 public:
     explicit Parser(Skeleton& skeleton) : skeleton_(skeleton) {}
 
-    const std::string& Error() const { return error_; }
+    const std::string& Error() const { return in_.Error(); }
 
     bool Read(const json& root) {
         if (!root.is_object()) {
@@ -35,10 +38,7 @@ private:
         return at.empty() ? std::string(key) : at + "." + key;
     }
 
-    bool Fail(const std::string& field, const std::string& why) {
-        error_ = field.empty() ? why : fmt::format("{}: {}", field, why);
-        return false;
-    }
+    bool Fail(const std::string& field, const std::string& why) { return in_.FailAt(field, why); }
 
     // An optional finite number; `fallback` when absent.
     bool Number(const json& object, const char* key, const std::string& at, float& out,
@@ -531,7 +531,7 @@ private:
     }
 
     Skeleton& skeleton_;
-    std::string error_;
+    JsonReader in_;
     // The default parts of every slot by name, for skins and clips to refer to.
     std::vector<std::vector<std::pair<std::string, int>>> slotParts_;
 };
@@ -539,17 +539,15 @@ private:
 // `label` starts the message of a refused document.
 SkeletonLoader::LoadResult Load(std::string_view text, std::string_view name,
                                 std::string_view label) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& error) {
-        return {std::nullopt, fmt::format("{}: not JSON ({})", label, error.what())};
+    Result<json> root = JsonReader::Parse(text, {kMaxFileBytes, kMaxDepth, false});
+    if (!root) {
+        return SkeletonLoader::LoadResult::Refused(fmt::format("{}: {}", label, root.error));
     }
     Skeleton skeleton;
     skeleton.name = name;
     Parser parser(skeleton);
-    if (!parser.Read(root)) {
-        return {std::nullopt, fmt::format("{}: {}", label, parser.Error())};
+    if (!parser.Read(*root.value)) {
+        return SkeletonLoader::LoadResult::Refused(fmt::format("{}: {}", label, parser.Error()));
     }
     return {std::move(skeleton), ""};
 }
@@ -557,13 +555,11 @@ SkeletonLoader::LoadResult Load(std::string_view text, std::string_view name,
 }  // namespace
 
 SkeletonLoader::LoadResult SkeletonLoader::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {std::nullopt, fmt::format("{}: cannot be read", path.string())};
+    Result<std::string> text = JsonReader::ReadFile(path, kMaxFileBytes);
+    if (!text) {
+        return LoadResult::Refused(std::move(text.error));
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Load(text.str(), path.stem().string(), path.string());
+    return Load(*text.value, path.stem().string(), path.string());
 }
 
 SkeletonLoader::LoadResult SkeletonLoader::LoadText(std::string_view text, std::string_view name) {

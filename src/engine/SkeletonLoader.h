@@ -4,20 +4,16 @@
 // order, sizes that are not positive. A refusal is one message naming the file and the field.
 
 #include <filesystem>
-#include <optional>
-#include <string>
 #include <string_view>
 
+#include "engine/Result.h"
 #include "engine/Skeleton.h"
 
 namespace engine {
 
 class SkeletonLoader {
 public:
-    struct LoadResult {
-        std::optional<Skeleton> skeleton;  // set exactly when the file is sound
-        std::string error;                 // the first fault found, empty on success
-    };
+    using LoadResult = Result<Skeleton>;
 
     // The figure is named after the file's stem; the message starts with the path.
     static LoadResult LoadFile(const std::filesystem::path& path);

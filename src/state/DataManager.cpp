@@ -17,7 +17,7 @@ namespace {
 // should that ever fail.
 Database ParsedCopy(const std::string& text, const Database& record) {
     DatabaseJson::ReadResult read = DatabaseJson::FromText(text, record);
-    return read.database ? std::move(*read.database) : record;
+    return read.value ? std::move(*read.value) : record;
 }
 
 }  // namespace
@@ -58,10 +58,10 @@ DataManager::LoadReport DataManager::LoadDatabase() {
             break;
     }
     DatabaseJson::ReadResult read = DatabaseJson::FromText(stored.text, fresh);
-    if (!read.database) {
+    if (!read.value) {
         return RecoverDamaged(stored, std::move(read.error), fresh);
     }
-    database = std::move(*read.database);
+    database = std::move(*read.value);
     storedText_ = std::move(stored.text);
     writable_ = true;
     LoadReport report{LoadOutcome::Loaded, {}, {}, {}, {}, {}};
@@ -124,8 +124,8 @@ DataManager::LoadReport DataManager::RecoverDamaged(const Stored& damaged, std::
     bool previousDamaged = previous.kind == Stored::Kind::NotText;
     if (previous.kind == Stored::Kind::Text) {
         DatabaseJson::ReadResult read = DatabaseJson::FromText(previous.text, fresh);
-        if (read.database) {
-            database = std::move(*read.database);
+        if (read.value) {
+            database = std::move(*read.value);
             restoredText = previous.text;
             report.outcome = LoadOutcome::RestoredPrevious;
             report.messageId = kRestoredMessage;
@@ -238,7 +238,7 @@ bool DataManager::SaveDatabase() {
     // What is stored must load again; a record that would not is kept out of the store, and
     // the last good text stays.
     if (DatabaseJson::ReadResult check = DatabaseJson::FromJson(tree, Database{});
-        !check.database) {
+        !check.value) {
         engine::Log::Current().Error(
             fmt::format("DataManager: not saved, the record would not read back: {}", check.error));
         return Written(false);

@@ -11,12 +11,12 @@
 // and an infinity as the largest finite double of its sign, each with a warning line.
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Result.h"
 #include "state/Database.h"
 
 namespace state {
@@ -27,10 +27,8 @@ public:
     static constexpr std::size_t kMaxTextBytes = 4u << 20;
     static constexpr std::size_t kMaxDepth = 32;
 
-    struct ReadResult {
-        std::optional<Database> database;  // set exactly when the text is sound
-        std::string error;                 // "restaurant[0].kitchen[2].level: ..." otherwise
-    };
+    // The record, or "restaurant[0].kitchen[2].level: ..." naming the first fault.
+    using ReadResult = engine::Result<Database>;
 
     static nlohmann::ordered_json ToJson(const Database& database);
     static std::string ToText(const Database& database);

@@ -46,11 +46,11 @@ std::string ConfigCheck::FirstFault(std::string_view gbcfgText, std::string_view
 }
 
 std::string ConfigCheck::GbConfigFault(std::string_view text) {
-    std::string whyNot;
-    const std::optional<Json> config = NOLTManager::parseGbConfig(text, whyNot);
-    if (!config) {
-        return whyNot;
+    const engine::Result<Json> parsed = NOLTManager::parseGbConfig(text);
+    if (!parsed) {
+        return parsed.error;
     }
+    const std::optional<Json>& config = parsed.value;
     // Every request names it and the game keeps a server copy only for the same channel.
     if (config->value("channel", "").empty()) {
         return "channel is missing or empty";
@@ -59,11 +59,11 @@ std::string ConfigCheck::GbConfigFault(std::string_view text) {
 }
 
 std::string ConfigCheck::AdConfigFault(std::string_view text) {
-    std::string whyNot;
-    const std::optional<Json> config = AdvertManager::readConfigText(text, whyNot);
-    if (!config) {
-        return whyNot;
+    const engine::Result<Json> parsed = AdvertManager::readConfigText(text);
+    if (!parsed) {
+        return parsed.error;
     }
+    const std::optional<Json>& config = parsed.value;
     for (const std::string& list : {kVendorList, kPlaceList}) {
         if (!config->contains(list)) {
             return list + " is missing";

@@ -56,7 +56,7 @@ Sweep::Variant MakeVariant(const SweepFile& file, std::vector<Sweep::Setting> se
     variant.balanceFile = fmt::format("variants/{:016x}.json", Digest(variant.balanceText));
     const economy::ConfigurationLoader::LoadResult loaded =
         economy::ConfigurationLoader::LoadText(variant.balanceText);
-    if (!loaded.configuration) {
+    if (!loaded.value) {
         variant.refusal = loaded.error;
     }
     return variant;

@@ -137,7 +137,7 @@ int RunAutoplay(const AutoplayArguments& arguments, const std::string& globalBal
     options.balanceFile = arguments.balance.empty() ? globalBalance : arguments.balance;
     if (!options.balanceFile.empty()) {
         const auto loaded = economy::ConfigurationLoader::LoadFile(options.balanceFile);
-        if (!loaded.configuration) {
+        if (!loaded.value) {
             std::cerr << "kitchen-tower-tool: " << loaded.error << '\n';
             return kBadBalancingFile;
         }
@@ -314,11 +314,11 @@ int main(int argc, char** argv) {
 
     const economy::ConfigurationLoader::LoadResult loaded =
         economy::ConfigurationLoader::LoadFile(balancePath);
-    if (!loaded.configuration) {
+    if (!loaded.value) {
         std::cerr << "kitchen-tower-tool: " << loaded.error << '\n';
         return kBadBalancingFile;
     }
-    const economy::GameProcess process(*loaded.configuration);
+    const economy::GameProcess process(*loaded.value);
     const tool::BalanceTable writer(process);
 
     if (floorTable->parsed()) {
@@ -332,7 +332,7 @@ int main(int argc, char** argv) {
         return Fail(
             fmt::format("--levels must be A-B with 1 <= A <= B <= {}, got {}", maxLevel, levels));
     }
-    const int maxFloor = loaded.configuration->kitchen.maxFloor;
+    const int maxFloor = loaded.value->kitchen.maxFloor;
     if (location == economy::Location::Kitchen && (floor < 0 || floor >= maxFloor)) {
         return Fail(fmt::format("--floor must lie in 0..{}, got {}", maxFloor - 1, floor));
     }

@@ -219,11 +219,10 @@ TEST_F(AdsControlRemoteTest, WithoutUseLocalBothConfigurationsAreAsked) {
 TEST(ShippedFrameworkConfiguration, LetsANamedServerBeAsked) {
     std::ifstream in(std::string(KT_DEFAULT_CONTENT_DIR) + "/gbcfg.json");
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string whyNot;
-    const auto config = NOLTManager::parseGbConfig(text, whyNot);
-    ASSERT_TRUE(config) << whyNot;
-    EXPECT_EQ(config->value("uselocal", false), false);
-    EXPECT_FALSE((*config)["channel"].get<std::string>().empty());
+    const auto config = NOLTManager::parseGbConfig(text);
+    ASSERT_TRUE(config) << config.error;
+    EXPECT_EQ(config.value->value("uselocal", false), false);
+    EXPECT_FALSE((*config.value)["channel"].get<std::string>().empty());
 }
 
 }  // namespace

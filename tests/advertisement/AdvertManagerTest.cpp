@@ -210,32 +210,38 @@ TEST_F(AdvertManagerTest, StartsFromTheStoredCopyElseTheShippedFileWhenEitherRea
          "{\"vendorList\": [",
          kConfigB,
          {"levelend_it"},
-         {Error("Init config ignores the stored adconfig: the text is not JSON"), fromFile,
-          Info("Init config by " + kConfigB)}},
+         {Error("Init config ignores the stored adconfig: vendorList[0]: parse error at line 1, "
+                "column 17: syntax error while parsing value - unexpected end of input; "
+                "expected '[', '{', or a literal"),
+          fromFile, Info("Init config by " + kConfigB)}},
         {"stored copy of the wrong shape",
          WithPlaces(R"([{"name": "p", "launchTime": "3", "show": true}])"),
          kConfigB,
          {"levelend_it"},
-         {Error("Init config ignores the stored adconfig: placeList[0] launchTime is not of "
-                "its kind"),
+         {Error("Init config ignores the stored adconfig: placeList[0].launchTime: expected a "
+                "whole number, found string"),
           fromFile, Info("Init config by " + kConfigB)}},
         {"stored copy nested too deeply",
          deep,
          kConfigB,
          {"levelend_it"},
-         {Error("Init config ignores the stored adconfig: the text nests deeper than 16 levels"),
+         {Error("Init config ignores the stored adconfig: x[0][0][0][0][0][0][0][0][0][0][0][0][0]"
+                "[0][0]: nested deeper than 16 levels"),
           fromFile, Info("Init config by " + kConfigB)}},
         {"nothing anywhere", std::nullopt, std::nullopt, {}, {fromFile, nothing}},
         {"shipped file not JSON",
          std::nullopt,
          "vendorList: none",
          {},
-         {fromFile, Error("Init config ignores adcfg.json: the text is not JSON"), nothing}},
+         {fromFile,
+          Error("Init config ignores adcfg.json: parse error at line 1, column 1: syntax "
+                "error while parsing value - invalid literal; last read: 'v'"),
+          nothing}},
         {"shipped file an array",
          std::nullopt,
          "[]",
          {},
-         {fromFile, Error("Init config ignores adcfg.json: the configuration is not a JSON object"),
+         {fromFile, Error("Init config ignores adcfg.json: expected an object, found array"),
           nothing}},
     };
     for (const Case& c : cases) {
@@ -488,11 +494,13 @@ TEST_F(AdvertManagerTest, AConfigurationWithoutItsListsOrOfTheWrongShapeIsRefuse
              R"([{"name": "p", "type": "Interstitial", "launchTime": 0, "show": true,
                  "adList": [{"source": "Admob", "adid": "x", "loadSecond": 0}]}])",
              R"([{"name": "Unity", "appid": "unity-game"}])")),
-         Error("libInitByJConfig config rejected: placeList[0].adList[0] has no showTimes"), false},
+         Error("libInitByJConfig config rejected: placeList[0].adList[0]: the field "
+               "\"showTimes\" is missing"),
+         false},
         {"a TopOn app id without its key",
          {{"vendorList", {{{"name", "TopOn"}, {"appid", "topon-app"}}}},
           {"placeList", nlohmann::ordered_json::array()}},
-         Error("libInitByJConfig config rejected: vendorList[0] appid is not id|key"),
+         Error("libInitByJConfig config rejected: vendorList[0].appid: is not id|key"),
          false},
         // Last: its vendors stay started.
         {"no place list",
@@ -514,6 +522,8 @@ TEST_F(AdvertManagerTest, AConfigurationWithoutItsListsOrOfTheWrongShapeIsRefuse
 }
 
 TEST_F(AdvertManagerTest, TheCheckCapsSizeAndDepthAndWantsTheFormatsKinds) {
+    constexpr const char* PE1 =
+        "parse error at line 1, column 1: syntax error while parsing value - ";
     const std::string nested15 = std::string(15, '[') + std::string(15, ']');
     const std::string nested16 = std::string(16, '[') + std::string(16, ']');
     std::string large = kConfigC;
@@ -525,45 +535,48 @@ TEST_F(AdvertManagerTest, TheCheckCapsSizeAndDepthAndWantsTheFormatsKinds) {
     };
     const Case cases[] = {
         {"at the size cap", large, ""},
-        {"over the size cap", large + " ", "the text is larger than 262144 bytes"},
+        {"over the size cap", large + " ",
+         "the text is 262145 bytes long, more than the 262144 allowed"},
         {"sixteen levels deep", WithPlaces("[]").insert(1, R"("x": )" + nested15 + ","), ""},
         {"seventeen levels deep", WithPlaces("[]").insert(1, R"("x": )" + nested16 + ","),
-         "the text nests deeper than 16 levels"},
-        {"empty", "", "the text is empty"},
-        {"not JSON", "<html>busy</html>", "the text is not JSON"},
-        {"a number", "42", "the configuration is not a JSON object"},
+         "x[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested deeper than 16 levels"},
+        {"empty", "",
+         std::string(PE1) + "unexpected end of input; expected '[', '{', or a literal"},
+        {"not JSON", "<html>busy</html>", std::string(PE1) + "invalid literal; last read: '<'"},
+        {"a number", "42", "expected an object, found number"},
         {"invalid UTF-8", "{\"vendorList\": [{\"name\": \"\xff\", \"appid\": \"a\"}]}",
-         "the text is not JSON"},
-        {"a vendor list that is no list", R"({"vendorList": {}})", "vendorList is not a list"},
+         "vendorList[0].name: parse error at line 1, column 27: syntax error while parsing "
+         "value - invalid string: ill-formed UTF-8 byte; last read: '\"\\xFF'"},
+        {"a vendor list that is no list", R"({"vendorList": {}})",
+         "vendorList: expected a list, found object"},
         {"a vendor that is no object", R"({"vendorList": ["Admob"]})",
-         "vendorList[0] is not an object"},
+         "vendorList[0]: expected an object, found string"},
         {"a vendor without app id", R"({"vendorList": [{"name": "Admob"}]})",
-         "vendorList[0] has no appid"},
+         "vendorList[0]: the field \"appid\" is missing"},
         {"notinit as text", R"({"vendorList": [{"name": "Unity", "appid": "u", "notinit": "no"}]})",
-         "vendorList[0] notinit is not of its kind"},
+         "vendorList[0].notinit: expected true or false, found string"},
         {"a not-started TopOn needs no key",
          R"({"vendorList": [{"name": "TopOn", "appid": "t", "notinit": true}]})", ""},
         {"a place without show", WithPlaces(R"([{"name": "p", "launchTime": 0}])"),
-         "placeList[0] has no show"},
+         "placeList[0]: the field \"show\" is missing"},
         {"a launch time with a fraction",
          WithPlaces(R"([{"name": "p", "launchTime": 1.5, "show": true}])"),
-         "placeList[0] launchTime is not of its kind"},
+         "placeList[0].launchTime: expected a whole number, found 1.5"},
         {"a launch time beyond an int",
          WithPlaces(R"([{"name": "p", "launchTime": 4294967296, "show": true}])"),
-         "placeList[0] launchTime is not of its kind"},
+         "placeList[0].launchTime: 4294967296 does not fit 32 bits"},
         {"a type that is a number",
          WithPlaces(R"([{"name": "p", "type": 5, "launchTime": 0, "show": true}])"),
-         "placeList[0] type is not of its kind"},
+         "placeList[0].type: expected a text, found 5"},
         {"an ad without source", WithPlaces(R"([{"name": "p", "launchTime": 0, "show": true,
                         "adList": [{"adid": "x", "loadSecond": 0, "showTimes": 0}]}])"),
-         "placeList[0].adList[0] has no source"},
+         "placeList[0].adList[0]: the field \"source\" is missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string whyNot;
-        const auto config = AdvertManager::readConfigText(c.text, whyNot);
-        EXPECT_EQ(config.has_value(), c.whyNot.empty());
-        EXPECT_EQ(whyNot, c.whyNot);
+        const auto config = AdvertManager::readConfigText(c.text);
+        EXPECT_EQ(config.value.has_value(), c.whyNot.empty());
+        EXPECT_EQ(config.error, c.whyNot);
     }
 }
 
@@ -668,8 +681,8 @@ TEST_F(AdvertManagerTest, TheShippedFileServesBothGamePlacementsOnAllThreeNetwor
     std::ifstream in(std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "adcfg.json");
     const std::string shipped((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
-    std::string whyNot;
-    ASSERT_TRUE(AdvertManager::readConfigText(shipped, whyNot)) << whyNot;
+    const auto config = AdvertManager::readConfigText(shipped);
+    ASSERT_TRUE(config) << config.error;
     Ship(shipped);
     NOLTUtil::setAppRunCount(2);
 

@@ -24,7 +24,7 @@ TEST(NetworkSettingsLoaderTest, TheShippedFileLoads) {
     const auto result = NetworkSettingsLoader::LoadFile(
         std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / NetworkSettingsLoader::kFileName);
     ASSERT_EQ(result.error, "");
-    const NetworkSettings& settings = result.settings;
+    const NetworkSettings& settings = *result.value;
     EXPECT_NE(settings, NetworkSettings::Defaults());
     EXPECT_EQ(settings.topOn.rewardedVideo.RewardAt(), 25.0);
     EXPECT_EQ(settings.admob.rewardedVideo.RewardAt(), settings.admob.rewardedVideo.videoSeconds);
@@ -45,8 +45,8 @@ TEST(NetworkSettingsLoaderTest, LeftOutFieldsKeepTheirDefaults) {
     expected.admob.interstitial.loadSecondsMin = 2.0;
     expected.admob.interstitial.loadSecondsMax = 2.0;
     expected.headless.clickAtSeconds = 1.0;
-    EXPECT_EQ(result.settings, expected);
-    EXPECT_EQ(NetworkSettingsLoader::LoadText("{}").settings, NetworkSettings::Defaults());
+    EXPECT_EQ(result.value, expected);
+    EXPECT_EQ(NetworkSettingsLoader::LoadText("{}").value, NetworkSettings::Defaults());
 }
 
 TEST(NetworkSettingsLoaderTest, ABrokenFileIsRefusedWholeNamingTheField) {
@@ -57,44 +57,45 @@ TEST(NetworkSettingsLoaderTest, ABrokenFileIsRefusedWholeNamingTheField) {
     const std::vector<Case> cases = {
         {R"({"networks": {"Admob": {"banner": {"fillRate": 0.5},
                                     "rewardedVideo": {"fillRate": 1.5}}}})",
-         "networks.Admob.rewardedVideo.fillRate: must be a number from 0 to 1, got 1.5"},
+         "networks.Admob.rewardedVideo.fillRate: 1.5 is above the most allowed 1"},
         {R"({"networks": {"TopOn": {"interstitial": {"filRate": 0.5}}}})",
-         "networks.TopOn.interstitial.filRate: is not a known field here"},
+         "networks.TopOn.interstitial: unknown key \"filRate\""},
         {R"({"networks": {"TopOn": {"banner": {"videoSeconds": 10}}}})",
-         "networks.TopOn.banner.videoSeconds: is not a known field here"},
+         "networks.TopOn.banner: unknown key \"videoSeconds\""},
         {R"({"networks": {"Vungle": {}}})",
          "networks.Vungle: is not a network (Admob, TopOn or Unity)"},
         {R"({"networks": {"Admob": {"placements": {}}}})",
-         "networks.Admob.placements: is not a known field here"},
+         "networks.Admob: unknown key \"placements\""},
         {R"({"networks": {"Unity": {"placements": {"video": "fullscreen"}}}})",
-         "networks.Unity.placements.video: must be \"banner\", \"interstitial\" or "
-         "\"rewardedVideo\", got \"fullscreen\""},
+         "networks.Unity.placements.video: expected one of \"banner\", \"interstitial\", "
+         "\"rewardedVideo\", found string"},
         {R"({"networks": {"Unity": {"interstitial": {"loadSeconds": {"min": 3, "max": 1}}}}})",
          "networks.Unity.interstitial.loadSeconds.min: must not exceed max (1), got 3"},
         {R"({"networks": {"Unity": {"interstitial": {"loadSeconds": {"min": 3}}}}})",
-         "networks.Unity.interstitial.loadSeconds.max: is missing"},
+         "networks.Unity.interstitial.loadSeconds: the field \"max\" is missing"},
         {R"({"networks": {"Admob": {"rewardedVideo": {"videoSeconds": 20,
                                                       "rewardAtSeconds": 25}}}})",
-         "networks.Admob.rewardedVideo.rewardAtSeconds: must be \"end\" or a number from 0 to "
-         "videoSeconds (20), got 25"},
+         "networks.Admob.rewardedVideo.rewardAtSeconds: 25 is above the most allowed 20"},
         {R"({"networks": {"Admob": {"interstitial": {"closeButtonSeconds": 16}}}})",
-         "networks.Admob.interstitial.closeButtonSeconds: must be a number from 0 to 15, got 16"},
+         "networks.Admob.interstitial.closeButtonSeconds: 16 is above the most allowed 15"},
         {R"({"networks": {"Admob": {"interstitial": {"videoSeconds": 0}}}})",
-         "networks.Admob.interstitial.videoSeconds: must be a number from 0.1 to 3600, got 0"},
+         "networks.Admob.interstitial.videoSeconds: 0 is below the least allowed 0.1"},
         {R"({"networks": {"Admob": {"initSeconds": "soon"}}})",
-         "networks.Admob.initSeconds: must be a number from 0 to 3600, got \"soon\""},
+         "networks.Admob.initSeconds: expected a number, found string"},
         {R"({"headless": {"watchToEnd": "yes"}})",
-         "headless.watchToEnd: must be true or false, got \"yes\""},
-        {R"({"networks": []})", "networks: must be an object, got an array"},
-        {R"({"network": {}})", "network: is not a known field here"},
-        {R"([1, 2])", "(top level): must be an object, got an array"},
-        {R"({"networks": {)", "not valid JSON at byte 15"},
+         "headless.watchToEnd: expected true or false, found string"},
+        {R"({"networks": []})", "networks: expected an object, found array"},
+        {R"({"network": {}})", "unknown key \"network\""},
+        {R"([1, 2])", "expected an object, found array"},
+        {R"({"networks": {)",
+         "networks: parse error at line 1, column 15: syntax error while parsing object key - "
+         "unexpected end of input; expected string literal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const auto result = NetworkSettingsLoader::LoadText(c.text);
         EXPECT_EQ(result.error, c.error);
-        EXPECT_EQ(result.settings, NetworkSettings::Defaults());
+        EXPECT_FALSE(result.value);
     }
 }
 
@@ -114,11 +115,12 @@ TEST(NetworkSettingsLoaderTest, AFileThatCannotBeUsedLeavesTheDefaultsAndOneLogL
         EXPECT_EQ(lines[0].level, engine::Log::Level::Error);
         EXPECT_THAT(lines[0].text, HasSubstr(path.string()));
     }
-    EXPECT_THAT(log.Recent()[0].text, HasSubstr("cannot be read"));
+    EXPECT_THAT(log.Recent()[0].text, HasSubstr("is not a readable file"));
     log.ClearRecent();
     NetworkSettingsLoader::LoadOrDefaults(broken);
-    EXPECT_THAT(log.Recent()[0].text,
-                HasSubstr("networks.TopOn.rewardedVideo.fillRate: must be a number from 0 to 1"));
+    EXPECT_THAT(
+        log.Recent()[0].text,
+        HasSubstr("networks.TopOn.rewardedVideo.fillRate: -1 is below the least allowed 0"));
 }
 
 }  // namespace

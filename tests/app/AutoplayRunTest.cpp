@@ -135,7 +135,7 @@ TEST(AutoplayRunStartTest, ABrokenBalancingFileStopsTheRunWithItsMessage) {
     options.balanceFile = file;
     const AutoplayRun::Result result = AutoplayRun::Play(options);
     EXPECT_FALSE(result.started);
-    EXPECT_NE(result.error.find("general.dataName"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("general: the field \"dataName\" is missing"), std::string::npos) << result.error;
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ protected:
         nolt.environment = [](const char*) { return std::optional<std::string>(); };
         auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
                                                              "/balance.json");
-        EXPECT_TRUE(loaded.configuration) << loaded.error;
-        configuration = loaded.configuration.value_or(economy::Configuration{});
+        EXPECT_TRUE(loaded.value) << loaded.error;
+        configuration = loaded.value.value_or(economy::Configuration{});
         process.emplace(configuration);
         database = state::NewDatabase(configuration, clock.Now());
 

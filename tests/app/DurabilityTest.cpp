@@ -42,8 +42,8 @@ protected:
     void SetUp() override {
         const auto loaded = economy::ConfigurationLoader::LoadFile(
             fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-        ASSERT_TRUE(loaded.configuration) << loaded.error;
-        configuration = *loaded.configuration;
+        ASSERT_TRUE(loaded.value) << loaded.error;
+        configuration = *loaded.value;
     }
 
     ProgramRun::Environment Environment() const {
@@ -78,10 +78,10 @@ protected:
         }
         auto read =
             state::DatabaseJson::FromText(*text, state::NewDatabase(configuration, Clock::now()));
-        if (!read.database) {
+        if (!read.value) {
             ADD_FAILURE() << "the save does not read: " << read.error;
         }
-        return std::move(read.database);
+        return std::move(read.value);
     }
 
     std::string Log() const {

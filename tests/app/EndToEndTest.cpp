@@ -186,14 +186,14 @@ TEST_F(EndToEndTest, HeadlessFramesEndWithASave) {
 
     const auto loaded =
         economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-    ASSERT_TRUE(loaded.configuration) << loaded.error;
+    ASSERT_TRUE(loaded.value) << loaded.error;
     auto store = engine::PreferenceStore::Open(data / "preferences.db");
     ASSERT_TRUE(store);
-    const auto text = store->GetText(loaded.configuration->general.dataName);
-    ASSERT_TRUE(text) << "no save under " << loaded.configuration->general.dataName;
+    const auto text = store->GetText(loaded.value->general.dataName);
+    ASSERT_TRUE(text) << "no save under " << loaded.value->general.dataName;
     const auto read = state::DatabaseJson::FromText(
-        *text, state::NewDatabase(*loaded.configuration, std::chrono::system_clock::now()));
-    EXPECT_TRUE(read.database) << read.error;
+        *text, state::NewDatabase(*loaded.value, std::chrono::system_clock::now()));
+    EXPECT_TRUE(read.value) << read.error;
 }
 
 TEST_F(EndToEndTest, ABrokenBalancingFileStopsTheStartNamingTheField) {

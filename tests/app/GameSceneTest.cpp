@@ -235,7 +235,7 @@ TEST_F(GameSceneTest, ABrokenBalancingFileStopsTheStartWithItsMessage) {
     app::GameOptions options{engine::Paths(content, dataDir / "data"), "en"};
     app::GameScene broken(options, clock, audio);
     EXPECT_FALSE(broken.Start());
-    EXPECT_NE(broken.Error().find("general.dataName"), std::string::npos) << broken.Error();
+    EXPECT_NE(broken.Error().find("general: the field \"dataName\" is missing"), std::string::npos) << broken.Error();
 }
 
 }  // namespace

@@ -142,11 +142,11 @@ TEST_F(GoldenRunTest, TheFixtureSavePlaysTwentyThousandFramesToTheCommittedDiges
     const std::optional<std::string> text = ReadFile(kSave);
     ASSERT_TRUE(text) << kSave;
     auto read = state::DatabaseJson::FromText(*text, NewSave());
-    ASSERT_TRUE(read.database) << read.error;
-    const state::Restaurant& fixture = read.database->restaurant[0];
+    ASSERT_TRUE(read.value) << read.error;
+    const state::Restaurant& fixture = read.value->restaurant[0];
     ASSERT_EQ(fixture.dateTime, engine::TimeText::Format(clock.Now())) << "no time away";
     EXPECT_EQ(fixture.idleCash, IdleIncomeOf(fixture)) << "a save the game could have written";
-    StoreSave(*read.database);
+    StoreSave(*read.value);
 
     Launch();
     ASSERT_EQ(game->LoadReport().outcome, state::DataManager::LoadOutcome::Loaded);

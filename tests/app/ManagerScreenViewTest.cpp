@@ -54,8 +54,8 @@ protected:
     ManagerScreenViewTest() {
         Nolt::NOLTLocalization::setLanguage("en");
         auto loaded = economy::ConfigurationLoader::LoadFile(fs::path(kContent) / "balance.json");
-        EXPECT_TRUE(loaded.configuration) << loaded.error;
-        configuration = loaded.configuration.value_or(economy::Configuration{});
+        EXPECT_TRUE(loaded.value) << loaded.error;
+        configuration = loaded.value.value_or(economy::Configuration{});
         process.emplace(configuration);
         process->random = &random;
         database = state::NewDatabase(configuration, clock.Now());

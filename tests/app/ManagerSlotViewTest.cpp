@@ -27,8 +27,8 @@ class ManagerSlotViewTest : public ::testing::Test {
 protected:
     ManagerSlotViewTest() {
         auto loaded = economy::ConfigurationLoader::LoadFile(fs::path(kContent) / "balance.json");
-        EXPECT_TRUE(loaded.configuration) << loaded.error;
-        configuration = loaded.configuration.value_or(economy::Configuration{});
+        EXPECT_TRUE(loaded.value) << loaded.error;
+        configuration = loaded.value.value_or(economy::Configuration{});
         process.emplace(configuration);
         auto& hub = scene.Root().AddChild("GameManager").AddComponent<state::GameManager>();
         hub.configuration = &configuration;

@@ -53,11 +53,11 @@ protected:
     static economy::Configuration LoadBalance() {
         auto loaded = economy::ConfigurationLoader::LoadFile(
             std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-        if (!loaded.configuration) {
+        if (!loaded.value) {
             ADD_FAILURE() << loaded.error;
             return {};
         }
-        return std::move(*loaded.configuration);
+        return std::move(*loaded.value);
     }
 
     // A whole second, so the stored time texts measure absences exactly.
@@ -212,8 +212,8 @@ protected:
             return std::nullopt;
         }
         auto read = state::DatabaseJson::FromText(*text, NewSave());
-        EXPECT_TRUE(read.database) << read.error;
-        return std::move(read.database);
+        EXPECT_TRUE(read.value) << read.error;
+        return std::move(read.value);
     }
     // Puts a prepared record in place of the save, for the next start.
     void StoreSave(const state::Database& database) {

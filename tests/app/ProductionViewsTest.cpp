@@ -115,7 +115,7 @@ protected:
     std::optional<economy::Configuration> configuration =
         economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
                                                "/balance.json")
-            .configuration;
+            .value;
     economy::GameProcess process{*configuration};
     state::Database database;
     engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};

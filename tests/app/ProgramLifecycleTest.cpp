@@ -43,8 +43,8 @@ protected:
     void SetUp() override {
         const auto loaded = economy::ConfigurationLoader::LoadFile(
             fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-        ASSERT_TRUE(loaded.configuration) << loaded.error;
-        configuration = *loaded.configuration;
+        ASSERT_TRUE(loaded.value) << loaded.error;
+        configuration = *loaded.value;
     }
 
     std::unique_ptr<ProgramRun> Start(std::vector<std::string> arguments,
@@ -78,10 +78,10 @@ protected:
         }
         const auto read =
             state::DatabaseJson::FromText(*text, state::NewDatabase(configuration, Clock::now()));
-        if (!read.database || read.database->restaurant.empty()) {
+        if (!read.value || read.value->restaurant.empty()) {
             return std::nullopt;
         }
-        return engine::TimeText::Parse(read.database->restaurant[0].dateTime);
+        return engine::TimeText::Parse(read.value->restaurant[0].dateTime);
     }
 
     // Polls until the stored save is stamped at or after `when`.

@@ -51,8 +51,8 @@ protected:
         Nolt::NOLTLocalization::setLanguage("en");
         auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
                                                              "/balance.json");
-        EXPECT_TRUE(loaded.configuration.has_value()) << loaded.error;
-        configuration = loaded.configuration.value_or(economy::Configuration{});
+        EXPECT_TRUE(loaded.value.has_value()) << loaded.error;
+        configuration = loaded.value.value_or(economy::Configuration{});
         database.restaurant.push_back(state::Restaurant{});
 
         Node& root = scene.Root();

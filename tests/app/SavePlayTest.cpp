@@ -218,8 +218,8 @@ TEST_F(SavePlayTest, OneOddDetailIsMendedOnLoadAndTheRestOfTheSaveKept) {
              const auto kept = store->GetText(game->LoadReport().unmendedKey);
              ASSERT_TRUE(kept);
              auto read = state::DatabaseJson::FromText(*kept, NewSave());
-             ASSERT_TRUE(read.database) << read.error;
-             EXPECT_EQ(read.database->restaurant[0].kitchen.size(), 5000u);
+             ASSERT_TRUE(read.value) << read.error;
+             EXPECT_EQ(read.value->restaurant[0].kitchen.size(), 5000u);
          }},
         {"an idle income too large to show",
          [&](state::Database& d) {
@@ -326,11 +326,11 @@ TEST_F(SavePlayTest, ATextThatIsNotASaveOfThisGameBringsBackThePreviousGeneratio
              {configuration.general.dataName, configuration.general.dataName + ".previous"}) {
             SCOPED_TRACE(key);
             auto read = state::DatabaseJson::FromText(store->GetText(key).value_or(""), NewSave());
-            ASSERT_TRUE(read.database) << read.error;
-            EXPECT_GE(read.database->cash, 123'456);
-            EXPECT_EQ(read.database->restaurant[0].kitchen.size(),
+            ASSERT_TRUE(read.value) << read.error;
+            EXPECT_GE(read.value->cash, 123'456);
+            EXPECT_EQ(read.value->restaurant[0].kitchen.size(),
                       static_cast<std::size_t>(kFloors));
-            EXPECT_EQ(read.database->restaurant[0].profile.size(), 3u);
+            EXPECT_EQ(read.value->restaurant[0].profile.size(), 3u);
         }
     }
 }

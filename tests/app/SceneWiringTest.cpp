@@ -240,11 +240,11 @@ public:
         checkedFigures_.insert(name);
         const std::string file = "content/animations/" + name + ".json";
         auto loaded = engine::SkeletonLoader::LoadFile(content_ / "animations" / (name + ".json"));
-        if (!loaded.skeleton) {
+        if (!loaded.value) {
             failures_.push_back(file + ": does not load: " + loaded.error);
             return;
         }
-        const engine::Skeleton& skeleton = *loaded.skeleton;
+        const engine::Skeleton& skeleton = *loaded.value;
         for (const std::string& clip : clips) {
             if (!skeleton.FindClip(clip)) {
                 failures_.push_back(file + ": has no clip " + clip);
@@ -272,11 +272,11 @@ public:
     void Balance() {
         const std::string file = "content/balance.json";
         auto loaded = economy::ConfigurationLoader::LoadFile(content_ / "balance.json");
-        if (!loaded.configuration) {
+        if (!loaded.value) {
             failures_.push_back(file + ": does not load: " + loaded.error);
             return;
         }
-        const economy::Configuration& configuration = *loaded.configuration;
+        const economy::Configuration& configuration = *loaded.value;
         for (std::size_t i = 0; i < configuration.skillRate.size(); ++i) {
             const auto& row = configuration.skillRate[i];
             BalanceSprite(fmt::format("skillRate[{}].enableSprite", i), row.enableSprite);

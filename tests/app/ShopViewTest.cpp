@@ -48,8 +48,8 @@ protected:
     ShopViewTest() {
         auto loaded =
             economy::ConfigurationLoader::LoadFile(KT_DEFAULT_CONTENT_DIR "/balance.json");
-        EXPECT_TRUE(loaded.configuration) << loaded.error;
-        configuration = loaded.configuration.value_or(economy::Configuration{});
+        EXPECT_TRUE(loaded.value) << loaded.error;
+        configuration = loaded.value.value_or(economy::Configuration{});
         database = state::NewDatabase(configuration, clock.Now());
         nolt.host = &host;
 

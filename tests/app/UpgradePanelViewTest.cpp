@@ -66,7 +66,7 @@ protected:
     nolt_test::NOLTTestContext nolt;
     std::optional<economy::Configuration> configuration =
         economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json")
-            .configuration;
+            .value;
     economy::GameProcess process{*configuration};
     state::Database database;
     state::KitchenData floorData;

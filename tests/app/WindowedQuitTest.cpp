@@ -30,8 +30,8 @@ protected:
         ASSERT_NE(window, nullptr) << SDL_GetError();
         const auto loaded = economy::ConfigurationLoader::LoadFile(
             std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-        ASSERT_TRUE(loaded.configuration) << loaded.error;
-        dataName = loaded.configuration->general.dataName;
+        ASSERT_TRUE(loaded.value) << loaded.error;
+        dataName = loaded.value->general.dataName;
     }
     // The game goes before its window, as in the program.
     void TearDown() override {

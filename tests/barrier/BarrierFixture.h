@@ -80,8 +80,8 @@ protected:
         Nolt::NOLTLocalization::setLanguage("en");
         auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
                                                              "/balance.json");
-        EXPECT_TRUE(loaded.configuration) << loaded.error;
-        configuration = loaded.configuration.value_or(economy::Configuration{});
+        EXPECT_TRUE(loaded.value) << loaded.error;
+        configuration = loaded.value.value_or(economy::Configuration{});
         database = state::NewDatabase(configuration, clock_.Now());
     }
 
@@ -163,8 +163,8 @@ protected:
         clock_.Advance(away);
         auto read =
             state::DatabaseJson::FromText(saved, state::NewDatabase(configuration, clock_.Now()));
-        ASSERT_TRUE(read.database) << read.error;
-        database = std::move(*read.database);
+        ASSERT_TRUE(read.value) << read.error;
+        database = std::move(*read.value);
         Launch();
     }
 

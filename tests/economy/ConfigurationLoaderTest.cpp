@@ -43,9 +43,9 @@ Json& At(Json& json, const char* pointer) {
 
 TEST(ConfigurationLoaderTest, ShippedFileLoads) {
     const auto result = ConfigurationLoader::LoadFile(kShippedFile);
-    ASSERT_TRUE(result.configuration.has_value()) << result.error;
+    ASSERT_TRUE(result.value.has_value()) << result.error;
     EXPECT_THAT(result.error, IsEmpty());
-    EXPECT_EQ(result.configuration->general.dataName, "kitchen_tower_save");
+    EXPECT_EQ(result.value->general.dataName, "kitchen_tower_save");
 }
 
 // Each numeric field, set to a new value that still passes the checks, must arrive in its own
@@ -135,17 +135,17 @@ TEST(ConfigurationLoaderTest, EveryNumberArrivesInItsField) {
     };
 
     const auto shipped = ConfigurationLoader::LoadFile(kShippedFile);
-    ASSERT_TRUE(shipped.configuration.has_value()) << shipped.error;
+    ASSERT_TRUE(shipped.value.has_value()) << shipped.error;
     for (const Field& field : fields) {
         SCOPED_TRACE(field.pointer);
-        ASSERT_NE(field.read(*shipped.configuration), field.value) << "the case changes nothing";
+        ASSERT_NE(field.read(*shipped.value), field.value) << "the case changes nothing";
         const auto result = LoadMutated([&](Json& json) {
             At(json, field.pointer) = std::floor(field.value) == field.value
                                           ? Json(static_cast<int64_t>(field.value))
                                           : Json(field.value);
         });
-        ASSERT_TRUE(result.configuration.has_value()) << result.error;
-        EXPECT_EQ(field.read(*result.configuration), field.value);
+        ASSERT_TRUE(result.value.has_value()) << result.error;
+        EXPECT_EQ(field.read(*result.value), field.value);
     }
 }
 
@@ -188,8 +188,8 @@ TEST(ConfigurationLoaderTest, NamesColoursAndPicturesArriveAsWritten) {
 
     const Json json = ShippedJson();
     const auto result = ConfigurationLoader::LoadFile(kShippedFile);
-    ASSERT_TRUE(result.configuration.has_value()) << result.error;
-    const Configuration& configuration = *result.configuration;
+    ASSERT_TRUE(result.value.has_value()) << result.error;
+    const Configuration& configuration = *result.value;
 
     ASSERT_EQ(configuration.experienceRate.size(), json["experienceRate"].size());
     std::vector<Experience> grades;
@@ -257,7 +257,7 @@ class RefusedFileTest : public ::testing::TestWithParam<BrokenFile> {};
 
 TEST_P(RefusedFileTest, NamesTheField) {
     const auto result = LoadMutated(GetParam().mutate);
-    EXPECT_FALSE(result.configuration.has_value());
+    EXPECT_FALSE(result.value.has_value());
     EXPECT_THAT(result.error, HasSubstr(GetParam().expected));
 }
 
@@ -408,26 +408,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "skillRate[4].disableSprite: must not be empty"},
         BrokenFile{"IntBeyond32Bits",
                    [](Json& j) { j["kitchen"]["baseUnlockPrice"] = 3000000000u; },
-                   "kitchen.baseUnlockPrice: must fit in 32 bits, got 3000000000"},
+                   "kitchen.baseUnlockPrice: 3000000000 does not fit 32 bits"},
         BrokenFile{"IntBelow32Bits", [](Json& j) { j["freeCash"]["cooldownPerAds"] = -3000000000; },
-                   "freeCash.cooldownPerAds: must fit in 32 bits, got -3000000000"},
+                   "freeCash.cooldownPerAds: -3000000000 does not fit 32 bits"},
         BrokenFile{"FloatBeyondSinglePrecision",
                    [](Json& j) { j["elevator"]["loadFactor"] = 1e39; },
-                   "elevator.loadFactor: must fit in single precision"},
+                   "elevator.loadFactor: 1e+39 does not fit single precision"},
         BrokenFile{"IntAsText", [](Json& j) { j["kitchen"]["maxLevel"] = "many"; },
-                   "kitchen.maxLevel: must be a whole number, got \"many\""},
+                   "kitchen.maxLevel: expected a whole number, found string"},
         BrokenFile{"IntWithFraction", [](Json& j) { j["kitchen"]["maxFloor"] = 2.5; },
-                   "kitchen.maxFloor: must be a whole number, got 2.5"},
+                   "kitchen.maxFloor: expected a whole number, found 2.5"},
         BrokenFile{"FloatAsBool", [](Json& j) { j["kitchen"]["unlockBarrierFactor"] = true; },
-                   "kitchen.unlockBarrierFactor: must be a number, got true"},
+                   "kitchen.unlockBarrierFactor: expected a number, found true"},
         BrokenFile{"TextAsNumber", [](Json& j) { j["general"]["dataName"] = 7; },
-                   "general.dataName: must be a text, got 7"},
+                   "general.dataName: expected a text, found 7"},
         BrokenFile{"UnknownSkillName",
                    [](Json& j) { At(j, "/skillEffective/2/skill") = "Cooking"; },
-                   "skillEffective[2].skill: must be one of UpgradeCost, WalkingSpeed, "
-                   "CookingSpeed, LoadingSpeed, MovementSpeed, LoadExpansion, got \"Cooking\""},
+                   "skillEffective[2].skill: expected one of \"UpgradeCost\", \"WalkingSpeed\", "
+                   "\"CookingSpeed\", \"LoadingSpeed\", \"MovementSpeed\", \"LoadExpansion\", "
+                   "found string"},
         BrokenFile{"GradeAsNumber", [](Json& j) { At(j, "/experienceRate/2/experience") = 2; },
-                   "experienceRate[2].experience: must be one of Junior, Senior, Expert, Master"},
+                   "experienceRate[2].experience: expected one of \"Junior\", \"Senior\", "
+                   "\"Expert\", \"Master\", found 2"},
         BrokenFile{"ColourWithThreeChannels",
                    [](Json& j) { At(j, "/experienceRate/2/textColor") = Json::array({1, 0, 0}); },
                    "experienceRate[2].textColor: must be [r, g, b, a] with four numbers in 0..1, "
@@ -437,17 +439,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "experienceRate[1].borderColor: must be [r, g, b, a]"},
         BrokenFile{"WorkerLevelsNotArray",
                    [](Json& j) { j["restaurant"]["bonusWaiterLevel"] = 10; },
-                   "restaurant.bonusWaiterLevel: must be an array, got 10"},
+                   "restaurant.bonusWaiterLevel: expected a list, found number"},
         BrokenFile{"GroupNotObject", [](Json& j) { j["boost"] = Json::array(); },
-                   "boost: must be an object, got an array of 0"},
+                   "boost: expected an object, found array"},
         BrokenFile{"RowNotObject", [](Json& j) { At(j, "/barrier/3") = 5; },
-                   "barrier[3]: must be an object, got 5"},
+                   "barrier[3]: expected an object, found number"},
         BrokenFile{"FieldMissing", [](Json& j) { j["restaurant"].erase("bonusWaiterLevel"); },
-                   "restaurant.bonusWaiterLevel: missing"},
-        BrokenFile{"GroupMissing", [](Json& j) { j.erase("freeCash"); }, "freeCash: missing"},
+                   "restaurant: the field \"bonusWaiterLevel\" is missing"},
+        BrokenFile{"GroupMissing", [](Json& j) { j.erase("freeCash"); },
+                   "the field \"freeCash\" is missing"},
         BrokenFile{"RowFieldMissing",
                    [](Json& j) { At(j, "/skillEffective/3").erase("remaining"); },
-                   "skillEffective[3].remaining: missing"}),
+                   "skillEffective[3]: the field \"remaining\" is missing"}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 
 TEST(ConfigurationLoaderTest, AcceptsTheEdgesOfTheRules) {
@@ -474,7 +477,7 @@ TEST(ConfigurationLoaderTest, AcceptsTheEdgesOfTheRules) {
     for (const auto& [name, mutate] : cases) {
         SCOPED_TRACE(name);
         const auto result = LoadMutated(mutate);
-        EXPECT_TRUE(result.configuration.has_value()) << result.error;
+        EXPECT_TRUE(result.value.has_value()) << result.error;
     }
 }
 
@@ -489,41 +492,41 @@ TEST(ConfigurationLoaderTest, RefusesAFieldWrittenTwice) {
 
     const auto inGroup =
         ConfigurationLoader::LoadText(insertAfter("\"kitchen\":{", "\"maxLevel\":5,"));
-    EXPECT_FALSE(inGroup.configuration.has_value());
-    EXPECT_THAT(inGroup.error, HasSubstr("kitchen.maxLevel: appears twice"));
+    EXPECT_FALSE(inGroup.value.has_value());
+    EXPECT_THAT(inGroup.error, HasSubstr("kitchen.maxLevel: the key appears twice"));
 
     const auto inRow = ConfigurationLoader::LoadText(
         insertAfter("\"barrier\":[{", "\"unlockDuration\":1,\"unlockDuration\":2,"));
-    EXPECT_FALSE(inRow.configuration.has_value());
-    EXPECT_THAT(inRow.error, HasSubstr("barrier[0].unlockDuration: appears twice"));
+    EXPECT_FALSE(inRow.value.has_value());
+    EXPECT_THAT(inRow.error, HasSubstr("barrier[0].unlockDuration: the key appears twice"));
 }
 
 TEST(ConfigurationLoaderTest, SyntaxErrorsNameThePosition) {
     const auto trailingComma = ConfigurationLoader::LoadText("{\n  \"general\": {},\n}");
-    EXPECT_FALSE(trailingComma.configuration.has_value());
-    EXPECT_THAT(trailingComma.error, HasSubstr("not valid JSON at byte 20"));
+    EXPECT_FALSE(trailingComma.value.has_value());
+    EXPECT_THAT(trailingComma.error, HasSubstr("general: parse error at line 3, column 1"));
     EXPECT_THAT(trailingComma.error, HasSubstr("line 3, column 1"));
 
     const std::string shipped = ShippedText();
     const auto truncated = ConfigurationLoader::LoadText(shipped.substr(0, shipped.size() / 2));
-    EXPECT_FALSE(truncated.configuration.has_value());
-    EXPECT_THAT(truncated.error, HasSubstr("not valid JSON at byte"));
+    EXPECT_FALSE(truncated.value.has_value());
+    EXPECT_THAT(truncated.error, HasSubstr("parse error at line"));
 
     const auto empty = ConfigurationLoader::LoadText("");
-    EXPECT_FALSE(empty.configuration.has_value());
-    EXPECT_THAT(empty.error, HasSubstr("not valid JSON at byte"));
+    EXPECT_FALSE(empty.value.has_value());
+    EXPECT_THAT(empty.error, HasSubstr("parse error at line"));
 }
 
 TEST(ConfigurationLoaderTest, RefusesWhatIsNotABalancingObject) {
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"[1, 2]", "balance file: must be an object, got an array of 2"},
-        {"{\"general\": 1e400}", "not valid JSON: number overflow"},
-        {"{}", "general: missing"},
+        {"[1, 2]", "expected an object, found array"},
+        {"{\"general\": 1e400}", "general: number overflow"},
+        {"{}", "the field \"general\" is missing"},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
         const auto result = ConfigurationLoader::LoadText(text);
-        EXPECT_FALSE(result.configuration.has_value());
+        EXPECT_FALSE(result.value.has_value());
         EXPECT_THAT(result.error, HasSubstr(expected));
     }
 }
@@ -540,16 +543,16 @@ TEST(ConfigurationLoaderTest, FileErrorsNameThePath) {
     }
 
     const auto brokenResult = ConfigurationLoader::LoadFile(broken);
-    EXPECT_FALSE(brokenResult.configuration.has_value());
+    EXPECT_FALSE(brokenResult.value.has_value());
     EXPECT_THAT(brokenResult.error,
                 HasSubstr(broken.string() + ": kitchen.barrierStep: must be at least 1, got 0"));
 
     const auto missing = ConfigurationLoader::LoadFile(folder / "absent.json");
-    EXPECT_FALSE(missing.configuration.has_value());
+    EXPECT_FALSE(missing.value.has_value());
     EXPECT_THAT(missing.error, HasSubstr((folder / "absent.json").string()));
 
     const auto directory = ConfigurationLoader::LoadFile(folder);
-    EXPECT_FALSE(directory.configuration.has_value());
+    EXPECT_FALSE(directory.value.has_value());
     EXPECT_THAT(directory.error, HasSubstr("is not a readable file"));
 
     std::filesystem::remove_all(folder);

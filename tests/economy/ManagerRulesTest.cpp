@@ -28,8 +28,8 @@ constexpr ManagerSkill kAllSkills[] = {ManagerSkill::UpgradeCost,   ManagerSkill
 Configuration Shipped() {
     auto loaded = economy::ConfigurationLoader::LoadFile(
         std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-    EXPECT_TRUE(loaded.configuration) << loaded.error;
-    return loaded.configuration.value_or(Configuration{});
+    EXPECT_TRUE(loaded.value) << loaded.error;
+    return loaded.value.value_or(Configuration{});
 }
 
 Configuration::ExperienceRate Grade(int32_t rate, Experience experience) {

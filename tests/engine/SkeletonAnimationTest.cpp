@@ -67,8 +67,8 @@ json Figure() {
 
 std::shared_ptr<const Skeleton> Load(const json& document) {
     SkeletonLoader::LoadResult result = SkeletonLoader::LoadText(document.dump(), "fixture");
-    EXPECT_TRUE(result.skeleton.has_value()) << result.error;
-    return result.skeleton ? std::make_shared<const Skeleton>(std::move(*result.skeleton))
+    EXPECT_TRUE(result.value.has_value()) << result.error;
+    return result.value ? std::make_shared<const Skeleton>(std::move(*result.value))
                            : nullptr;
 }
 
@@ -333,7 +333,7 @@ TEST_P(BrokenFigureTest, IsRefusedNamingTheField) {
     json figure = Figure();
     c.breakIt(figure);
     const auto result = SkeletonLoader::LoadText(figure.dump(), "cook");
-    EXPECT_FALSE(result.skeleton.has_value());
+    EXPECT_FALSE(result.value.has_value());
     EXPECT_EQ(result.error.rfind("cook: ", 0), 0u) << result.error;
     EXPECT_NE(result.error.find(c.field), std::string::npos) << result.error;
 }
@@ -422,8 +422,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SkeletonLoaderTest, TextThatIsNotJsonIsRefused) {
     const auto result = SkeletonLoader::LoadText("{\"bones\": [", "waiter");
-    EXPECT_FALSE(result.skeleton.has_value());
-    EXPECT_EQ(result.error.rfind("waiter: not JSON", 0), 0u) << result.error;
+    EXPECT_FALSE(result.value.has_value());
+    EXPECT_EQ(result.error.rfind("waiter: bones[0]: parse error", 0), 0u) << result.error;
 }
 
 class SkeletonLibraryTest : public ::testing::Test {

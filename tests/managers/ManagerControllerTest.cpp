@@ -51,8 +51,8 @@ constexpr double kCash = 1234.0;
 economy::Configuration TestConfiguration() {
     auto loaded = economy::ConfigurationLoader::LoadFile(
         std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-    EXPECT_TRUE(loaded.configuration) << loaded.error;
-    economy::Configuration c = loaded.configuration.value_or(economy::Configuration{});
+    EXPECT_TRUE(loaded.value) << loaded.error;
+    economy::Configuration c = loaded.value.value_or(economy::Configuration{});
     auto row = [](ManagerSkill skill, int32_t effective) {
         return economy::Configuration::SkillEffective{.effective = effective,
                                                       .cooldown = kCooldown,

@@ -256,8 +256,8 @@ private:
     static economy::Configuration LoadShipped(const Edit& edit) {
         auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
                                                              "/balance.json");
-        EXPECT_TRUE(loaded.configuration.has_value()) << loaded.error;
-        economy::Configuration shipped = loaded.configuration.value_or(economy::Configuration{});
+        EXPECT_TRUE(loaded.value.has_value()) << loaded.error;
+        economy::Configuration shipped = loaded.value.value_or(economy::Configuration{});
         if (edit) {
             edit(shipped);
         }

@@ -160,8 +160,8 @@ private:
     static economy::Configuration LoadShipped() {
         auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
                                                              "/balance.json");
-        EXPECT_TRUE(loaded.configuration.has_value()) << loaded.error;
-        return loaded.configuration.value_or(economy::Configuration{});
+        EXPECT_TRUE(loaded.value.has_value()) << loaded.error;
+        return loaded.value.value_or(economy::Configuration{});
     }
 
     static engine::Label& AddLabel(engine::Node& parent, const std::string& name) {

@@ -34,8 +34,8 @@ namespace rewards_test {
 
 inline economy::Configuration ShippedConfiguration() {
     auto loaded = economy::ConfigurationLoader::LoadFile(KT_DEFAULT_CONTENT_DIR "/balance.json");
-    EXPECT_TRUE(loaded.configuration) << loaded.error;
-    return loaded.configuration.value_or(economy::Configuration{});
+    EXPECT_TRUE(loaded.value) << loaded.error;
+    return loaded.value.value_or(economy::Configuration{});
 }
 
 inline std::string ShippedStrings() {

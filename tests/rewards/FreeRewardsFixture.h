@@ -68,9 +68,9 @@ protected:
     FreeRewardsFixture() {
         auto loaded =
             economy::ConfigurationLoader::LoadFile(KT_DEFAULT_CONTENT_DIR "/balance.json");
-        EXPECT_TRUE(loaded.configuration) << loaded.error;
-        if (loaded.configuration) {
-            config = *loaded.configuration;
+        EXPECT_TRUE(loaded.value) << loaded.error;
+        if (loaded.value) {
+            config = *loaded.value;
         }
         Nolt::NOLTLocalization::setLanguage("en");
         loop.SetWebClient(&web);

@@ -68,7 +68,7 @@ protected:
 
     std::string StoredDateTime() {
         DatabaseJson::ReadResult read = DatabaseJson::FromText(Stored(), Database{});
-        return read.database ? read.database->restaurant[0].dateTime : "<unreadable>";
+        return read.value ? read.value->restaurant[0].dateTime : "<unreadable>";
     }
 
     // Every key in the store, to prove that nothing was written.
@@ -127,8 +127,8 @@ TEST_F(DataManagerTest, ASaveLoadsBackAtTheNextStartAndKeepsThePreviousGeneratio
     EXPECT_EQ(session->data.LoadDatabase().outcome, LoadOutcome::Loaded);
     EXPECT_EQ(session->data.database.cash, 5678);
     DatabaseJson::ReadResult previous = DatabaseJson::FromText(Stored("save.previous"), {});
-    ASSERT_TRUE(previous.database) << previous.error;
-    EXPECT_EQ(previous.database->cash, 1234);
+    ASSERT_TRUE(previous.value) << previous.error;
+    EXPECT_EQ(previous.value->cash, 1234);
 }
 
 TEST_F(DataManagerTest, GoingToTheBackgroundStampsTheSwitchAndComingBackWritesNothing) {

@@ -126,11 +126,11 @@ TEST_F(DatabaseJsonTest, EveryFieldReadsBackEqualWithDoublesBitForBit) {
     const Database full = FullRecord();
     const std::string text = DatabaseJson::ToText(full);
     DatabaseJson::ReadResult read = Read(text);
-    ASSERT_TRUE(read.database) << read.error;
-    EXPECT_EQ(*read.database, full);
-    EXPECT_EQ(DoubleBits(*read.database), DoubleBits(full)) << "-0.0 and 5e-324 included";
-    EXPECT_TRUE(std::signbit(read.database->restaurant[1].kitchen[0].cash));
-    EXPECT_EQ(DatabaseJson::ToText(*read.database), text);
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(*read.value, full);
+    EXPECT_EQ(DoubleBits(*read.value), DoubleBits(full)) << "-0.0 and 5e-324 included";
+    EXPECT_TRUE(std::signbit(read.value->restaurant[1].kitchen[0].cash));
+    EXPECT_EQ(DatabaseJson::ToText(*read.value), text);
     EXPECT_TRUE(log_.Recent().empty());
 }
 
@@ -182,7 +182,7 @@ TEST_F(DatabaseJsonTest, ATextWithAFieldMissingOrAKeyTheGameNeverWritesIsRefused
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DatabaseJson::ReadResult read = Read(c.text);
-        EXPECT_FALSE(read.database);
+        EXPECT_FALSE(read.value);
         EXPECT_THAT(read.error, HasSubstr(c.message));
     }
 }
@@ -199,9 +199,9 @@ TEST_F(DatabaseJsonTest, ValuesOutOfPlayStillRead) {
     r["kitchen"][1]["cash"] = -0.5;
     r["profile"][2]["kitchenFloor"] = 7;  // seated on a floor the save lacks
     DatabaseJson::ReadResult read = Read(tree.dump());
-    ASSERT_TRUE(read.database) << read.error;
-    const Restaurant& read1 = read.database->restaurant[1];
-    EXPECT_EQ(read.database->cash, -1.0);
+    ASSERT_TRUE(read.value) << read.error;
+    const Restaurant& read1 = read.value->restaurant[1];
+    EXPECT_EQ(read.value->cash, -1.0);
     EXPECT_EQ(read1.idleCash, -3.0);
     EXPECT_EQ(read1.elevator.level, 0);
     EXPECT_EQ(read1.elevator.cash, -2.0);
@@ -271,14 +271,14 @@ TEST_F(DatabaseJsonTest, DamagedOrInvalidTextsAreRefusedWithTheField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DatabaseJson::ReadResult read = Read(c.text);
-        EXPECT_FALSE(read.database);
+        EXPECT_FALSE(read.value);
         EXPECT_THAT(read.error, HasSubstr(c.message));
     }
 }
 
 TEST_F(DatabaseJsonTest, MessagesNeverCarryTheTextsBrokenBytes) {
     DatabaseJson::ReadResult read = Read("{\"cash\":\xFF}");
-    ASSERT_FALSE(read.database);
+    ASSERT_FALSE(read.value);
     EXPECT_THAT(read.error, HasSubstr("\\xFF"));
     EXPECT_EQ(read.error.find('\xFF'), std::string::npos);
 }
@@ -304,9 +304,9 @@ TEST_F(DatabaseJsonTest, NonFiniteNumbersAreWrittenAsFiniteOnesThatLoadAgain) {
     // checks the whole record for that reason); the clamped cash and income load.
     d.restaurant[1].profile[2].price = 1.0;
     DatabaseJson::ReadResult read = Read(DatabaseJson::ToText(d));
-    ASSERT_TRUE(read.database) << read.error;
-    EXPECT_EQ(read.database->cash, 0.0);
-    EXPECT_EQ(read.database->restaurant[1].idleCash, std::numeric_limits<double>::max());
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->cash, 0.0);
+    EXPECT_EQ(read.value->restaurant[1].idleCash, std::numeric_limits<double>::max());
 }
 
 }  // namespace

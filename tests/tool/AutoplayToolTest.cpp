@@ -37,7 +37,8 @@ TEST(AutoplayToolTest, RefusesABadPlanOrBalancingFileWithAMessage) {
     std::ofstream(broken) << R"({"general": {}})";
     const ToolRun balance = ToolRun::Of("autoplay --hours 1 --balance " + broken.string());
     EXPECT_EQ(balance.status, 2) << balance.out;
-    EXPECT_NE(balance.out.find("general.dataName"), std::string::npos) << balance.out;
+    EXPECT_NE(balance.out.find("general: the field \"dataName\" is missing"), std::string::npos)
+        << balance.out;
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "run"));
 }
 

@@ -33,8 +33,8 @@ protected:
     static void SetUpTestSuite() {
         auto loaded = economy::ConfigurationLoader::LoadFile(
             std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-        ASSERT_TRUE(loaded.configuration) << loaded.error;
-        configuration = new economy::Configuration(*loaded.configuration);
+        ASSERT_TRUE(loaded.value) << loaded.error;
+        configuration = new economy::Configuration(*loaded.value);
     }
     static void TearDownTestSuite() { delete configuration; }
 

@@ -52,9 +52,10 @@ TEST_F(ConfigCheckToolTest, TheFirstFaultIsNamedWithItsFile) {
     const Case cases[] = {
         {"{\"channel\":", kAdConfig, "gbcfg.json: "},
         {R"({"appname":"x"})", kAdConfig, "gbcfg.json: channel is missing or empty"},
-        {R"({"channel":"kt","uselocal":"no"})", kAdConfig, "gbcfg.json: uselocal is not a bool"},
-        {kGbConfig, "", "adcfg.json: the text is empty"},
-        {kGbConfig, "[1,2]", "adcfg.json: the configuration is not a JSON object"},
+        {R"({"channel":"kt","uselocal":"no"})", kAdConfig,
+         "gbcfg.json: uselocal: expected true or false, found string"},
+        {kGbConfig, "", "adcfg.json: parse error at line 1, column 1"},
+        {kGbConfig, "[1,2]", "adcfg.json: expected an object, found array"},
         {kGbConfig, R"({"placeList":[]})", "adcfg.json: vendorList is missing"},
         {kGbConfig, R"({"vendorList":[]})", "adcfg.json: placeList is missing"},
         {kGbConfig,

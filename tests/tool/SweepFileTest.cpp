@@ -124,7 +124,7 @@ TEST(SweepFileTest, EveryVariantIsCheckedByTheGamesLoaderAndOnlySoundOnesRun) {
     ASSERT_EQ(sweep.variants.size(), 4u);
     EXPECT_EQ(sweep.variants[0].refusal, "");
     EXPECT_EQ(
-        sweep.variants[1].refusal.rfind("kitchen.baseManagerPrice: must be a whole number", 0), 0u)
+        sweep.variants[1].refusal.rfind("kitchen.baseManagerPrice: expected a whole number", 0), 0u)
         << sweep.variants[1].refusal;
     EXPECT_EQ(sweep.variants[2].refusal.rfind("kitchen.upgradePriceFactor: ", 0), 0u)
         << sweep.variants[2].refusal;

@@ -21,10 +21,10 @@
 //                                                           (Unity only)
 
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "advertisement/networks/NetworkSettings.h"
+#include "engine/Result.h"
 
 namespace Nolt::advertisement::networks {
 
@@ -33,10 +33,7 @@ public:
     // The settings file's name in the content folder.
     static constexpr std::string_view kFileName = "adnetworks.json";
 
-    struct LoadResult {
-        NetworkSettings settings;  // the defaults when refused
-        std::string error;         // empty when the file was taken
-    };
+    using LoadResult = engine::Result<NetworkSettings>;
 
     static LoadResult LoadText(std::string_view text);
     // Prefixes the message with the path; a missing or unreadable file is refused too.
