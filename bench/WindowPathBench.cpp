@@ -357,11 +357,11 @@ void BM_WindowPeakMemoryFullTower(benchmark::State& state) {
     DataFolder data;
     auto loaded =
         economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
-    if (display.Name().empty() || !loaded.configuration) {
+    if (display.Name().empty() || !loaded.value) {
         state.SkipWithError("no display or no balancing");
         return;
     }
-    const economy::Configuration& configuration = *loaded.configuration;
+    const economy::Configuration& configuration = *loaded.value;
     const state::Database save = bench::FullTowerSave::Make(
         configuration, std::chrono::system_clock::now(),
         {.floors = configuration.kitchen.maxFloor, .waitingManagers = 28});
