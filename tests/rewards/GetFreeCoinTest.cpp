@@ -357,15 +357,19 @@ TEST_F(GetFreeCoinTest, AnUnreadableTimeStampCountsAsNowAndIsWrittenSo) {
     EXPECT_TRUE(Free().free);
 }
 
-TEST_F(GetFreeCoinTest, AskingAgainBeforeTheAnswerCameSendsOneFreshRequest) {
+// The web client works on a thread of its own, so the first request may or may not have gone
+// out before the second replaced it; either way only the fresh answer counts.
+TEST_F(GetFreeCoinTest, AskingAgainBeforeTheAnswerCameCountsOnlyTheFreshAnswer) {
     Free().free = false;
-    Free().lastTimeGetFree = "2024-03-31 12:00:00";
+    Free().lastTimeGetFree = "2024-04-01 08:00:00";
     ServiceSays("2024-04-01 12:00:00");
     panel->Start();
+    ServiceSays("2024-04-02 12:00:00");
     panel->OnReturn();
     ASSERT_TRUE(PumpUntil([&] { return !panel->AskingForTime(); }));
-    EXPECT_TRUE(Free().free);
-    EXPECT_EQ(asked.load(), 1) << "the first request was dropped before it went out";
+    EXPECT_TRUE(Free().free) << "the replaced request's answer was taken";
+    EXPECT_GE(asked.load(), 1);
+    EXPECT_LE(asked.load(), 2);
     EXPECT_EQ(web.InFlight(), 0u);
 }
 
