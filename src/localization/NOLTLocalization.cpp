@@ -4,11 +4,10 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "engine/Label.h"
+#include "engine/FileText.h"
 #include "engine/Log.h"
 #include "localization/SystemLanguage.h"
 
@@ -122,22 +121,6 @@ constexpr engine::Log::Level kDebug = engine::Log::Level::Info;
 constexpr engine::Log::Level kWarning = engine::Log::Level::Warning;
 constexpr engine::Log::Level kError = engine::Log::Level::Error;
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text;
-}
-
 }  // namespace
 
 NOLTLocalization::NOLTLocalization(const engine::Paths& paths,
@@ -242,7 +225,7 @@ bool NOLTLocalization::init() {
 // missing, empty or outside the content folder.
 std::optional<std::string> NOLTLocalization::readTable(std::string_view name) const {
     std::optional<std::filesystem::path> file = m_paths->ContentFile(std::string(name) + ".txt");
-    std::optional<std::string> text = file ? ReadWholeFile(*file) : std::nullopt;
+    std::optional<std::string> text = file ? engine::FileText::Read(*file) : std::nullopt;
     if (!text || text->empty()) {
         LogLine(kError, "NOLTUtil",
                 "Read Local Config file failed, confirm Resources/" + std::string(name) +

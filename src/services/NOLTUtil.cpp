@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <span>
 #include <system_error>
 
+#include "engine/FileText.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/WebClient.h"
@@ -20,22 +20,6 @@
 namespace Nolt {
 
 namespace {
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return text;
-}
 
 std::string_view TrimAsciiSpace(std::string_view text) {
     constexpr std::string_view kSpace = " \t\r\n\v\f";
@@ -57,7 +41,7 @@ engine::PreferenceStore* StoreFor(std::string_view action, std::string_view tag)
 
 std::optional<std::string> MachineIdFromFiles(const NOLTContext& context) {
     for (const auto& file : context.machineIdFiles) {
-        if (auto text = ReadWholeFile(file)) {
+        if (auto text = engine::FileText::Read(file)) {
             std::string_view id = TrimAsciiSpace(*text);
             if (!id.empty()) {
                 return std::string(id);
@@ -203,7 +187,7 @@ std::string NOLTUtil::DeviceID() {
 std::optional<std::string> NOLTUtil::getStringFromAssets(std::string_view filename) {
     std::optional<std::filesystem::path> file =
         NOLTContext::Current().paths.ContentFile(std::string(filename) + ".txt");
-    std::optional<std::string> text = file ? ReadWholeFile(*file) : std::nullopt;
+    std::optional<std::string> text = file ? engine::FileText::Read(*file) : std::nullopt;
     if (isNullorEmptyString(text)) {
         NOLTLog(LOG_TYPE_ERROR, TAG,
                 "Read Local Config file failed, confirm Resources/" + std::string(filename) +
@@ -216,7 +200,7 @@ std::optional<std::string> NOLTUtil::getStringFromAssets(std::string_view filena
 std::optional<std::string> NOLTUtil::getStringFromStreamingAssets(std::string_view filename) {
     const engine::Paths& paths = NOLTContext::Current().paths;
     std::optional<std::filesystem::path> file = paths.ContentFile(filename);
-    std::optional<std::string> text = file ? ReadWholeFile(*file) : std::nullopt;
+    std::optional<std::string> text = file ? engine::FileText::Read(*file) : std::nullopt;
     if (!text) {
         NOLTLog(LOG_TYPE_ERROR, TAG,
                 "Read streaming assets file failed " +
