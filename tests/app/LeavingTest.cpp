@@ -28,14 +28,6 @@ using Currencies = economy::GameUtilities::Currencies;
 constexpr std::chrono::seconds kHourAway{3600};
 const std::string kOffline = "/Popups/OfflinePopup";
 
-state::ManagerProfile Seated(Location location, int32_t floor) {
-    state::ManagerProfile profile;
-    profile.assign = true;
-    profile.location = location;
-    profile.kitchenFloor = floor;
-    return profile;
-}
-
 class LeavingTest : public PlayerFixture {
 protected:
     LeavingTest() : PlayerFixture("kt-leaving") {}

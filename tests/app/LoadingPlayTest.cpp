@@ -27,14 +27,6 @@ const std::string kLoading = "/Loading";
 const std::string kSettingsButton = "/BottomBar/Settings";
 const std::string kSettings = "/Popups/Settings";
 
-state::ManagerProfile Seated(Location location, int32_t floor) {
-    state::ManagerProfile profile;
-    profile.assign = true;
-    profile.location = location;
-    profile.kitchenFloor = floor;
-    return profile;
-}
-
 class LoadingPlayTest : public PlayerFixture {
 protected:
     LoadingPlayTest() : PlayerFixture("kt-loadingplay") {}

@@ -197,6 +197,14 @@ protected:
     state::GameManager& Hub() { return state::GameManager::Instance(); }
 
     // A new save as the game makes one, stamped now.
+    // A manager of `location` seated at its station (for a kitchen, on `floor`), ready.
+    static state::ManagerProfile Seated(economy::Location location, int32_t floor = 0) {
+        state::ManagerProfile profile;
+        profile.assign = true;
+        profile.location = location;
+        profile.kitchenFloor = floor;
+        return profile;
+    }
     state::Database NewSave() const { return state::NewDatabase(configuration, clock.Now()); }
 
     // The save record the data folder holds, read with the game stopped.

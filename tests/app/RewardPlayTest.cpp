@@ -40,14 +40,6 @@ std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
 }
 
-state::ManagerProfile Seated(Location location, int32_t floor) {
-    state::ManagerProfile profile;
-    profile.assign = true;
-    profile.location = location;
-    profile.kitchenFloor = floor;
-    return profile;
-}
-
 class RewardPlayTest : public PlayerFixture {
 protected:
     RewardPlayTest() : PlayerFixture("kt-rewards") {}

@@ -43,14 +43,6 @@ std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
 }
 
-state::ManagerProfile Seated(Location location, int32_t floor) {
-    state::ManagerProfile profile;
-    profile.assign = true;
-    profile.location = location;
-    profile.kitchenFloor = floor;
-    return profile;
-}
-
 std::string FileBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
