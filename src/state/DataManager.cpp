@@ -39,13 +39,18 @@ std::string DataManager::ImportedNoticeKey() const {
     return SaveKey() + ".imported";
 }
 
-std::string DataManager::ExportLine() const {
+// The record as a save written now would hold it.
+std::string DataManager::CurrentText() const {
     Database stamped = RecordToStore();
     const auto target = static_cast<std::size_t>(stamped.targetRestaurant);
     if (clock && stamped.targetRestaurant >= 0 && target < stamped.restaurant.size()) {
         stamped.restaurant[target].dateTime = engine::TimeText::Format(clock->Now());
     }
-    return SaveTransfer::Export(DatabaseJson::ToText(stamped));
+    return DatabaseJson::ToText(stamped);
+}
+
+std::string DataManager::ExportLine() const {
+    return SaveTransfer::Export(CurrentText());
 }
 
 DataManager::ImportReport DataManager::Import(std::string_view line) {
@@ -62,9 +67,11 @@ DataManager::ImportReport DataManager::Import(std::string_view line) {
         engine::Log::Current().Warning("DataManager: mended on import: " + mend);
     }
     const std::string text = DatabaseJson::ToText(*imported.read.value);
+    // The game as played up to now, not the last text written, is what an undo brings back.
+    const std::string current = CurrentText();
     const bool stored = preferences->Transaction([&] {
-        if (!storedText_.empty() && (!preferences->SetText(PreviousKey(), storedText_) ||
-                                     !preferences->SetText(BeforeImportKey(), storedText_))) {
+        if (!preferences->SetText(PreviousKey(), current) ||
+            !preferences->SetText(BeforeImportKey(), current)) {
             return false;
         }
         return preferences->SetText(SaveKey(), text) && preferences->SetInt(ImportedNoticeKey(), 1);

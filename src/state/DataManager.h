@@ -126,6 +126,7 @@ private:
 
     // The live record as it goes into the store.
     Database RecordToStore() const;
+    std::string CurrentText() const;
     Stored Read(const std::string& key);
     LoadReport StartNew(const Database& fresh);
     LoadReport RecoverDamaged(const Stored& damaged, std::string problem, const Database& fresh);
