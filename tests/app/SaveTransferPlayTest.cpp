@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "PlayerFixture.h"
+#include "ProgramRun.h"
 #include "localization/NOLTLocalization.h"
 #include "state/DataManager.h"
 
@@ -87,6 +90,50 @@ TEST_F(SaveTransferPlayTest, TheSettingsSayWhenTheGameLastSaved) {
     Play(autosaveSeconds + 1);
     EXPECT_EQ(TextAt(kRows + "/LastSaved"),
               Text("lastsaved") + " " + engine::TimeText::Format(clock.Now()));
+}
+
+}  // namespace
+
+namespace {
+
+// The command line moves a save from one data folder to another, and refuses a damaged file.
+TEST_F(SaveTransferPlayTest, TheCommandLineExportsAndImportsASave) {
+    Launch();
+    Pay(4321);
+    game->Quit();
+    game.reset();
+    const std::filesystem::path file = folder / "save.txt";
+    {
+        ProgramRun run(KT_GAME_PATH, {"--data-dir", folder.Path().string(), "--lang", "en",
+                                      "--export-save", file.string()});
+        ASSERT_TRUE(run.Wait(std::chrono::seconds(60))) << run.Describe();
+        ASSERT_EQ(run.ExitStatus(), 0) << run.Errors();
+    }
+    TempFolder other("kt-savetransfer-other");
+    {
+        ProgramRun run(KT_GAME_PATH, {"--data-dir", other.Path().string(), "--lang", "en",
+                                      "--import-save", file.string()});
+        ASSERT_TRUE(run.Wait(std::chrono::seconds(60))) << run.Describe();
+        ASSERT_EQ(run.ExitStatus(), 0) << run.Errors();
+    }
+    auto store = engine::PreferenceStore::Open(other / "preferences.db");
+    ASSERT_TRUE(store);
+    const auto text = store->GetText(configuration.general.dataName);
+    ASSERT_TRUE(text);
+    auto read = state::DatabaseJson::FromText(*text, NewSave());
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->cash, 4321);
+    store.reset();
+
+    {
+        std::ofstream damaged(file, std::ios::trunc);
+        damaged << "KTSAVE-1-00000000-e30=\n";
+    }
+    ProgramRun run(KT_GAME_PATH, {"--data-dir", other.Path().string(), "--lang", "en",
+                                  "--import-save", file.string()});
+    ASSERT_TRUE(run.Wait(std::chrono::seconds(60))) << run.Describe();
+    EXPECT_NE(run.ExitStatus(), 0);
+    EXPECT_NE(run.Errors().find(Text("saveimportbad")), std::string::npos) << run.Errors();
 }
 
 }  // namespace
