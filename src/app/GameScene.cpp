@@ -21,6 +21,7 @@
 #include "app/OverviewView.h"
 #include "app/RatingView.h"
 #include "app/RestaurantView.h"
+#include "app/SaveTransferView.h"
 #include "app/ShopView.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
@@ -374,9 +375,9 @@ void GameScene::BuildHud() {
 void GameScene::BuildSettings() {
     Node& popups = scene_.Root().AddChild("Popups");
     Node& layer = Widgets::PopupLayer(popups, "Settings");
-    Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, Layout::kPopupWindow);
-    window.AddComponent<engine::Picture>("ui/panel", Layout::kPopupWindow);
-    const float halfHeight = Layout::kPopupWindow.y / 2;
+    Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, Layout::kSettingsWindow);
+    window.AddComponent<engine::Picture>("ui/panel", Layout::kSettingsWindow);
+    const float halfHeight = Layout::kSettingsWindow.y / 2;
     Widgets::Image(window, "Header", "ui/panel_header", {0, -halfHeight + 10, 0}, {360, 64});
     auto& captions = window.AddComponent<localization::SettingString>();
     captions.m_title =
@@ -405,9 +406,9 @@ void GameScene::BuildSettings() {
         std::function<void()> toggle;
     };
     const Row rows[] = {
-        {"Music", -50, &popup.musicIconImage, &popup.musicStatusLabel, &popup.musicButtonImage,
+        {"Music", -200, &popup.musicIconImage, &popup.musicStatusLabel, &popup.musicButtonImage,
          [] { shell::SoundManager::Instance().MusicChange(); }},
-        {"Sound", 60, &popup.soundIconImage, &popup.soundStatusLabel, &popup.soundButtonImage,
+        {"Sound", -110, &popup.soundIconImage, &popup.soundStatusLabel, &popup.soundButtonImage,
          [] { shell::SoundManager::Instance().SoundChange(); }},
     };
     for (const Row& row : rows) {
@@ -420,8 +421,19 @@ void GameScene::BuildSettings() {
         *row.face = toggle.GetNode().GetComponent<engine::Picture>();
     }
     Widgets::ImageButton(window, "Close", "icons/close",
-                         {Layout::kPopupWindow.x / 2 - 24, -halfHeight + 24, 0}, {56, 56},
+                         {Layout::kSettingsWindow.x / 2 - 24, -halfHeight + 24, 0}, {56, 56},
                          [this] { settings_->Show(false); });
+    BuildSaveRows(window);
+}
+
+void GameScene::BuildSaveRows(Node& window) {
+    SaveTransferView::Hooks hooks;
+    hooks.text = Text;
+    hooks.toast = [this](std::string text) { notification_->Warning(std::move(text)); };
+    hooks.setClipboard = options_.setClipboard;
+    hooks.getClipboard = options_.getClipboard;
+    hooks.restart = [this] { restartRequested_ = true; };
+    SaveTransferView::Build(window, kSaveRowsY, *data_, std::move(hooks));
 }
 
 void GameScene::BuildConfirm() {

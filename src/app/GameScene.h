@@ -85,6 +85,8 @@ struct GameOptions {
     // handler. Left empty headless, where sharing and mail links only log.
     std::function<bool(std::string)> setClipboard;
     std::function<bool(std::string)> openUrl;
+    // Reads the clipboard's text, for a pasted save; empty headless.
+    std::function<std::optional<std::string>()> getClipboard;
     // The configuration server and the time service, over what the data folder's settings
     // file says.
     Nolt::ServerSettings::Overrides servers;
@@ -127,6 +129,8 @@ public:
     void ReturnToForeground();
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
+    // A pasted save was stored: whoever runs the game starts it again to play that save.
+    bool RestartRequested() const { return restartRequested_; }
     // The quit's save was due and could not be written: the play since the last good save
     // is lost.
     bool QuitSaveFailed() const { return quitSaveFailed_; }
@@ -144,6 +148,9 @@ public:
     Nolt::advertisement::networks::AdNetworks& Ads() { return *adNetworks_; }
 
 private:
+    // Where the save rows start in the settings window, below about and share.
+    static constexpr float kSaveRowsY = 80.0f;
+
     bool LoadConfiguration();
     bool OpenPreferences();
     void StartHost();
@@ -157,6 +164,7 @@ private:
     void BuildWorld();
     void BuildHud();
     void BuildSettings();
+    void BuildSaveRows(engine::Node& window);
     void BuildConfirm();
     void BuildStations(engine::Node& tower, engine::Node& restaurant, engine::Node& kitchens);
     void BuildUpgradePanels();
@@ -253,6 +261,7 @@ private:
     bool started_ = false;
     bool playing_ = false;
     bool quitRequested_ = false;
+    bool restartRequested_ = false;
     bool quitSaveFailed_ = false;
 };
 

@@ -6,9 +6,11 @@
 
 #include <csignal>
 #include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "app/GameSession.h"
@@ -84,7 +86,39 @@ struct CommandLine {
     std::string screenshot;
     std::optional<std::string> configServer;
     std::optional<std::string> timeService;
+    std::string exportSave;
+    std::string importSave;
 };
+
+// --export-save and --import-save: the save of the data folder to a file as one line, or a
+// line from a file in place of the save. The game starts headless on the folder to do it, so
+// the save is read, checked and written exactly as when playing.
+int TransferSave(app::GameSession& session, const CommandLine& line) {
+    state::DataManager& data = session.Game().Data();
+    int status = 0;
+    if (!line.exportSave.empty()) {
+        std::ofstream file(line.exportSave, std::ios::binary | std::ios::trunc);
+        file << data.ExportLine() << '\n';
+        file.close();
+        if (!file) {
+            std::cerr << "kitchen-tower: the save could not be written to " << line.exportSave
+                      << '\n';
+            status = kCannotStart;
+        }
+    } else {
+        std::ifstream file(line.importSave, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        const state::DataManager::ImportReport report = data.Import(text.str());
+        if (!report.stored) {
+            std::cerr << "kitchen-tower: " << Nolt::NOLTLocalization::getString(report.messageId)
+                      << " (" << report.problem << ")\n";
+            status = kScenarioFailed;
+        }
+    }
+    session.Game().Quit();
+    return status;
+}
 
 }  // namespace
 
@@ -107,7 +141,16 @@ int main(int argc, char** argv) {
     cli.add_option("--time-service", line.timeService, "origin of the time service");
     cli.add_option("--screenshot", line.screenshot,
                    "write the last frame to this BMP file before quitting (window only)");
+    auto* exportOption =
+        cli.add_option("--export-save", line.exportSave,
+                       "write the save as one line of text to this file, then quit");
+    cli.add_option("--import-save", line.importSave,
+                   "put the save line of this file in place of the save, then quit")
+        ->check(CLI::ExistingFile)
+        ->excludes(exportOption);
     CLI11_PARSE(cli, argc, argv);
+    const bool transfer = !line.exportSave.empty() || !line.importSave.empty();
+    line.headless = line.headless || transfer;
     // Stopped before anything started: nothing to save, and nothing is touched.
     if (stopSignal) {
         return 0;
@@ -132,6 +175,15 @@ int main(int argc, char** argv) {
             return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
         };
         options.openUrl = [](std::string url) { return SDL_OpenURL(url.c_str()) == 0; };
+        options.getClipboard = []() -> std::optional<std::string> {
+            if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) {
+                return std::nullopt;
+            }
+            char* text = SDL_GetClipboardText();
+            std::string copy = text ? text : "";
+            SDL_free(text);
+            return copy;
+        };
     }
     if (const auto logFile = options.paths.DataFile("kitchen-tower.log")) {
         log.AddFile(*logFile);
@@ -163,6 +215,13 @@ int main(int argc, char** argv) {
         return kFolderInUse;
     }
 
+    if (transfer) {
+        const int status = stopSignal ? 0 : TransferSave(session, line);
+        sessionOwner.reset();
+        SDL_Quit();
+        return status;
+    }
+
     std::unique_ptr<app::WindowFrontEnd> window;
     if (stopSignal) {
         // Stopped while the game was being made: it quits before a window opens, with a save
@@ -180,7 +239,11 @@ int main(int argc, char** argv) {
         session.Game().Loop().Time().SetFixedStep(kHeadlessFrame);
     }
 
+    int status = 0;
     auto frame = [&] {
+        if (!session.Running()) {
+            return;
+        }
         if (stopSignal) {
             session.Game().Quit();
             return;
@@ -190,9 +253,18 @@ int main(int argc, char** argv) {
         } else {
             session.Game().Step(kHeadlessFrame);
         }
+        // A pasted save plays from a fresh start on it.
+        if (session.Game().RestartRequested()) {
+            const std::string error = session.Restart();
+            if (!error.empty()) {
+                std::cerr << "kitchen-tower: " << error << '\n';
+                status = kCannotStart;
+            } else if (!window) {
+                session.Game().Loop().Time().SetFixedStep(kHeadlessFrame);
+            }
+        }
     };
 
-    int status = 0;
     if (stopSignal) {
         session.Game().Quit();
     } else if (line.listPaths) {
@@ -235,7 +307,7 @@ int main(int argc, char** argv) {
             status = kScenarioFailed;
         }
     } else {
-        for (uint64_t done = 0; !session.Game().QuitRequested(); ++done) {
+        for (uint64_t done = 0; session.Running() && !session.Game().QuitRequested(); ++done) {
             if (line.frames && done >= *line.frames) {
                 break;
             }

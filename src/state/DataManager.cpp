@@ -8,6 +8,7 @@
 #include "engine/TimeText.h"
 #include "state/DatabaseJson.h"
 #include "state/SaveRepair.h"
+#include "state/SaveTransfer.h"
 
 namespace state {
 
@@ -30,10 +31,79 @@ std::string DataManager::PreviousKey() const {
     return SaveKey() + ".previous";
 }
 
+std::string DataManager::BeforeImportKey() const {
+    return SaveKey() + ".beforeimport";
+}
+
+std::string DataManager::ImportedNoticeKey() const {
+    return SaveKey() + ".imported";
+}
+
+// The record as a save written now would hold it.
+std::string DataManager::CurrentText() const {
+    Database stamped = RecordToStore();
+    const auto target = static_cast<std::size_t>(stamped.targetRestaurant);
+    if (clock && stamped.targetRestaurant >= 0 && target < stamped.restaurant.size()) {
+        stamped.restaurant[target].dateTime = engine::TimeText::Format(clock->Now());
+    }
+    return DatabaseJson::ToText(stamped);
+}
+
+std::string DataManager::ExportLine() const {
+    return SaveTransfer::Export(CurrentText());
+}
+
+DataManager::ImportReport DataManager::Import(std::string_view line) {
+    if (!CanSave() || !configuration || !clock) {
+        return {false, kImportUnstoredMessage, "the save cannot be written now"};
+    }
+    SaveTransfer::Imported imported =
+        SaveTransfer::Import(line, *configuration, NewDatabase(*configuration, clock->Now()));
+    if (!imported.read.value) {
+        engine::Log::Current().Warning("DataManager: import refused: " + imported.read.error);
+        return {false, imported.messageId, imported.read.error};
+    }
+    for (const std::string& mend : imported.mends) {
+        engine::Log::Current().Warning("DataManager: mended on import: " + mend);
+    }
+    const std::string text = DatabaseJson::ToText(*imported.read.value);
+    // The game as played up to now, not the last text written, is what an undo brings back.
+    const std::string current = CurrentText();
+    const bool stored = preferences->Transaction([&] {
+        if (!preferences->SetText(PreviousKey(), current) ||
+            !preferences->SetText(BeforeImportKey(), current)) {
+            return false;
+        }
+        return preferences->SetText(SaveKey(), text) && preferences->SetInt(ImportedNoticeKey(), 1);
+    });
+    if (!stored) {
+        engine::Log::Current().Error("DataManager: the imported save could not be stored");
+        return {false, kImportUnstoredMessage, "the store refused the write"};
+    }
+    engine::Log::Current().Info("DataManager: a save was imported; it plays from the next start");
+    storedText_ = text;
+    writable_ = false;
+    return {true, {}, {}};
+}
+
+bool DataManager::CanUndoImport() {
+    return CanSave() && beforeImportKept_;
+}
+
+DataManager::ImportReport DataManager::UndoImport() {
+    const Stored before = CanSave() ? Read(BeforeImportKey()) : Stored{};
+    if (before.kind != Stored::Kind::Text) {
+        return {false, kImportUnstoredMessage, "there is no import to undo"};
+    }
+    return Import(SaveTransfer::Export(before.text));
+}
+
 DataManager::LoadReport DataManager::LoadDatabase() {
     loaded_ = true;
     writable_ = false;
     storedText_.clear();
+    lastSaved_.reset();
+    beforeImportKept_ = false;
     sinceSave_ = 0.0;
     if (!configuration || !clock) {
         engine::Log::Current().Error("DataManager: load without a configuration or a clock");
@@ -66,7 +136,21 @@ DataManager::LoadReport DataManager::LoadDatabase() {
     writable_ = true;
     LoadReport report{LoadOutcome::Loaded, {}, {}, {}, {}, {}};
     Mend(storedText_, report);
+    NoteLoaded(report);
     return report;
+}
+
+// Where the loaded save came from an import, says so once; remembers when it was written.
+void DataManager::NoteLoaded(LoadReport& report) {
+    const auto target = static_cast<std::size_t>(database.targetRestaurant);
+    if (database.targetRestaurant >= 0 && target < database.restaurant.size()) {
+        lastSaved_ = engine::TimeText::Parse(database.restaurant[target].dateTime);
+    }
+    beforeImportKept_ = preferences->Has(BeforeImportKey());
+    if (preferences->GetInt(ImportedNoticeKey()) && preferences->Delete(ImportedNoticeKey()) &&
+        report.messageId.empty()) {
+        report.messageId = kImportedMessage;
+    }
 }
 
 void DataManager::Mend(const std::string& text, LoadReport& report) {
@@ -237,8 +321,7 @@ bool DataManager::SaveDatabase() {
     const nlohmann::ordered_json tree = DatabaseJson::ToJson(RecordToStore());
     // What is stored must load again; a record that would not is kept out of the store, and
     // the last good text stays.
-    if (DatabaseJson::ReadResult check = DatabaseJson::FromJson(tree, Database{});
-        !check.value) {
+    if (DatabaseJson::ReadResult check = DatabaseJson::FromJson(tree, Database{}); !check.value) {
         engine::Log::Current().Error(
             fmt::format("DataManager: not saved, the record would not read back: {}", check.error));
         return Written(false);
@@ -256,6 +339,7 @@ bool DataManager::SaveDatabase() {
         return Written(false);
     }
     storedText_ = std::move(text);
+    lastSaved_ = pausedAt_.value_or(clock->Now());
     return Written(true);
 }
 

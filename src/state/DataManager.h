@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "economy/Configuration.h"
@@ -46,6 +47,15 @@ public:
     static constexpr const char* kRestoredMessage = "saverestored";
     static constexpr const char* kStartedOverMessage = "savestartover";
     static constexpr const char* kUnreadableMessage = "saveunread";
+    static constexpr const char* kImportedMessage = "saveimported";
+    static constexpr const char* kImportUnstoredMessage = "saveimportunstored";
+
+    // What became of a save line the player brought in.
+    struct ImportReport {
+        bool stored = false;    // the line is the save now; the game must start again on it
+        std::string messageId;  // the toast when it was refused
+        std::string problem;    // what was wrong, for the log
+    };
 
     // The live record every part of the game reads and changes.
     Database database;
@@ -90,6 +100,22 @@ public:
 
     std::string SaveKey() const;
     std::string PreviousKey() const;
+    // The save an import replaced, kept until the next import so that one can be undone.
+    std::string BeforeImportKey() const;
+
+    // The save as one line for the player to keep (SaveTransfer), stamped now.
+    std::string ExportLine() const;
+    // Checks the line as a load would and stores it in place of the save, the save it replaces
+    // becoming the previous generation and the one kept before the import. Nothing more is
+    // written after a stored import: the game plays on the record it loaded until it starts
+    // again on the imported one.
+    ImportReport Import(std::string_view line);
+    // Whether an import can be undone, and undoing it: an import of the save it replaced.
+    bool CanUndoImport();
+    ImportReport UndoImport();
+    // When the save was last written, or the time the loaded save was written; empty before
+    // a load or for a save never written.
+    std::optional<engine::WallTime> LastSaved() const { return lastSaved_; }
 
 private:
     struct Stored {
@@ -100,6 +126,7 @@ private:
 
     // The live record as it goes into the store.
     Database RecordToStore() const;
+    std::string CurrentText() const;
     Stored Read(const std::string& key);
     LoadReport StartNew(const Database& fresh);
     LoadReport RecoverDamaged(const Stored& damaged, std::string problem, const Database& fresh);
@@ -107,17 +134,23 @@ private:
     // Runs SaveRepair on the record just read from `text`; the text is kept aside when it
     // needed mending.
     void Mend(const std::string& text, LoadReport& report);
+    void NoteLoaded(LoadReport& report);
     // dataName.<kind>.<time>, unused so far.
     std::optional<std::string> FreeAsideKey(const char* kind);
     bool KeepAside(const std::string& asideKey, const Stored& damaged);
     bool Written(bool written);
 
+    // Tells the next load that its save came from an import.
+    std::string ImportedNoticeKey() const;
+
     std::string storedText_;  // the sound text the store holds under SaveKey, if known
     std::optional<engine::WallTime> pausedAt_;  // set while the game is in the background
+    std::optional<engine::WallTime> lastSaved_;
     double sinceSave_ = 0.0;
     bool loaded_ = false;
     bool writable_ = false;
     bool failing_ = false;
+    bool beforeImportKept_ = false;
 };
 
 }  // namespace state

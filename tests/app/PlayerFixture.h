@@ -76,6 +76,11 @@ protected:
         options.loadingSeconds = loadingSeconds;
         options.autosaveSeconds = autosaveSeconds;
         options.openUrl = openUrl;
+        options.setClipboard = [this](std::string text) {
+            clipboard = std::move(text);
+            return true;
+        };
+        options.getClipboard = [this] { return clipboard; };
         options.balanceFile = balanceFile;
         game = std::make_unique<app::GameScene>(options, clock, audio);
         ASSERT_TRUE(game->Start()) << game->Error();
@@ -247,6 +252,8 @@ protected:
     double autosaveSeconds = 30.0;
     // The system's link handler of the next start; none by default.
     std::function<bool(std::string)> openUrl;
+    // The system clipboard of the game, as the player copies and pastes.
+    std::optional<std::string> clipboard;
     // Set: the balancing file of the next start instead of the shipped one.
     std::filesystem::path balanceFile;
     std::unique_ptr<app::GameScene> game;
