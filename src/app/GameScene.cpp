@@ -53,6 +53,7 @@
 #include "shell/Loading.h"
 #include "shell/NoltAbout.h"
 #include "shell/Notification.h"
+#include "shell/Popup.h"
 #include "shell/Rating.h"
 #include "shell/SettingPopup.h"
 #include "shell/SoundManager.h"
@@ -465,9 +466,9 @@ void GameScene::BuildManagerScreens() {
     overview.restaurant = restaurant_;
     OverviewView::BuildButton(*scene_.Find("/BottomBar"), overview);
     overview_ = &overview;
-    CloseOnBack(managerScreen_->targetPopup, [this] { managerScreen_->Close(); });
-    CloseOnBack(parts.sale->popup, [sale = parts.sale] { sale->Cancel(); });
-    CloseOnBack(overview.overviewPopup, [this] { overview_->Close(); });
+    shell::Popup::CloseOnBack(managerScreen_->targetPopup, [this] { managerScreen_->Close(); });
+    shell::Popup::CloseOnBack(parts.sale->popup, [sale = parts.sale] { sale->Cancel(); });
+    shell::Popup::CloseOnBack(overview.overviewPopup, [this] { overview_->Close(); });
 }
 
 void GameScene::BuildUpgradePanels() {
@@ -477,9 +478,9 @@ void GameScene::BuildUpgradePanels() {
     // These two hook themselves to their station's upgrade button.
     auto& elevator = UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_);
     auto& restaurant = UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_);
-    CloseOnBack(kitchen.popup, [&kitchen] { kitchen.Close(); });
-    CloseOnBack(elevator.popup, [&elevator] { elevator.Close(); });
-    CloseOnBack(restaurant.popup, [&restaurant] { restaurant.Close(); });
+    shell::Popup::CloseOnBack(kitchen.popup, [&kitchen] { kitchen.Close(); });
+    shell::Popup::CloseOnBack(elevator.popup, [&elevator] { elevator.Close(); });
+    shell::Popup::CloseOnBack(restaurant.popup, [&restaurant] { restaurant.Close(); });
 }
 
 void GameScene::BuildBoosts() {
@@ -489,8 +490,9 @@ void GameScene::BuildBoosts() {
     boostManager_ = parts.boostManager;
     inventory_ = parts.inventory;
     // The inventory opens over the boost popup.
-    CloseOnBack(boostManager_->targetPopup, [this] { boostManager_->ShowPopup(false); });
-    CloseOnBack(inventory_->popup, [this] { inventory_->Show(false); });
+    shell::Popup::CloseOnBack(boostManager_->targetPopup,
+                              [this] { boostManager_->ShowPopup(false); });
+    shell::Popup::CloseOnBack(inventory_->popup, [this] { inventory_->Show(false); });
 }
 
 void GameScene::BuildRewards() {
@@ -508,8 +510,8 @@ void GameScene::BuildRewards() {
                                              clock_, *web_, game, nolt_->servers.TimeUrl());
     scene_.Find("/BottomBar/FreeDiamonds")->position.x = Layout::kFreeDiamondsButtonX;
     // Backing out of the earnings still pays them.
-    CloseOnBack(offline_->popup, [this] { offline_->Collect(); });
-    CloseOnBack(freeDiamonds_->popup, [this] { freeDiamonds_->ShowPopup(false); });
+    shell::Popup::CloseOnBack(offline_->popup, [this] { offline_->Collect(); });
+    shell::Popup::CloseOnBack(freeDiamonds_->popup, [this] { freeDiamonds_->ShowPopup(false); });
 }
 
 void GameScene::BuildShop() {
@@ -519,13 +521,13 @@ void GameScene::BuildShop() {
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
     shop_ = &ShopView::Build(scene_, *configuration_, std::move(hooks));
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
-    CloseOnBack(shop_->targetPopup, [this] { shop_->ShowPopup(false); });
+    shell::Popup::CloseOnBack(shop_->targetPopup, [this] { shop_->ShowPopup(false); });
     about_ = &AboutView::Build(scene_, openUrl_);
-    CloseOnBack(&about_->GetNode(), [this] { about_->onCloseClicked(); });
+    shell::Popup::CloseOnBack(&about_->GetNode(), [this] { about_->onCloseClicked(); });
     Node& popups = *scene_.Find("/Popups");
     Node& warning = WarningView::Build(popups, Widgets::BelowConfirm(popups),
                                        [this] { shop_->ShowPopup(true); });
-    CloseOnBack(&warning, [&warning] { warning.Hide(); });
+    shell::Popup::CloseOnBack(&warning, [&warning] { warning.Hide(); });
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
@@ -535,11 +537,7 @@ void GameScene::BuildRating() {
                                  [this](std::string url) { return host_->OpenWebAddress(url); });
     rating_->preferences = preferences_.get();
     barrier_->onBarrierCleared = [this] { rating_->Offer(); };
-    CloseOnBack(rating_->popup, [this] { rating_->Close(); });
-}
-
-void GameScene::CloseOnBack(engine::Node* popup, std::function<void()> close) {
-    backClosers_.push_back({popup, std::move(close)});
+    shell::Popup::CloseOnBack(rating_->popup, [this] { rating_->Close(); });
 }
 
 void GameScene::BuildToast() {
@@ -766,12 +764,8 @@ void GameScene::BackKey() {
         notification_->Cancel();
         return;
     }
-    // The popups built last lie on top, so they close first.
-    for (auto closer = backClosers_.rbegin(); closer != backClosers_.rend(); ++closer) {
-        if (closer->popup && closer->popup->IsShownInHierarchy()) {
-            closer->close();
-            return;
-        }
+    if (shell::Popup::BackKey(scene_.Root())) {
+        return;
     }
     if (settings_->popup->IsShown()) {
         settings_->Show(false);

@@ -168,8 +168,6 @@ private:
     void BuildRewards();
     void BuildShop();
     void BuildRating();
-    // Registers a popup the back key closes while it is shown; later ones close first.
-    void CloseOnBack(engine::Node* popup, std::function<void()> close);
     void BuildToast();
     void BuildAdOverlay();
     void BuildLoading();
@@ -242,11 +240,6 @@ private:
     shell::Rating* rating_ = nullptr;
     // The system's link handler, or a stand-in that logs where there is none.
     std::function<bool(std::string)> openUrl_;
-    struct BackCloser {
-        engine::Node* popup;
-        std::function<void()> close;
-    };
-    std::vector<BackCloser> backClosers_;
     advertisement::AdsControl* adsControl_ = nullptr;
     state::DataManager::LoadReport loadReport_;
     std::filesystem::path storeKeptAside_;

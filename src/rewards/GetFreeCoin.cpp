@@ -14,6 +14,7 @@
 #include "localization/NOLTLocalization.h"
 #include "rewards/TimeServiceAnswer.h"
 #include "shell/Notification.h"
+#include "shell/Popup.h"
 #include "shell/SoundManager.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
@@ -254,8 +255,7 @@ void GetFreeCoin::ShowPopup(bool value) {
         return;
     }
     if (value) {
-        shell::SoundManager::Instance().Play("Popup");
-        popup->Show();
+        shell::Popup::Open(popup);
     } else {
         popup->Hide();
     }
