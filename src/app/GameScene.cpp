@@ -28,6 +28,7 @@
 #include "app/Widgets.h"
 #include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
+#include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
 #include "localization/ConfirmString.h"
@@ -37,7 +38,6 @@
 #include "managers/screens/ManagerPopup.h"
 #include "managers/screens/OverviewPopup.h"
 #include "managers/screens/SellManagerPopup.h"
-#include "managers/slot/ManagerController.h"
 #include "panels/ElevatorPopup.h"
 #include "panels/KitchenPopup.h"
 #include "panels/RestaurantPopup.h"
@@ -733,19 +733,12 @@ void GameScene::ReturnToForeground() {
 
 void GameScene::PauseGame() {
     data_->OnPause();
-    boostManager_->SendToBackground();
-    barrier_->SendToBackground();
-    freeDiamonds_->OnBackground();
+    engine::Lifecycle::BroadcastBackground(scene_.Root());
 }
 
 void GameScene::ResumeGame() {
     data_->OnResume();
-    boostManager_->ReturnToForeground();
-    barrier_->ReturnToForeground();
-    for (auto* slot : scene_.Root().GetComponentsInChildren<managers::ManagerController>()) {
-        slot->ReturnToForeground();
-    }
-    freeDiamonds_->OnReturn();
+    engine::Lifecycle::BroadcastForeground(scene_.Root());
 }
 
 // Quitting while the game loads writes nothing: the save has not even been read.

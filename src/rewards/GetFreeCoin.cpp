@@ -48,19 +48,19 @@ void GetFreeCoin::Start() {
         return;
     }
     freeCoinData = &database->freeCashData;
-    OnReturn();
+    ReturnToForeground();
 }
 
-void GetFreeCoin::OnReturn() {
+void GetFreeCoin::ReturnToForeground() {
     if (!freeCoinData) {
         return;
     }
     // One answer at a time: a return before the last answer came asks afresh.
-    OnBackground();
+    SendToBackground();
     initializing_ = tasks_.Start(Initialize());
 }
 
-void GetFreeCoin::OnBackground() {
+void GetFreeCoin::SendToBackground() {
     if (cooldown) {
         cooldown = false;
         cooldowing.Stop();
