@@ -51,7 +51,6 @@
 #include "rewards/OfflinePopup.h"
 #include "rewards/ShopManager.h"
 #include "shell/Loading.h"
-#include "shell/NoltAbout.h"
 #include "shell/Notification.h"
 #include "shell/Popup.h"
 #include "shell/Rating.h"
@@ -465,22 +464,15 @@ void GameScene::BuildManagerScreens() {
     overview.elevator = elevator_;
     overview.restaurant = restaurant_;
     OverviewView::BuildButton(*scene_.Find("/BottomBar"), overview);
-    overview_ = &overview;
-    shell::Popup::CloseOnBack(managerScreen_->targetPopup, [this] { managerScreen_->Close(); });
-    shell::Popup::CloseOnBack(parts.sale->popup, [sale = parts.sale] { sale->Cancel(); });
-    shell::Popup::CloseOnBack(overview.overviewPopup, [this] { overview_->Close(); });
 }
 
 void GameScene::BuildUpgradePanels() {
     Node& popups = *scene_.Find("/Popups");
     auto& game = state::GameManager::Instance();
-    auto& kitchen = UpgradePanelView::BuildKitchenPopup(popups, game);
+    UpgradePanelView::BuildKitchenPopup(popups, game);
     // These two hook themselves to their station's upgrade button.
-    auto& elevator = UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_);
-    auto& restaurant = UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_);
-    shell::Popup::CloseOnBack(kitchen.popup, [&kitchen] { kitchen.Close(); });
-    shell::Popup::CloseOnBack(elevator.popup, [&elevator] { elevator.Close(); });
-    shell::Popup::CloseOnBack(restaurant.popup, [&restaurant] { restaurant.Close(); });
+    UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_);
+    UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_);
 }
 
 void GameScene::BuildBoosts() {
@@ -489,10 +481,6 @@ void GameScene::BuildBoosts() {
                          [this] { shop_->ShowPopup(true); });
     boostManager_ = parts.boostManager;
     inventory_ = parts.inventory;
-    // The inventory opens over the boost popup.
-    shell::Popup::CloseOnBack(boostManager_->targetPopup,
-                              [this] { boostManager_->ShowPopup(false); });
-    shell::Popup::CloseOnBack(inventory_->popup, [this] { inventory_->Show(false); });
 }
 
 void GameScene::BuildRewards() {
@@ -509,9 +497,6 @@ void GameScene::BuildRewards() {
     freeDiamonds_ = &FreeDiamondsView::Build(popups, *scene_.Find("/BottomBar"), loop_.Tasks(),
                                              clock_, *web_, game, nolt_->servers.TimeUrl());
     scene_.Find("/BottomBar/FreeDiamonds")->position.x = Layout::kFreeDiamondsButtonX;
-    // Backing out of the earnings still pays them.
-    shell::Popup::CloseOnBack(offline_->popup, [this] { offline_->Collect(); });
-    shell::Popup::CloseOnBack(freeDiamonds_->popup, [this] { freeDiamonds_->ShowPopup(false); });
 }
 
 void GameScene::BuildShop() {
@@ -521,13 +506,9 @@ void GameScene::BuildShop() {
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
     shop_ = &ShopView::Build(scene_, *configuration_, std::move(hooks));
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
-    shell::Popup::CloseOnBack(shop_->targetPopup, [this] { shop_->ShowPopup(false); });
-    about_ = &AboutView::Build(scene_, openUrl_);
-    shell::Popup::CloseOnBack(&about_->GetNode(), [this] { about_->onCloseClicked(); });
+    AboutView::Build(scene_, openUrl_);
     Node& popups = *scene_.Find("/Popups");
-    Node& warning = WarningView::Build(popups, Widgets::BelowConfirm(popups),
-                                       [this] { shop_->ShowPopup(true); });
-    shell::Popup::CloseOnBack(&warning, [&warning] { warning.Hide(); });
+    WarningView::Build(popups, Widgets::BelowConfirm(popups), [this] { shop_->ShowPopup(true); });
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
@@ -537,7 +518,6 @@ void GameScene::BuildRating() {
                                  [this](std::string url) { return host_->OpenWebAddress(url); });
     rating_->preferences = preferences_.get();
     barrier_->onBarrierCleared = [this] { rating_->Offer(); };
-    shell::Popup::CloseOnBack(rating_->popup, [this] { rating_->Close(); });
 }
 
 void GameScene::BuildToast() {
@@ -758,10 +738,6 @@ void GameScene::BackKey() {
         return;
     }
     if (shell::Popup::BackKey(scene_.Root())) {
-        return;
-    }
-    if (settings_->popup->IsShown()) {
-        settings_->Show(false);
         return;
     }
     mainScreen_->OnBackKey();

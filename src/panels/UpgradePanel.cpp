@@ -44,7 +44,7 @@ void UpgradePanel::Show() {
     }
     Render();
     if (popup && !popup->IsShown()) {
-        shell::Popup::Open(popup);
+        shell::Popup::Open(popup, [this] { Close(); });
     }
 }
 

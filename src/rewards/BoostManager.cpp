@@ -302,7 +302,7 @@ void BoostManager::ShowPopup(bool value) {
         return;
     }
     if (value) {
-        shell::Popup::Open(targetPopup);
+        shell::Popup::Open(targetPopup, [this] { ShowPopup(false); });
     } else {
         targetPopup->Hide();
         shell::Tracking::Instance().UI_Interaction("BoostPopup", "ClosePopup");

@@ -255,7 +255,7 @@ void GetFreeCoin::ShowPopup(bool value) {
         return;
     }
     if (value) {
-        shell::Popup::Open(popup);
+        shell::Popup::Open(popup, [this] { ShowPopup(false); });
     } else {
         popup->Hide();
     }

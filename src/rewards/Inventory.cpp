@@ -48,7 +48,7 @@ void Inventory::Show(bool value) {
         return;
     }
     if (value) {
-        shell::Popup::Open(popup);
+        shell::Popup::Open(popup, [this] { Show(false); });
     } else {
         popup->Hide();
         shell::Tracking::Instance().UI_Interaction("InventoryPopup", "ClosePopup");

@@ -144,7 +144,7 @@ void ShopManager::ShowPopup(bool value) {
     }
     Start();
     ShowCoinProducts();
-    shell::Popup::Open(targetPopup);
+    shell::Popup::Open(targetPopup, [this] { ShowPopup(false); });
 }
 
 void ShopManager::BuyCoin(int32_t index) {

@@ -66,7 +66,7 @@ void Notification::Confirm(std::function<void()> action, std::string text) {
     if (confirm) {
         confirm->SetText(std::move(text));
     }
-    Popup::Open(confirmPopup);
+    Popup::Open(confirmPopup, [this] { Cancel(); });
 }
 
 void Notification::Apply() {

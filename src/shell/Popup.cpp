@@ -1,15 +1,25 @@
 #include "shell/Popup.h"
 
+#include <vector>
+
 #include "engine/Node.h"
 #include "shell/SoundManager.h"
 
 namespace shell {
 
-void Popup::Open(engine::Node* window) {
+void Popup::Open(engine::Node* window, std::function<void()> close) {
     SoundManager::Instance().Play("Popup");
-    if (window) {
-        window->Show();
+    Show(window, std::move(close));
+}
+
+void Popup::Show(engine::Node* window, std::function<void()> close) {
+    if (!window) {
+        return;
     }
+    if (close) {
+        CloseOnBack(window, std::move(close));
+    }
+    window->Show();
 }
 
 void Popup::CloseOnBack(engine::Node* window, std::function<void()> close) {
@@ -27,10 +37,16 @@ void Popup::CloseOnBack(engine::Node* window, std::function<void()> close) {
 bool Popup::BackKey(const engine::Node& root) {
     const std::vector<Popup*> popups = root.GetComponentsInChildren<Popup>();
     for (auto popup = popups.rbegin(); popup != popups.rend(); ++popup) {
-        if ((*popup)->close_ && (*popup)->GetNode().IsShownInHierarchy()) {
-            (*popup)->close_();
-            return true;
+        engine::Node& window = (*popup)->GetNode();
+        if (!window.IsShownInHierarchy()) {
+            continue;
         }
+        if ((*popup)->close_) {
+            (*popup)->close_();
+        } else {
+            window.Hide();
+        }
+        return true;
     }
     return false;
 }

@@ -14,7 +14,7 @@ void SetPicture(engine::Picture* picture, const SettingPopup::Sprite& sprite) {
 
 void SettingPopup::Show(bool value) {
     if (value) {
-        Popup::Open(popup);
+        Popup::Open(popup, [this] { Show(false); });
     } else if (popup) {
         popup->Hide();
     }

@@ -110,7 +110,7 @@ void ManagerPopup::Open() {
         ShowWaitingCards(*kind);
     }
     OnCashChange(Cash());
-    shell::Popup::Open(targetPopup);
+    shell::Popup::Open(targetPopup, [this] { Close(); });
 }
 
 void ManagerPopup::ShowSeatedCard() {

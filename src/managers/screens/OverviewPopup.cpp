@@ -55,7 +55,7 @@ void OverviewPopup::Show() {
     GameUtilities::String::ToText(totalExtractionText,
                                   GameUtilities::Currencies::Convert(total) + "/s");
     ShowButton(ready > 0);
-    shell::Popup::Open(overviewPopup);
+    shell::Popup::Open(overviewPopup, [this] { Close(); });
 }
 
 bool OverviewPopup::AddRow(state::ManagerProfile* seated, Location location, double totalExtraction,

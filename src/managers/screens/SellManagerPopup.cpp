@@ -30,7 +30,7 @@ void SellManagerPopup::Show(state::ManagerProfile& profile, std::function<void()
         economy::GameUtilities::String::ToText(
             *price, economy::GameUtilities::Currencies::Convert(profile.price));
     }
-    shell::Popup::Open(popup);
+    shell::Popup::Open(popup, [this] { Cancel(); });
 }
 
 void SellManagerPopup::Sell(bool value) {
