@@ -71,19 +71,26 @@ TEST_F(PopupTest, TheBackKeyClosesTheTopMostShownWindowFirst) {
     EXPECT_FALSE(Popup::BackKey(scene.Root())) << "nothing is left to close";
 }
 
-// Registering again replaces the close instead of adding a second one.
-TEST_F(PopupTest, ANewCloseReplacesTheOld) {
-    engine::Node& window = Window(scene.Root(), "Offline");
+// Opening with a close replaces the one set before; a window whose owner gave none is hidden.
+TEST_F(PopupTest, TheCloseGivenAtOpeningWinsAndWithoutOneTheWindowHides) {
+    engine::Node& offline = Window(scene.Root(), "Offline");
     bool collected = false;
-    Popup::CloseOnBack(&window, [&] {
+    Popup::Show(&offline, [&] {
         collected = true;
-        window.Hide();
+        offline.Hide();
     });
-    window.Show();
     EXPECT_TRUE(Popup::BackKey(scene.Root()));
     EXPECT_TRUE(collected);
     EXPECT_TRUE(closed.empty());
-    EXPECT_EQ(window.GetComponentsInChildren<Popup>().size(), 1u);
+    EXPECT_EQ(offline.GetComponentsInChildren<Popup>().size(), 1u);
+    EXPECT_TRUE(audio.Effects().empty()) << "showing quietly plays no sound";
+
+    EXPECT_FALSE(Popup::BackKey(scene.Root())) << "no window shows";
+
+    engine::Node& about = scene.Root().AddChild("About");
+    about.AddComponent<Popup>();
+    EXPECT_TRUE(Popup::BackKey(scene.Root()));
+    EXPECT_FALSE(about.IsShown());
 }
 
 }  // namespace
