@@ -659,14 +659,10 @@ void GameScene::StartGame() {
     inventory_->Start(data_->database.item);
     game.Start();
     managerScreen_->Start();
-    freeDiamonds_->Start();
-    shop_->Start();
     shell::SoundManager::Instance().Start(data_->database.soundSetting);
     tracking.Start(*preferences_);
-
-    for (auto* captions : scene_.Root().GetComponentsInChildren<localization::LabelStrings>()) {
-        captions->Start();
-    }
+    // The free diamonds, the shop and every screen's captions.
+    engine::Lifecycle::BroadcastStart(scene_.Root());
     playing_ = true;
 }
 

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+void Lifecycle::BroadcastStart(const Node& root) {
+    for (Lifecycle* listener : root.GetComponentsInChildren<Lifecycle>()) {
+        listener->Start();
+    }
+}
+
 void Lifecycle::BroadcastBackground(const Node& root) {
     for (Lifecycle* listener : root.GetComponentsInChildren<Lifecycle>()) {
         listener->SendToBackground();

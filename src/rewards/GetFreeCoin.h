@@ -38,7 +38,7 @@ public:
                 engine::WebClient& web);
 
     // Binds the save record's free-reward data and asks for the time. Once, after wiring.
-    void Start();
+    void Start() override;
     // Back from the background: asks for the time again, which restarts a cool-down from
     // its time stamp.
     void ReturnToForeground() override;

@@ -1,4 +1,4 @@
-// The background and foreground broadcast: every component under the root that has the
+// The start, background and foreground broadcasts: every component under the root that has the
 // lifecycle base hears it, hidden ones too, in the order of the tree; others are passed by.
 
 #include <gmock/gmock.h>
@@ -18,6 +18,7 @@ class Listener : public engine::Component, public engine::Lifecycle {
 public:
     Listener(std::vector<std::string>& heard, std::string name)
         : heard_(heard), name_(std::move(name)) {}
+    void Start() override { heard_.push_back(name_ + " starts"); }
     void SendToBackground() override { heard_.push_back(name_ + " away"); }
     void ReturnToForeground() override { heard_.push_back(name_ + " back"); }
 
@@ -26,7 +27,7 @@ private:
     std::string name_;
 };
 
-TEST(LifecycleTest, EveryListenerUnderTheRootHearsBothInTreeOrder) {
+TEST(LifecycleTest, EveryListenerUnderTheRootHearsEachInTreeOrder) {
     engine::Scene scene;
     std::vector<std::string> heard;
     engine::Node& floor = scene.Root().AddChild("Floor");
@@ -37,9 +38,11 @@ TEST(LifecycleTest, EveryListenerUnderTheRootHearsBothInTreeOrder) {
     scene.Root().AddChild("Plain").AddComponent<engine::Component>();
     scene.Root().AddChild("Barrier").AddComponent<Listener>(heard, "barrier");
 
+    engine::Lifecycle::BroadcastStart(scene.Root());
     engine::Lifecycle::BroadcastBackground(scene.Root());
     engine::Lifecycle::BroadcastForeground(scene.Root());
-    EXPECT_THAT(heard, testing::ElementsAre("floor away", "seat away", "barrier away", "floor back",
+    EXPECT_THAT(heard, testing::ElementsAre("floor starts", "seat starts", "barrier starts",
+                                            "floor away", "seat away", "barrier away", "floor back",
                                             "seat back", "barrier back"));
 }
 
