@@ -29,6 +29,7 @@
 #include "app/Widgets.h"
 #include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
+#include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
 #include "localization/ConfirmString.h"
@@ -38,7 +39,6 @@
 #include "managers/screens/ManagerPopup.h"
 #include "managers/screens/OverviewPopup.h"
 #include "managers/screens/SellManagerPopup.h"
-#include "managers/slot/ManagerController.h"
 #include "panels/ElevatorPopup.h"
 #include "panels/KitchenPopup.h"
 #include "panels/RestaurantPopup.h"
@@ -52,8 +52,8 @@
 #include "rewards/OfflinePopup.h"
 #include "rewards/ShopManager.h"
 #include "shell/Loading.h"
-#include "shell/NoltAbout.h"
 #include "shell/Notification.h"
+#include "shell/Popup.h"
 #include "shell/Rating.h"
 #include "shell/SettingPopup.h"
 #include "shell/SoundManager.h"
@@ -476,22 +476,15 @@ void GameScene::BuildManagerScreens() {
     overview.elevator = elevator_;
     overview.restaurant = restaurant_;
     OverviewView::BuildButton(*scene_.Find("/BottomBar"), overview);
-    overview_ = &overview;
-    CloseOnBack(managerScreen_->targetPopup, [this] { managerScreen_->Close(); });
-    CloseOnBack(parts.sale->popup, [sale = parts.sale] { sale->Cancel(); });
-    CloseOnBack(overview.overviewPopup, [this] { overview_->Close(); });
 }
 
 void GameScene::BuildUpgradePanels() {
     Node& popups = *scene_.Find("/Popups");
     auto& game = state::GameManager::Instance();
-    auto& kitchen = UpgradePanelView::BuildKitchenPopup(popups, game);
+    UpgradePanelView::BuildKitchenPopup(popups, game);
     // These two hook themselves to their station's upgrade button.
-    auto& elevator = UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_);
-    auto& restaurant = UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_);
-    CloseOnBack(kitchen.popup, [&kitchen] { kitchen.Close(); });
-    CloseOnBack(elevator.popup, [&elevator] { elevator.Close(); });
-    CloseOnBack(restaurant.popup, [&restaurant] { restaurant.Close(); });
+    UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_);
+    UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_);
 }
 
 void GameScene::BuildBoosts() {
@@ -500,9 +493,6 @@ void GameScene::BuildBoosts() {
                          [this] { shop_->ShowPopup(true); });
     boostManager_ = parts.boostManager;
     inventory_ = parts.inventory;
-    // The inventory opens over the boost popup.
-    CloseOnBack(boostManager_->targetPopup, [this] { boostManager_->ShowPopup(false); });
-    CloseOnBack(inventory_->popup, [this] { inventory_->Show(false); });
 }
 
 void GameScene::BuildRewards() {
@@ -519,9 +509,6 @@ void GameScene::BuildRewards() {
     freeDiamonds_ = &FreeDiamondsView::Build(popups, *scene_.Find("/BottomBar"), loop_.Tasks(),
                                              clock_, *web_, game, nolt_->servers.TimeUrl());
     scene_.Find("/BottomBar/FreeDiamonds")->position.x = Layout::kFreeDiamondsButtonX;
-    // Backing out of the earnings still pays them.
-    CloseOnBack(offline_->popup, [this] { offline_->Collect(); });
-    CloseOnBack(freeDiamonds_->popup, [this] { freeDiamonds_->ShowPopup(false); });
 }
 
 void GameScene::BuildShop() {
@@ -531,13 +518,9 @@ void GameScene::BuildShop() {
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
     shop_ = &ShopView::Build(scene_, *configuration_, std::move(hooks));
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
-    CloseOnBack(shop_->targetPopup, [this] { shop_->ShowPopup(false); });
-    about_ = &AboutView::Build(scene_, openUrl_);
-    CloseOnBack(&about_->GetNode(), [this] { about_->onCloseClicked(); });
+    AboutView::Build(scene_, openUrl_);
     Node& popups = *scene_.Find("/Popups");
-    Node& warning = WarningView::Build(popups, Widgets::BelowConfirm(popups),
-                                       [this] { shop_->ShowPopup(true); });
-    CloseOnBack(&warning, [&warning] { warning.Hide(); });
+    WarningView::Build(popups, Widgets::BelowConfirm(popups), [this] { shop_->ShowPopup(true); });
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
@@ -547,11 +530,6 @@ void GameScene::BuildRating() {
                                  [this](std::string url) { return host_->OpenWebAddress(url); });
     rating_->preferences = preferences_.get();
     barrier_->onBarrierCleared = [this] { rating_->Offer(); };
-    CloseOnBack(rating_->popup, [this] { rating_->Close(); });
-}
-
-void GameScene::CloseOnBack(engine::Node* popup, std::function<void()> close) {
-    backClosers_.push_back({popup, std::move(close)});
 }
 
 void GameScene::BuildToast() {
@@ -693,14 +671,10 @@ void GameScene::StartGame() {
     inventory_->Start(data_->database.item);
     game.Start();
     managerScreen_->Start();
-    freeDiamonds_->Start();
-    shop_->Start();
     shell::SoundManager::Instance().Start(data_->database.soundSetting);
     tracking.Start(*preferences_);
-
-    for (auto* captions : scene_.Root().GetComponentsInChildren<localization::LabelStrings>()) {
-        captions->Start();
-    }
+    // The free diamonds, the shop and every screen's captions.
+    engine::Lifecycle::BroadcastStart(scene_.Root());
     playing_ = true;
 }
 
@@ -747,19 +721,12 @@ void GameScene::ReturnToForeground() {
 
 void GameScene::PauseGame() {
     data_->OnPause();
-    boostManager_->SendToBackground();
-    barrier_->SendToBackground();
-    freeDiamonds_->OnBackground();
+    engine::Lifecycle::BroadcastBackground(scene_.Root());
 }
 
 void GameScene::ResumeGame() {
     data_->OnResume();
-    boostManager_->ReturnToForeground();
-    barrier_->ReturnToForeground();
-    for (auto* slot : scene_.Root().GetComponentsInChildren<managers::ManagerController>()) {
-        slot->ReturnToForeground();
-    }
-    freeDiamonds_->OnReturn();
+    engine::Lifecycle::BroadcastForeground(scene_.Root());
 }
 
 // Quitting while the game loads writes nothing: the save has not even been read.
@@ -778,15 +745,7 @@ void GameScene::BackKey() {
         notification_->Cancel();
         return;
     }
-    // The popups built last lie on top, so they close first.
-    for (auto closer = backClosers_.rbegin(); closer != backClosers_.rend(); ++closer) {
-        if (closer->popup && closer->popup->IsShownInHierarchy()) {
-            closer->close();
-            return;
-        }
-    }
-    if (settings_->popup->IsShown()) {
-        settings_->Show(false);
+    if (shell::Popup::BackKey(scene_.Root())) {
         return;
     }
     mainScreen_->OnBackKey();

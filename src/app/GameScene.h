@@ -45,8 +45,7 @@ class MainScreenString;
 }
 namespace managers {
 class ManagerPopup;
-class OverviewPopup;
-}  // namespace managers
+}
 namespace production {
 class ElevatorController;
 class KitchenController;
@@ -59,9 +58,6 @@ class Inventory;
 class OfflinePopup;
 class ShopManager;
 }  // namespace rewards
-namespace Nolt {
-class NoltAbout;
-}
 namespace shell {
 class Notification;
 class Rating;
@@ -176,8 +172,6 @@ private:
     void BuildRewards();
     void BuildShop();
     void BuildRating();
-    // Registers a popup the back key closes while it is shown; later ones close first.
-    void CloseOnBack(engine::Node* popup, std::function<void()> close);
     void BuildToast();
     void BuildAdOverlay();
     void BuildLoading();
@@ -240,21 +234,14 @@ private:
     CashFeedbackView::Parts coins_;
     barrier::BarrierController* barrier_ = nullptr;
     managers::ManagerPopup* managerScreen_ = nullptr;
-    managers::OverviewPopup* overview_ = nullptr;
     rewards::BoostManager* boostManager_ = nullptr;
     rewards::Inventory* inventory_ = nullptr;
     rewards::OfflinePopup* offline_ = nullptr;
     rewards::GetFreeCoin* freeDiamonds_ = nullptr;
     rewards::ShopManager* shop_ = nullptr;
-    Nolt::NoltAbout* about_ = nullptr;
     shell::Rating* rating_ = nullptr;
     // The system's link handler, or a stand-in that logs where there is none.
     std::function<bool(std::string)> openUrl_;
-    struct BackCloser {
-        engine::Node* popup;
-        std::function<void()> close;
-    };
-    std::vector<BackCloser> backClosers_;
     advertisement::AdsControl* adsControl_ = nullptr;
     state::DataManager::LoadReport loadReport_;
     std::filesystem::path storeKeptAside_;

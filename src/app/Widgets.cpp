@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/Layout.h"
+#include "shell/Popup.h"
 
 namespace app {
 
@@ -50,6 +51,8 @@ engine::Node& Widgets::PopupLayer(engine::Node& parent, std::string name) {
     engine::Node& layer = Place(parent, std::move(name), Layout::kCanvasCentre, Layout::kCanvas);
     auto& shade = layer.AddComponent<engine::Panel>(kShade);
     shade.blocksInput = true;
+    // Backing out hides it, unless its owner says otherwise when it opens.
+    layer.AddComponent<shell::Popup>();
     layer.Hide();
     return layer;
 }

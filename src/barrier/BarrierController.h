@@ -13,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Label.h"
+#include "engine/Lifecycle.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
 #include "engine/Task.h"
@@ -32,7 +33,9 @@ class GameManager;
 
 namespace barrier {
 
-class BarrierController : public engine::Component, public state::FloorBarrier {
+class BarrierController : public engine::Component,
+                          public state::FloorBarrier,
+                          public engine::Lifecycle {
 public:
     // A button face as the art folder names it.
     struct Sprite {
@@ -84,8 +87,8 @@ public:
 
     // The game's lifecycle, called by the scene after the save at the pause. Only a return
     // that follows a trip to the background takes time off, so a stray call takes nothing.
-    void SendToBackground();
-    void ReturnToForeground();
+    void SendToBackground() override;
+    void ReturnToForeground() override;
 
     // The purchase panel's buttons.
     void UnlockKitchenWithCoin();

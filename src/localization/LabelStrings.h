@@ -8,6 +8,7 @@
 // Later shows, and later changes of the table, leave the texts alone.
 
 #include "engine/Component.h"
+#include "engine/Lifecycle.h"
 #include "localization/NOLTLocalization.h"
 
 namespace engine {
@@ -16,9 +17,9 @@ class Label;
 
 namespace localization {
 
-class LabelStrings : public engine::Component {
+class LabelStrings : public engine::Component, public engine::Lifecycle {
 public:
-    void Start();
+    void Start() override;
     void OnShown() override;
     bool Filled() const { return filled_; }
 

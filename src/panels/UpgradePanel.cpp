@@ -8,6 +8,7 @@
 #include "economy/NumberText.h"
 #include "economy/Rounding.h"
 #include "localization/NOLTLocalization.h"
+#include "shell/Popup.h"
 #include "shell/SoundManager.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
@@ -43,8 +44,7 @@ void UpgradePanel::Show() {
     }
     Render();
     if (popup && !popup->IsShown()) {
-        shell::SoundManager::Instance().Play("Popup");
-        popup->Show();
+        shell::Popup::Open(popup, [this] { Close(); });
     }
 }
 

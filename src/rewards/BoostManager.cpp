@@ -13,7 +13,7 @@
 #include "engine/TimeText.h"
 #include "localization/NOLTLocalization.h"
 #include "shell/Notification.h"
-#include "shell/SoundManager.h"
+#include "shell/Popup.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
 
@@ -302,8 +302,7 @@ void BoostManager::ShowPopup(bool value) {
         return;
     }
     if (value) {
-        shell::SoundManager::Instance().Play("Popup");
-        targetPopup->Show();
+        shell::Popup::Open(targetPopup, [this] { ShowPopup(false); });
     } else {
         targetPopup->Hide();
         shell::Tracking::Instance().UI_Interaction("BoostPopup", "ClosePopup");

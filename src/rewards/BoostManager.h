@@ -21,6 +21,7 @@
 #include "engine/Clock.h"
 #include "engine/Event.h"
 #include "engine/Label.h"
+#include "engine/Lifecycle.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
 #include "engine/Task.h"
@@ -36,7 +37,9 @@ class TaskScheduler;
 
 namespace rewards {
 
-class BoostManager : public state::Singleton<BoostManager>, public state::IncomeBoosts {
+class BoostManager : public state::Singleton<BoostManager>,
+                     public state::IncomeBoosts,
+                     public engine::Lifecycle {
 public:
     // The icon of a running boost item, by the multiplier it stands for.
     struct SpriteBoost {
@@ -63,8 +66,8 @@ public:
 
     // The game's lifecycle, called by the scene. Only a return that follows a trip to the
     // background catches up, so a stray call never takes the same time off twice.
-    void SendToBackground();
-    void ReturnToForeground();
+    void SendToBackground() override;
+    void ReturnToForeground() override;
 
     // Recomputes the multiplier and the time to the next boost's end, redraws the displays
     // and starts the countdown when something runs and it is stopped.

@@ -14,6 +14,7 @@
 #include "localization/NOLTLocalization.h"
 #include "rewards/TimeServiceAnswer.h"
 #include "shell/Notification.h"
+#include "shell/Popup.h"
 #include "shell/SoundManager.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
@@ -47,19 +48,19 @@ void GetFreeCoin::Start() {
         return;
     }
     freeCoinData = &database->freeCashData;
-    OnReturn();
+    ReturnToForeground();
 }
 
-void GetFreeCoin::OnReturn() {
+void GetFreeCoin::ReturnToForeground() {
     if (!freeCoinData) {
         return;
     }
     // One answer at a time: a return before the last answer came asks afresh.
-    OnBackground();
+    SendToBackground();
     initializing_ = tasks_.Start(Initialize());
 }
 
-void GetFreeCoin::OnBackground() {
+void GetFreeCoin::SendToBackground() {
     if (cooldown) {
         cooldown = false;
         cooldowing.Stop();
@@ -254,8 +255,7 @@ void GetFreeCoin::ShowPopup(bool value) {
         return;
     }
     if (value) {
-        shell::SoundManager::Instance().Play("Popup");
-        popup->Show();
+        shell::Popup::Open(popup, [this] { ShowPopup(false); });
     } else {
         popup->Hide();
     }

@@ -15,6 +15,7 @@
 #include "engine/Clock.h"
 #include "engine/Component.h"
 #include "engine/Label.h"
+#include "engine/Lifecycle.h"
 #include "engine/Node.h"
 #include "engine/Task.h"
 #include "engine/TaskGroup.h"
@@ -30,20 +31,20 @@ class WebRequest;
 
 namespace rewards {
 
-class GetFreeCoin : public engine::Component {
+class GetFreeCoin : public engine::Component, public engine::Lifecycle {
 public:
     // All three must outlive the panel.
     GetFreeCoin(engine::TaskScheduler& scheduler, const engine::Clock& clock,
                 engine::WebClient& web);
 
     // Binds the save record's free-reward data and asks for the time. Once, after wiring.
-    void Start();
+    void Start() override;
     // Back from the background: asks for the time again, which restarts a cool-down from
     // its time stamp.
-    void OnReturn();
+    void ReturnToForeground() override;
     // Into the background: the cool-down and a time request in flight stop; the next
-    // OnReturn picks them up from the save record.
-    void OnBackground();
+    // return picks them up from the save record.
+    void SendToBackground() override;
 
     // The daily claim button.
     void GetFreeCash();
@@ -56,7 +57,7 @@ public:
     // Opens (with the "Popup" sound) or closes the panel.
     void ShowPopup(bool value);
 
-    // Whether the time request of the last Start or OnReturn is still out.
+    // Whether the time request of the last Start or return is still out.
     bool AskingForTime() const { return initializing_.IsRunning(); }
 
     // The cool-down countdown runs.

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "rewards/InventoryItem.h"
-#include "shell/SoundManager.h"
+#include "shell/Popup.h"
 #include "shell/Tracking.h"
 
 namespace rewards {
@@ -48,8 +48,7 @@ void Inventory::Show(bool value) {
         return;
     }
     if (value) {
-        shell::SoundManager::Instance().Play("Popup");
-        popup->Show();
+        shell::Popup::Open(popup, [this] { Show(false); });
     } else {
         popup->Hide();
         shell::Tracking::Instance().UI_Interaction("InventoryPopup", "ClosePopup");

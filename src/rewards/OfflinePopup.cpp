@@ -9,6 +9,7 @@
 #include "production/CoinItemPool.h"
 #include "rewards/BoostManager.h"
 #include "shell/Notification.h"
+#include "shell/Popup.h"
 #include "shell/Tracking.h"
 #include "state/GameManager.h"
 
@@ -91,9 +92,8 @@ void OfflinePopup::Show() {
     offlineCashGain = gain;
     economy::GameUtilities::String::ToText(offlineCash, Currencies::Convert(gain));
     economy::GameUtilities::String::ToText(rewardedCash, Currencies::Convert(gain + gain));
-    if (popup) {
-        popup->Show();
-    }
+    // Backing out of the earnings still pays them.
+    shell::Popup::Show(popup, [this] { Collect(); });
 }
 
 void OfflinePopup::Close(int32_t factor) {

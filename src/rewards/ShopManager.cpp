@@ -13,6 +13,7 @@
 #include "production/CoinItemPool.h"
 #include "rewards/Inventory.h"
 #include "shell/Notification.h"
+#include "shell/Popup.h"
 #include "shell/SoundManager.h"
 #include "state/Database.h"
 #include "state/GameManager.h"
@@ -142,11 +143,8 @@ void ShopManager::ShowPopup(bool value) {
         return;
     }
     Start();
-    shell::SoundManager::Instance().Play("Popup");
     ShowCoinProducts();
-    if (targetPopup) {
-        targetPopup->Show();
-    }
+    shell::Popup::Open(targetPopup, [this] { ShowPopup(false); });
 }
 
 void ShopManager::BuyCoin(int32_t index) {

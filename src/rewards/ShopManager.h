@@ -11,6 +11,7 @@
 
 #include "economy/GameProcess.h"
 #include "engine/Component.h"
+#include "engine/Lifecycle.h"
 #include "engine/Node.h"
 #include "rewards/BoostProduct.h"
 #include "rewards/CoinProduct.h"
@@ -30,11 +31,11 @@ struct Database;
 
 namespace rewards {
 
-class ShopManager : public engine::Component {
+class ShopManager : public engine::Component, public engine::Lifecycle {
 public:
     // Fills every product's labels and hides the owned packs. Once, after wiring and after
     // the save record is loaded; the first ShowPopup does it when the scene did not.
-    void Start();
+    void Start() override;
 
     // true: the "Popup" sound, the coin amounts redrawn for the idle income of now, the
     // screen shown. false: hidden.

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Scene.h"
+#include "shell/Popup.h"
 #include "shell/SoundManager.h"
 
 namespace shell {
@@ -65,10 +66,7 @@ void Notification::Confirm(std::function<void()> action, std::string text) {
     if (confirm) {
         confirm->SetText(std::move(text));
     }
-    SoundManager::Instance().Play("Popup");
-    if (confirmPopup) {
-        confirmPopup->Show();
-    }
+    Popup::Open(confirmPopup, [this] { Cancel(); });
 }
 
 void Notification::Apply() {

@@ -2,6 +2,7 @@
 
 #include "engine/PreferenceStore.h"
 #include "engine/Scene.h"
+#include "shell/Popup.h"
 #include "shell/Tracking.h"
 
 namespace shell {
@@ -26,6 +27,9 @@ Rating::Rating()
       }) {}
 
 void Rating::Show(bool value) {
+    if (value) {
+        Popup::CloseOnBack(popup, [this] { Close(); });
+    }
     SetShown(value);
     if (value && rateShown) {
         rateShown();

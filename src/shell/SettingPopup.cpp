@@ -1,6 +1,6 @@
 #include "shell/SettingPopup.h"
 
-#include "shell/SoundManager.h"
+#include "shell/Popup.h"
 
 namespace shell {
 
@@ -14,10 +14,9 @@ void SetPicture(engine::Picture* picture, const SettingPopup::Sprite& sprite) {
 
 void SettingPopup::Show(bool value) {
     if (value) {
-        SoundManager::Instance().Play("Popup");
-    }
-    if (popup) {
-        popup->SetShown(value);
+        Popup::Open(popup, [this] { Show(false); });
+    } else if (popup) {
+        popup->Hide();
     }
 }
 

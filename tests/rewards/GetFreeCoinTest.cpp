@@ -70,7 +70,7 @@ protected:
 
     // Starts the panel (or brings it back) and waits for the time service's answer.
     void Begin(bool again = false) {
-        again ? panel->OnReturn() : panel->Start();
+        again ? panel->ReturnToForeground() : panel->Start();
         ASSERT_TRUE(PumpUntil([&] { return !panel->AskingForTime(); }));
     }
 
@@ -182,7 +182,7 @@ TEST_F(GetFreeCoinTest, WithoutATimeFromTheServiceNeitherTheDayNorTheSeriesIsChe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        panel->OnBackground();
+        panel->SendToBackground();
         UseServer(server.Origin());
         clock.Set(At("2024-04-01 12:00:00"));
         Free().free = false;
@@ -261,7 +261,7 @@ TEST_F(GetFreeCoinTest, OnlyAVideoThatEarnedItsRewardCountsAndAFullSeriesPaysNoM
 
     // No video to show.
     Free().watchAds = 0;
-    panel->OnBackground();
+    panel->SendToBackground();
     video.ready = false;
     audio.ClearEffects();
     panel->WatchAdsFreeCash();
@@ -305,7 +305,7 @@ TEST_F(GetFreeCoinTest, AReturnPicksTheCoolDownUpFromItsTimeStamp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        panel->OnBackground();
+        panel->SendToBackground();
         clock.Set(At("2024-04-01 13:10:00"));
         Free().free = false;
         SeriesFullSince("2024-04-01 12:00:00");
@@ -315,7 +315,7 @@ TEST_F(GetFreeCoinTest, AReturnPicksTheCoolDownUpFromItsTimeStamp) {
         Seconds(10.5);
         ASSERT_EQ(Remaining(), "49m50s");
 
-        panel->OnBackground();
+        panel->SendToBackground();
         EXPECT_FALSE(panel->cooldown);
         clock.Advance(std::chrono::minutes(20));
         Seconds(5.0);
@@ -365,7 +365,7 @@ TEST_F(GetFreeCoinTest, AskingAgainBeforeTheAnswerCameCountsOnlyTheFreshAnswer) 
     ServiceSays("2024-04-01 12:00:00");
     panel->Start();
     ServiceSays("2024-04-02 12:00:00");
-    panel->OnReturn();
+    panel->ReturnToForeground();
     ASSERT_TRUE(PumpUntil([&] { return !panel->AskingForTime(); }));
     EXPECT_TRUE(Free().free) << "the replaced request's answer was taken";
     EXPECT_GE(asked.load(), 1);

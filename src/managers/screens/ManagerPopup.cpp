@@ -16,6 +16,7 @@
 #include "production/KitchenController.h"
 #include "production/RestaurantController.h"
 #include "shell/Notification.h"
+#include "shell/Popup.h"
 #include "shell/SoundManager.h"
 #include "shell/Tracking.h"
 #include "state/TutorialSteps.h"
@@ -109,8 +110,7 @@ void ManagerPopup::Open() {
         ShowWaitingCards(*kind);
     }
     OnCashChange(Cash());
-    shell::SoundManager::Instance().Play("Popup");
-    engine::Node::SetShownIfPresent(targetPopup, true);
+    shell::Popup::Open(targetPopup, [this] { Close(); });
 }
 
 void ManagerPopup::ShowSeatedCard() {

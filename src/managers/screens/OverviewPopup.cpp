@@ -6,7 +6,7 @@
 #include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
 #include "production/RestaurantController.h"
-#include "shell/SoundManager.h"
+#include "shell/Popup.h"
 #include "shell/Tracking.h"
 
 namespace managers {
@@ -55,10 +55,7 @@ void OverviewPopup::Show() {
     GameUtilities::String::ToText(totalExtractionText,
                                   GameUtilities::Currencies::Convert(total) + "/s");
     ShowButton(ready > 0);
-    shell::SoundManager::Instance().Play("Popup");
-    if (overviewPopup) {
-        overviewPopup->Show();
-    }
+    shell::Popup::Open(overviewPopup, [this] { Close(); });
 }
 
 bool OverviewPopup::AddRow(state::ManagerProfile* seated, Location location, double totalExtraction,

@@ -7,7 +7,7 @@
 #include "localization/NOLTLocalization.h"
 #include "managers/screens/ManagerDescription.h"
 #include "shell/Notification.h"
-#include "shell/SoundManager.h"
+#include "shell/Popup.h"
 #include "shell/Tracking.h"
 
 namespace managers {
@@ -30,10 +30,7 @@ void SellManagerPopup::Show(state::ManagerProfile& profile, std::function<void()
         economy::GameUtilities::String::ToText(
             *price, economy::GameUtilities::Currencies::Convert(profile.price));
     }
-    shell::SoundManager::Instance().Play("Popup");
-    if (popup) {
-        popup->Show();
-    }
+    shell::Popup::Open(popup, [this] { Cancel(); });
 }
 
 void SellManagerPopup::Sell(bool value) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/Label.h"
+#include "engine/Lifecycle.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
 #include "engine/SkeletonAnimation.h"
@@ -24,7 +25,9 @@ class TaskScheduler;
 
 namespace managers {
 
-class ManagerController : public engine::Component, public state::ManagerSlot {
+class ManagerController : public engine::Component,
+                          public state::ManagerSlot,
+                          public engine::Lifecycle {
 public:
     // `clock` gives "now" for the skill timers' start times; both must outlive the slot.
     ManagerController(engine::TaskScheduler& tasks, const engine::Clock& clock);
@@ -55,7 +58,7 @@ public:
     // Back from the background: the time away counts against the running boost or cooldown
     // at once, as it would at the next start, instead of the timers resuming where they
     // stood when the game went away.
-    void ReturnToForeground();
+    void ReturnToForeground() override;
 
     // ManagerSlot
     bool HasManager() const override { return hasManager; }
