@@ -174,6 +174,13 @@ void WindowFrontEnd::StepInFrames(GameScene& game, double seconds) {
 
 double WindowFrontEnd::RealSecondsSinceLastFrame() {
     const uint64_t now = SDL_GetPerformanceCounter();
+    // The time before the first frame (the window opened while a game was still being made)
+    // is nobody's: the first frame comes at once and counts none of it.
+    if (!framed_) {
+        framed_ = true;
+        lastFrame_ = now;
+        return 0.0;
+    }
     double seconds =
         static_cast<double>(now - lastFrame_) / static_cast<double>(SDL_GetPerformanceFrequency());
     if (!focused_ && seconds < kUnfocusedFrameSeconds) {

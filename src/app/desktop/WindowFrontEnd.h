@@ -70,6 +70,7 @@ private:
     std::optional<engine::InputRouter> router_;
     const engine::Node* routedRoot_ = nullptr;
     uint64_t lastFrame_ = 0;
+    bool framed_ = false;
     // Until told otherwise the window counts as looked at: without a window manager it may
     // never be told that it has the focus.
     bool focused_ = true;
