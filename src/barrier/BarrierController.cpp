@@ -108,6 +108,7 @@ void BarrierController::UnlockKitchenWithCoin() {
     }
     const double price = FloorCashPrice();
     if (Cash() < price) {
+        shell::Notification::Instance().NotEnoughCash();
         return;
     }
     GameManager& game = Hub();
@@ -164,6 +165,7 @@ void BarrierController::StartProcess() {
     }
     const double price = BarrierCashPrice();
     if (Cash() < price) {
+        shell::Notification::Instance().NotEnoughCash();
         return;
     }
     Hub().SetCash(-price);

@@ -8,6 +8,7 @@
 #include "economy/NumberText.h"
 #include "economy/Rounding.h"
 #include "localization/NOLTLocalization.h"
+#include "shell/Notification.h"
 #include "shell/Popup.h"
 #include "shell/SoundManager.h"
 #include "shell/Tracking.h"
@@ -67,7 +68,11 @@ void UpgradePanel::Upgrade() {
     const int32_t level = SavedLevel();
     const int32_t step = EffectiveStep();
     const double price = Price(step);
-    if (Cash() < price || level + step > MaxLevel()) {
+    if (level + step > MaxLevel()) {
+        return;
+    }
+    if (Cash() < price) {
+        shell::Notification::Instance().NotEnoughCash();
         return;
     }
     game_.SetDiamond(Process().GetDiamondBonus(level + step, level, kind_.location));

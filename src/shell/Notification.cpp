@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Scene.h"
+#include "localization/NOLTLocalization.h"
 #include "shell/Popup.h"
 #include "shell/SoundManager.h"
 
@@ -54,6 +55,14 @@ void Notification::ShowToast(std::string text) {
     if (warningPopup) {
         warningPopup->Show();
     }
+}
+
+void Notification::NotEnoughCash() {
+    if (notEnoughCashPopup) {
+        Popup::Open(notEnoughCashPopup);
+        return;
+    }
+    WarningWithSound(Nolt::NOLTLocalization::getString("notenoughcoin"));
 }
 
 void Notification::WarningWithSound(std::string text) {

@@ -30,6 +30,10 @@ public:
     void Hold(std::string text);
     void Release();
 
+    // A purchase refused for want of cash: opens the not-enough-cash window when the scene
+    // has one, else says "notenoughcoin" in the toast.
+    void NotEnoughCash();
+
     // Opens the dialog with the "Popup" sound; `done` runs if the player confirms. A second
     // call while the dialog is open replaces the text and the pending action.
     void Confirm(std::function<void()> done, std::string text);
@@ -44,6 +48,7 @@ public:
     engine::Label* warning = nullptr;
     engine::Node* warningPopup = nullptr;
     engine::Node* confirmPopup = nullptr;
+    engine::Node* notEnoughCashPopup = nullptr;
     // The pending action; empty when no dialog waits for an answer.
     std::function<void()> done;
     // How long a toast stays, in seconds of game time.

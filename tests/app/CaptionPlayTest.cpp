@@ -1,5 +1,6 @@
 // Captions the game scene takes from caption components rather than from its builders: the
-// not-enough-cash warning's title, and the assign and unassign buttons of each manager card.
+// not-enough-cash warning's title (the window a purchase opens when the cash is short), and the
+// assign and unassign buttons of each manager card.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ protected:
 TEST_F(CaptionPlayTest, TheWarningTitleAndTheManagerCardCaptionsComeFromTheirComponents) {
     state::Database save = NewSave();
     save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
+    save.cash = 0.0;
     state::ManagerProfile waiting;
     waiting.location = Location::Restaurant;
     save.restaurant[0].profile.push_back(waiting);
@@ -37,7 +39,11 @@ TEST_F(CaptionPlayTest, TheWarningTitleAndTheManagerCardCaptionsComeFromTheirCom
         StoreSave(save);
         Launch();
 
-        At("/Popups/NotEnoughCash").Show();
+        ASSERT_TRUE(Click("/World/Stack/Tower/Restaurant/Upgrade"));
+        ASSERT_TRUE(Click("/Popups/RestaurantPopup/Window/Upgrade"));
+        EXPECT_EQ(Current().restaurant.level, 1) << "nothing bought without the cash";
+        ASSERT_TRUE(Shown("/Popups/NotEnoughCash")) << "the refusal says why";
+        ASSERT_TRUE(Click("/Popups/RestaurantPopup/Window/Close"));
         EXPECT_EQ(TextAt("/Popups/NotEnoughCash/Window/Title"), Text("notenoughcoin"));
         EXPECT_NE(Text("notenoughcoin"), "notenoughcoin");
         ASSERT_TRUE(Click("/Popups/NotEnoughCash/Window/Shop"));

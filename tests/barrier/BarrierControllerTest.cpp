@@ -425,14 +425,14 @@ TEST_F(BarrierControllerTest, ShortCashOrDiamondsAreRefused) {
         double cash;
         int32_t diamonds;
         std::function<void(barrier::BarrierController&)> tap;
-        const char* toast;  // empty: refused silently, the grey button says it
+        const char* toast;  // what the refusal says
     };
     using C = barrier::BarrierController;
     const Case cases[] = {
         {"a floor, cash short", 4, BarrierState::Locked, kFloor4 - 1, 0,
-         [](C& b) { b.UnlockKitchenWithCoin(); }, ""},
+         [](C& b) { b.UnlockKitchenWithCoin(); }, "Not enough cash!"},
         {"a barrier, cash short", 5, BarrierState::Locked, kBarrierAt5 - 1, 0,
-         [](C& b) { b.StartProcess(); }, ""},
+         [](C& b) { b.StartProcess(); }, "Not enough cash!"},
         {"a floor, diamonds short", 4, BarrierState::Locked, 0, 53,
          [](C& b) { b.UnlockKitchenWithDiamond(); }, "Not enough diamonds!"},
         {"a finish, diamonds short", 5, BarrierState::Process, 0, 0,

@@ -231,6 +231,7 @@ void ManagerPopup::HireManagerApply(bool noJunior) {
     }
     const double price = noJunior ? 0.0 : Price();
     if (!noJunior && Cash() < price) {
+        shell::Notification::Instance().NotEnoughCash();
         return;
     }
     // The list owns the record; the seat and the card keep its address.
