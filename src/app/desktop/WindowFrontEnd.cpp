@@ -104,6 +104,9 @@ void WindowFrontEnd::Deliver(const engine::desktop::WindowEvents& events, GameSc
         game.BackKey();
     }
     if (events.quit) {
+        if (onQuitAsked_) {
+            onQuitAsked_();
+        }
         game.Quit();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,10 @@ public:
     void Frame(GameScene& game);
 
     engine::desktop::Window& Window() { return *window_; }
+
+    // Runs when the player asks to quit (Ctrl+Q, the window's close), just before the game
+    // saves and quits: what can wind down beside the save starts here.
+    void OnQuitAsked(std::function<void()> hook) { onQuitAsked_ = std::move(hook); }
 
     // Queues a left-button press and release at a canvas point as real mouse events, so the
     // next frame takes them through the window's own input like a click of the player's (to
@@ -75,6 +80,7 @@ private:
     bool focused_ = true;
     std::optional<std::filesystem::path> screenshot_;
     bool screenshotWritten_ = false;
+    std::function<void()> onQuitAsked_;
 };
 
 }  // namespace app
