@@ -12,6 +12,7 @@
 
 #include "app/GameScene.h"
 #include "engine/InputRouter.h"
+#include "engine/desktop/FontLocator.h"
 #include "engine/desktop/Renderer.h"
 #include "engine/desktop/RetainedCanvas.h"
 #include "engine/desktop/SpriteCache.h"
@@ -55,7 +56,8 @@ public:
 private:
     WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
                    const std::filesystem::path& contentDir,
-                   std::optional<std::filesystem::path> settingsFile);
+                   std::optional<std::filesystem::path> settingsFile,
+                   engine::desktop::FontLocator::Faces faces);
     void Deliver(const engine::desktop::WindowEvents& events, GameScene& game);
     void Draw(GameScene& game);
     void SetIcon();
