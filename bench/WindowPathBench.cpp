@@ -435,10 +435,12 @@ public:
         return window_ ? "" : std::string("no window: ") + SDL_GetError();
     }
 
-    // Milliseconds of the longest of `count` frames.
+    // Milliseconds of the longest of `count` frames. Each frame comes a frame's time after
+    // the last, so the front end has no reason to wait for its time and only its work counts.
     double WorstOf(int count) {
         double worst = 0.0;
         for (int i = 0; i < count; ++i) {
+            std::this_thread::sleep_for(17ms);
             const auto from = Clock::now();
             window_->Frame(game_.Game());
             worst = std::max(
