@@ -3,7 +3,8 @@
 // CPU of the whole process (all threads) on the main screen with the window focused and then
 // with the focus on another window; Ctrl+Q to process exit, the save included; a whole run of
 // one frame (start to first frame and out again, an upper bound of the start); the peak
-// memory of 300 frames on a save with every floor built. Needs Xvfb and xdotool (scripts/setup
+// memory of 300 frames on a save with every floor built; the longest frame when a screen opens
+// for the first time and when the window is resized. Needs Xvfb and xdotool (scripts/setup
 // installs both). The machine may be shared: compare figures of one run with each other.
 // Targets: bench/targets.json.
 
@@ -29,8 +30,13 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "FullTowerSave.h"
+#include "HeadlessGame.h"
+#include "app/desktop/WindowFrontEnd.h"
 #include "economy/ConfigurationLoader.h"
+#include "engine/Button.h"
 
 extern char** environ;
 
@@ -388,5 +394,116 @@ BENCHMARK(BM_WindowPeakMemoryFullTower)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
+
+}  // namespace
+
+namespace {
+
+// The button under `path`: the node's own, or that of its child named "Button".
+engine::Button* ButtonAt(app::GameScene& game, const std::string& path) {
+    engine::Node* node = game.Scene().Find(path);
+    if (!node) {
+        return nullptr;
+    }
+    if (auto* button = node->GetComponent<engine::Button>()) {
+        return button;
+    }
+    engine::Node* child = game.Scene().Find(path + "/Button");
+    return child ? child->GetComponent<engine::Button>() : nullptr;
+}
+
+// The front end of the window program on a private X display, drawing the game of a prepared
+// save, one timed frame at a time.
+class TimedWindow {
+public:
+    TimedWindow(const VirtualDisplay& display, const char* renderer)
+        : game_({.floors = 10, .waitingManagers = 4}, 5.0) {
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
+        window_ = app::WindowFrontEnd::Open(KT_DEFAULT_CONTENT_DIR, "Kitchen Tower");
+    }
+    ~TimedWindow() {
+        window_.reset();
+        SDL_Quit();
+    }
+
+    std::string Problem() const {
+        if (!game_.Error().empty()) {
+            return game_.Error();
+        }
+        return window_ ? "" : std::string("no window: ") + SDL_GetError();
+    }
+
+    // Milliseconds of the longest of `count` frames. Each frame comes a frame's time after
+    // the last, so the front end has no reason to wait for its time and only its work counts.
+    double WorstOf(int count) {
+        double worst = 0.0;
+        for (int i = 0; i < count; ++i) {
+            std::this_thread::sleep_for(17ms);
+            const auto from = Clock::now();
+            window_->Frame(game_.Game());
+            worst = std::max(
+                worst, std::chrono::duration<double, std::milli>(Clock::now() - from).count());
+        }
+        return worst;
+    }
+
+    app::GameScene& Game() { return game_.Game(); }
+    app::WindowFrontEnd& Front() { return *window_; }
+
+private:
+    bench::HeadlessGame game_;
+    std::unique_ptr<app::WindowFrontEnd> window_;
+};
+
+// The longest frame when a screen opens for the first time (the shop, the overview, the
+// settings) and when the window is resized, in the window program's front end on Xvfb.
+// Argument: 0 the OpenGL renderer, 1 SDL's software renderer.
+void BM_WindowWorstFrame(benchmark::State& state) {
+    const char* renderer = kRenderers[state.range(0)];
+    VirtualDisplay display;
+    if (display.Name().empty()) {
+        state.SkipWithError("Xvfb does not start");
+        return;
+    }
+    const char* const kScreens[] = {"/BottomBar/Shop", "/BottomBar/Overview",
+                                    "/BottomBar/Settings"};
+    double worstOpen = 0.0;
+    double worstResize = 0.0;
+    for (auto _ : state) {
+        TimedWindow window(display, renderer);
+        if (const std::string problem = window.Problem(); !problem.empty()) {
+            state.SkipWithError(problem.c_str());
+            return;
+        }
+        // The main screen drawn and at rest.
+        window.WorstOf(60);
+        for (const char* path : kScreens) {
+            engine::Button* button = ButtonAt(window.Game(), path);
+            if (!button || !button->Click()) {
+                state.SkipWithError((std::string("no button at ") + path).c_str());
+                return;
+            }
+            worstOpen = std::max(worstOpen, window.WorstOf(30));
+            window.Game().BackKey();
+            window.WorstOf(30);
+        }
+        SDL_Window* sdl = window.Front().Window().Handle();
+        for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{405, 720}}) {
+            SDL_SetWindowSize(sdl, width, height);
+            worstResize = std::max(worstResize, window.WorstOf(30));
+        }
+    }
+    state.counters["worst_open_ms"] = worstOpen;
+    state.counters["worst_resize_ms"] = worstResize;
+}
+BENCHMARK(BM_WindowWorstFrame)
+    ->ArgName("software")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -192,11 +192,20 @@ int main(int argc, char** argv) {
     engine::SystemClock systemClock;
     engine::OffsetClock clock(systemClock);
     std::unique_ptr<engine::AudioOutput> audio;
+    engine::desktop::MixerAudio* mixer = nullptr;
     if (line.headless) {
         audio = std::make_unique<engine::RecordingAudio>();
     } else {
-        audio = std::make_unique<engine::desktop::MixerAudio>();
+        auto opened = std::make_unique<engine::desktop::MixerAudio>();
+        mixer = opened.get();
+        audio = std::move(opened);
     }
+    // At a quit the sound stops at once and its device closes while the game saves.
+    const auto silence = [&mixer] {
+        if (mixer) {
+            mixer->BeginClose();
+        }
+    };
 
     // Stopped before the save was loaded: it is left as it is.
     if (stopSignal) {
@@ -235,6 +244,7 @@ int main(int argc, char** argv) {
             session.Game().Quit();
             return kCannotStart;
         }
+        window->OnQuitAsked(silence);
     } else {
         session.Game().Loop().Time().SetFixedStep(kHeadlessFrame);
     }
@@ -245,6 +255,7 @@ int main(int argc, char** argv) {
             return;
         }
         if (stopSignal) {
+            silence();
             session.Game().Quit();
             return;
         }
@@ -323,6 +334,7 @@ int main(int argc, char** argv) {
         }
     }
     if (session.Running()) {
+        silence();
         session.Game().Quit();
     }
     if (session.QuitSaveFailed()) {

@@ -279,5 +279,27 @@ TEST_F(MixerAudioTest, ASecondOutputStaysSilentAndLeavesTheFirstPlaying) {
     EXPECT_EQ(Mix_Volume(MixerAudio::kMusicChannel, -1), MIX_MAX_VOLUME);
 }
 
+// At a quit the device closes beside the save: from then on the game's calls are silent
+// no-ops, and once the output goes the device is free for the next opener.
+TEST_F(MixerAudioTest, AClosingOutputIsSilentAndLetsTheDeviceGo) {
+    {
+        MixerAudio audio;
+        ASSERT_TRUE(audio.IsOpen());
+        audio.PlayMusic(Tone("Music", 3.0), 1.0f);
+        audio.PlayEffect(Tone("Cash", 3.0), 1.0f);
+
+        audio.BeginClose();
+        EXPECT_FALSE(audio.IsOpen());
+        EXPECT_TRUE(audio.PlayEffect(Tone("Popup", 0.1), 1.0f));
+        audio.SetMuted(AudioChannel::Music, true);
+        audio.StopMusic();
+        audio.BeginClose();
+    }
+    EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the device is closed";
+    MixerAudio next;
+    EXPECT_TRUE(next.IsOpen());
+    EXPECT_EQ(Warnings(), 0u);
+}
+
 }  // namespace
 }  // namespace engine::desktop

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <future>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "engine/Log.h"
@@ -33,22 +35,29 @@ std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(
     if (settingsFile) {
         options.remembered = engine::desktop::WindowSettings::Read(*settingsFile);
     }
+    // Fontconfig reads its configuration while the window and its renderer are made.
+    std::future<engine::desktop::FontLocator::Faces> faces;
+    try {
+        faces = std::async(std::launch::async, &engine::desktop::FontLocator::GameFaces);
+    } catch (const std::system_error&) {
+        faces = std::async(std::launch::deferred, &engine::desktop::FontLocator::GameFaces);
+    }
     auto window = engine::desktop::Window::Open(options);
     if (!window) {
         return nullptr;
     }
     return std::unique_ptr<WindowFrontEnd>(
-        new WindowFrontEnd(std::move(window), contentDir, std::move(settingsFile)));
+        new WindowFrontEnd(std::move(window), contentDir, std::move(settingsFile), faces.get()));
 }
 
 WindowFrontEnd::WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
                                const std::filesystem::path& contentDir,
-                               std::optional<std::filesystem::path> settingsFile)
+                               std::optional<std::filesystem::path> settingsFile,
+                               engine::desktop::FontLocator::Faces faces)
     : window_(std::move(window)),
       settingsFile_(std::move(settingsFile)),
       sprites_(window_->Renderer(), contentDir / "art"),
-      text_(window_->Renderer(), engine::desktop::FontLocator::Latin(),
-            engine::desktop::FontLocator::Cjk()),
+      text_(window_->Renderer(), std::move(faces.latin), std::move(faces.cjk)),
       renderer_(window_->Renderer(), sprites_, text_),
       canvas_(window_->Renderer(), renderer_.canvasSize, engine::desktop::Window::kLetterbox) {
     engine::desktop::SkeletonDrawer::Register(renderer_);
@@ -104,6 +113,9 @@ void WindowFrontEnd::Deliver(const engine::desktop::WindowEvents& events, GameSc
         game.BackKey();
     }
     if (events.quit) {
+        if (onQuitAsked_) {
+            onQuitAsked_();
+        }
         game.Quit();
     }
 }

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "app/GameScene.h"
 #include "engine/InputRouter.h"
+#include "engine/desktop/FontLocator.h"
 #include "engine/desktop/Renderer.h"
 #include "engine/desktop/RetainedCanvas.h"
 #include "engine/desktop/SpriteCache.h"
@@ -37,6 +39,10 @@ public:
 
     engine::desktop::Window& Window() { return *window_; }
 
+    // Runs when the player asks to quit (Ctrl+Q, the window's close), just before the game
+    // saves and quits: what can wind down beside the save starts here.
+    void OnQuitAsked(std::function<void()> hook) { onQuitAsked_ = std::move(hook); }
+
     // Queues a left-button press and release at a canvas point as real mouse events, so the
     // next frame takes them through the window's own input like a click of the player's (to
     // within a window point when the window is scaled).
@@ -50,7 +56,8 @@ public:
 private:
     WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
                    const std::filesystem::path& contentDir,
-                   std::optional<std::filesystem::path> settingsFile);
+                   std::optional<std::filesystem::path> settingsFile,
+                   engine::desktop::FontLocator::Faces faces);
     void Deliver(const engine::desktop::WindowEvents& events, GameScene& game);
     void Draw(GameScene& game);
     void SetIcon();
@@ -76,6 +83,7 @@ private:
     bool focused_ = true;
     std::optional<std::filesystem::path> screenshot_;
     bool screenshotWritten_ = false;
+    std::function<void()> onQuitAsked_;
 };
 
 }  // namespace app

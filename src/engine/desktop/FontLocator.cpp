@@ -9,15 +9,32 @@
 namespace engine::desktop {
 
 std::optional<FontFace> FontLocator::Find(std::string_view pattern) {
+    // A configuration of our own, released after the lookup: fontconfig's shared default
+    // one is never freed, which the leak checker of the tests would report.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    std::optional<FontFace> face = FindWith(config, pattern);
+    if (config != nullptr) {
+        FcConfigDestroy(config);
+    }
+    return face;
+}
+
+FontLocator::Faces FontLocator::GameFaces() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    Faces faces{FindWith(config, kLatin), FindWith(config, kCjk)};
+    if (config != nullptr) {
+        FcConfigDestroy(config);
+    }
+    return faces;
+}
+
+std::optional<FontFace> FontLocator::FindWith(FcConfig* config, std::string_view pattern) {
     const std::string name(pattern);
     FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
     if (query == nullptr) {
         Log::Current().Error("FontLocator: cannot read the font pattern '" + name + "'");
         return std::nullopt;
     }
-    // A configuration of our own, released after the lookup: fontconfig's shared default
-    // one is never freed, which the leak checker of the tests would report.
-    FcConfig* config = FcInitLoadConfigAndFonts();
     FcConfigSubstitute(config, query, FcMatchPattern);
     FcDefaultSubstitute(query);
     FcResult result = FcResultNoMatch;
@@ -33,9 +50,6 @@ std::optional<FontFace> FontLocator::Find(std::string_view pattern) {
     }
     if (match != nullptr) {
         FcPatternDestroy(match);
-    }
-    if (config != nullptr) {
-        FcConfigDestroy(config);
     }
     if (!face) {
         Log::Current().Error("FontLocator: no installed font for '" + name + "'");

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string_view>
 
+struct _FcConfig;
+typedef struct _FcConfig FcConfig;
+
 namespace engine::desktop {
 
 struct FontFace {
@@ -21,9 +24,23 @@ public:
     // when fontconfig has no font at all.
     static std::optional<FontFace> Find(std::string_view pattern);
 
-    static std::optional<FontFace> Latin() { return Find("DejaVu Sans"); }
+    static std::optional<FontFace> Latin() { return Find(kLatin); }
+    static std::optional<FontFace> Cjk() { return Find(kCjk); }
+
+    // Both faces of the game from one reading of fontconfig's configuration (reading it is
+    // most of the cost). Safe to call on a thread of its own.
+    struct Faces {
+        std::optional<FontFace> latin;
+        std::optional<FontFace> cjk;
+    };
+    static Faces GameFaces();
+
+private:
+    static constexpr std::string_view kLatin = "DejaVu Sans";
     // Asking for the language too makes fontconfig fall back to any font that covers it.
-    static std::optional<FontFace> Cjk() { return Find("Noto Sans CJK SC:lang=zh-cn"); }
+    static constexpr std::string_view kCjk = "Noto Sans CJK SC:lang=zh-cn";
+
+    static std::optional<FontFace> FindWith(FcConfig* config, std::string_view pattern);
 };
 
 }  // namespace engine::desktop

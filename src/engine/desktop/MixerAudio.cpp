@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 #include "engine/Log.h"
 
@@ -62,18 +63,31 @@ bool MixerAudio::Open() {
     return true;
 }
 
-void MixerAudio::Close() {
-    if (open_) {
-        // Halt first: the mixer must not read a chunk that is freed.
-        Mix_HaltChannel(-1);
-        for (auto& [clip, chunk] : chunks_) {
-            if (chunk.chunk) {
-                Mix_FreeChunk(chunk.chunk);
-            }
+void MixerAudio::BeginClose() {
+    if (!open_) {
+        return;
+    }
+    // Halt first: the mixer must not read a chunk that is freed.
+    Mix_HaltChannel(-1);
+    for (auto& [clip, chunk] : chunks_) {
+        if (chunk.chunk) {
+            Mix_FreeChunk(chunk.chunk);
         }
-        chunks_.clear();
+    }
+    chunks_.clear();
+    open_ = false;
+    // Nothing calls the mixer from here on: every entry point checks open_ first.
+    try {
+        closing_ = std::thread([] { Mix_CloseAudio(); });
+    } catch (const std::system_error&) {
         Mix_CloseAudio();
-        open_ = false;
+    }
+}
+
+void MixerAudio::Close() {
+    BeginClose();
+    if (closing_.joinable()) {
+        closing_.join();
     }
     if (sdlAudio_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
 
     // False when there is no device and everything is silent.
     bool IsOpen() const { return open_; }
+
+    // Silences everything now and lets the device close on a thread of its own, so a quit
+    // need not wait while SDL lets the device drain (about three buffers). Later calls do
+    // nothing, as on a machine without a device; the destructor waits for the close.
+    void BeginClose();
 
 protected:
     void StartEffect(std::shared_ptr<const AudioClip> clip, float volume, bool muted) override;
@@ -67,6 +73,7 @@ private:
     std::unordered_map<const AudioClip*, Chunk> chunks_;
     // The unmuted mixer volume (0..128) of whatever each channel plays last.
     std::array<int, kFirstEffectChannel + kEffectChannels> volumes_{};
+    std::thread closing_;
 };
 
 }  // namespace engine::desktop
