@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "FullTowerSave.h"
+#include "GameProgram.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/PreferenceStore.h"
 #include "state/DatabaseJson.h"
@@ -39,29 +40,7 @@ struct Finished {
     long peakKilobytes = 0;
 };
 
-std::string GameBinary() {
-    const char* chosen = std::getenv("KT_GAME_BINARY");
-    return chosen && *chosen ? chosen : KT_GAME_PATH;
-}
-
-// A data folder of the benchmark's own, removed when it ends.
-class DataFolder {
-public:
-    DataFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kt-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            path_ = pattern;
-        }
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using bench::GameBinary;
 
 // This process's environment, with a dummy window and silent sound for the game.
 std::vector<std::string> GameEnvironment() {
@@ -120,7 +99,7 @@ Finished RunGame(const fs::path& dataDir, const std::string& frames, bool headle
 }
 
 void BM_ProgramStartToFirstFrame(benchmark::State& state) {
-    DataFolder data;
+    bench::DataFolder data("kt-bench");
     // The first run makes the save every later run loads, as a returning player's does.
     if (Finished first = RunGame(data.Path(), "1"); !first.problem.empty()) {
         state.SkipWithError(first.problem.c_str());
@@ -137,7 +116,7 @@ void BM_ProgramStartToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_ProgramStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProgramPeakMemory(benchmark::State& state) {
-    DataFolder data;
+    bench::DataFolder data("kt-bench");
     long peak = 0;
     for (auto _ : state) {
         const Finished run = RunGame(data.Path(), "300");
@@ -187,7 +166,7 @@ std::size_t SavedFloors(const fs::path& dataDir, const economy::Configuration& c
 // Argument: 1 headless, 0 in the window.
 void BM_ProgramPeakMemoryFullTower(benchmark::State& state) {
     const bool headless = state.range(0) == 1;
-    DataFolder data;
+    bench::DataFolder data("kt-bench");
     std::string problem;
     const economy::Configuration configuration = ShippedConfiguration(problem);
     if (problem.empty()) {

@@ -33,6 +33,7 @@
 #include <SDL.h>
 
 #include "FullTowerSave.h"
+#include "GameProgram.h"
 #include "HeadlessGame.h"
 #include "app/desktop/WindowFrontEnd.h"
 #include "economy/ConfigurationLoader.h"
@@ -48,28 +49,7 @@ using namespace std::chrono_literals;
 
 const char* const kRenderers[] = {"opengl", "software"};
 
-std::string GameBinary() {
-    const char* chosen = std::getenv("KT_GAME_BINARY");
-    return chosen && *chosen ? chosen : KT_GAME_PATH;
-}
-
-class DataFolder {
-public:
-    DataFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kt-winbench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            path_ = pattern;
-        }
-    }
-    ~DataFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using bench::GameBinary;
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
@@ -292,7 +272,7 @@ void BM_WindowIdleCpu(benchmark::State& state) {
     double unfocused = 0.0;
     double quitMs = 0.0;
     for (auto _ : state) {
-        DataFolder data;
+        bench::DataFolder data("kt-winbench");
         WindowedGame game(display, renderer, data.Path());
         if (!game.Started() || !game.Focus()) {
             state.SkipWithError("the game's window does not show");
@@ -331,7 +311,7 @@ BENCHMARK(BM_WindowIdleCpu)
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
     const char* renderer = kRenderers[state.range(0)];
     VirtualDisplay display;
-    DataFolder data;
+    bench::DataFolder data("kt-winbench");
     if (display.Name().empty()) {
         state.SkipWithError("Xvfb does not start");
         return;
@@ -360,7 +340,7 @@ BENCHMARK(BM_WindowStartToFirstFrame)
 void BM_WindowPeakMemoryFullTower(benchmark::State& state) {
     const char* renderer = kRenderers[state.range(0)];
     VirtualDisplay display;
-    DataFolder data;
+    bench::DataFolder data("kt-winbench");
     auto loaded =
         economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
     if (display.Name().empty() || !loaded.value) {
