@@ -43,8 +43,10 @@ using Nolt::ServerSettings;
 using WallClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// A frame that waited for a server would take seconds; a busy test machine's frame does not.
-constexpr milliseconds kNoStall{250};
+// A frame that waited for a server would take seconds (the silent server holds a connection
+// until the client's five-second timeout); a sanitized frame on a test machine running every
+// test program side by side has been seen at 300 ms, so the bound sits well between the two.
+constexpr milliseconds kNoStall{1500};
 
 const std::string kServedGbConfig =
     R"({"appname":"Kitchen Tower","appdesc":"Served by nginx","channel":"kt_desktop",)"
