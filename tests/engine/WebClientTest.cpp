@@ -13,10 +13,6 @@
 #include <thread>
 #include <vector>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include "LoopbackServer.h"
 #include "RefusingPort.h"
 #include "TempFolder.h"
@@ -481,21 +477,14 @@ TEST_F(WebClientTest, HttpsIsTrustedOnlyThroughTheSystemOrTheBundleNamed) {
 TEST_F(WebClientTest, HttpsToAServerThatNeverAnswersFailsWithinTheConnectTimeout) {
     // Listening, so the connection is made, but nothing ever accepts it: the TLS handshake
     // gets no answer.
-    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ASSERT_EQ(::listen(silent, 4), 0);
-    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const SilentPort silent;
+    ASSERT_GT(silent.Port(), 0);
 
     WebClient::Limits limits;
     limits.connectTimeout = milliseconds(300);
     WebClient client(limits);
     const auto started = Clock::now();
-    auto request = client.Get("https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) +
+    auto request = client.Get("https://127.0.0.1:" + std::to_string(silent.Port()) +
                               "/index.php?index=get_time");
     Clock::duration longestPoll{};
     while (!request->Done() && Clock::now() - started < std::chrono::seconds(10)) {
@@ -504,7 +493,6 @@ TEST_F(WebClientTest, HttpsToAServerThatNeverAnswersFailsWithinTheConnectTimeout
         longestPoll = std::max(longestPoll, Clock::now() - before);
         std::this_thread::sleep_for(milliseconds(2));
     }
-    ::close(silent);
     ASSERT_TRUE(request->Done());
     EXPECT_TRUE(request->IsNetworkError());
     EXPECT_LT(Clock::now() - started, std::chrono::seconds(3));
