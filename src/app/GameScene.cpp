@@ -94,7 +94,7 @@ bool GameScene::Start() {
     if (started_) {
         return true;
     }
-    if (!LoadConfiguration() || !OpenPreferences()) {
+    if (!LoadConfiguration() || !ReadScreens() || !OpenPreferences()) {
         return false;
     }
     nolt_.emplace(options_.paths, preferences_.get());
@@ -123,8 +123,18 @@ bool GameScene::Start() {
     }
     while (!BuildNextPart()) {
     }
+    if (!ScreensHold()) {
+        return false;
+    }
     HandOver();
     return true;
+}
+
+void GameScene::Step(double realSeconds) {
+    loop_.Step(realSeconds);
+    if (options_.watchScreens && screens_) {
+        screens_->Watch(realSeconds);
+    }
 }
 
 // The parts of the game scene in the order they are built; each one is a frame's work at most
@@ -137,11 +147,33 @@ bool GameScene::BuildNextPart() {
         &GameScene::BuildRewards,       &GameScene::BuildShop,           &GameScene::BuildRating,
         &GameScene::BuildToast,         &GameScene::BuildAdOverlay,
     };
-    if (builtParts_ < std::size(kParts)) {
+    if (builtParts_ < std::size(kParts) && screens_->Error().empty()) {
         (this->*kParts[builtParts_++])();
         KeepLoadingOnTop();
     }
-    return builtParts_ == std::size(kParts);
+    return builtParts_ == std::size(kParts) || !screens_->Error().empty();
+}
+
+// The screens the scene declares in content/screens, read before anything is built so that a
+// broken file stops the start at once.
+bool GameScene::ReadScreens() {
+    static constexpr const char* kScreens[] = {"Rating"};
+    screens_.emplace(options_.paths.ContentDir() / "screens");
+    for (const char* name : kScreens) {
+        if (!screens_->Read(name)) {
+            error_ = screens_->Error();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameScene::ScreensHold() {
+    if (screens_->Error().empty()) {
+        return true;
+    }
+    error_ = screens_->Error();
+    return false;
 }
 
 bool GameScene::LoadConfiguration() {
@@ -520,14 +552,14 @@ void GameScene::BuildShop() {
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
     AboutView::Build(scene_, openUrl_);
     Node& popups = *scene_.Find("/Popups");
-    notification_->notEnoughCashPopup = &WarningView::Build(
-        popups, Widgets::BelowConfirm(popups), [this] { shop_->ShowPopup(true); });
+    notification_->notEnoughCashPopup = &WarningView::Build(popups, Widgets::BelowConfirm(popups),
+                                                            [this] { shop_->ShowPopup(true); });
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
 void GameScene::BuildRating() {
     Node& popups = *scene_.Find("/Popups");
-    rating_ = &RatingView::Build(popups, Widgets::BelowConfirm(popups),
+    rating_ = &RatingView::Build(*screens_, popups, Widgets::BelowConfirm(popups),
                                  [this](std::string url) { return host_->OpenWebAddress(url); });
     rating_->preferences = preferences_.get();
     barrier_->onBarrierCleared = [this] { rating_->Offer(); };
@@ -641,6 +673,11 @@ void GameScene::BuildLoading() {
         Nolt::NOLTManager::loadAdvertmentIfNot(name);
     };
     loading.activate = [this] {
+        if (!ScreensHold()) {
+            engine::Log::Current().Error(error_);
+            quitRequested_ = true;
+            return;
+        }
         scene_.Destroy(*loadingScreen_);
         loadingScreen_ = nullptr;
         HandOver();

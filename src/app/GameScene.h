@@ -19,6 +19,7 @@
 #include "advertisement/NOLTUnityADSManager.h"
 #include "advertisement/networks/AdNetworks.h"
 #include "app/CashFeedbackView.h"
+#include "app/Screens.h"
 #include "economy/Configuration.h"
 #include "economy/GameProcess.h"
 #include "engine/AudioOutput.h"
@@ -98,6 +99,8 @@ struct GameOptions {
     std::optional<uint64_t> randomSeed;
     // Set: the balancing file played instead of the content folder's (the designer's tool).
     std::filesystem::path balanceFile;
+    // The screen files are looked at about once a second, and a changed layout shows at once.
+    bool watchScreens = false;
 };
 
 class GameScene {
@@ -118,7 +121,7 @@ public:
     const std::string& Error() const { return error_; }
 
     // One frame after `realSeconds` of real time.
-    void Step(double realSeconds) { loop_.Step(realSeconds); }
+    void Step(double realSeconds);
 
     // The window's lifecycle: the background saves and stops game time; quitting saves.
     void SendToBackground();
@@ -142,12 +145,17 @@ public:
     const std::filesystem::path& StoreKeptAside() const { return storeKeptAside_; }
     state::DataManager& Data() { return *data_; }
     Nolt::advertisement::networks::AdNetworks& Ads() { return *adNetworks_; }
+    // The declared screens, read at the start.
+    app::Screens& DeclaredScreens() { return *screens_; }
 
 private:
     // Where the save rows start in the settings window, below about and share.
     static constexpr float kSaveRowsY = 80.0f;
 
     bool LoadConfiguration();
+    bool ReadScreens();
+    // A screen that failed to build or bind stops the start; true while none has.
+    bool ScreensHold();
     bool OpenPreferences();
     void StartHost();
     void StartAds();
@@ -193,6 +201,7 @@ private:
 
     std::optional<economy::Configuration> configuration_;
     std::optional<economy::GameProcess> process_;
+    std::optional<app::Screens> screens_;
     // Two sources, so that what only looks different never shifts the draws that change the
     // game.
     engine::Random gameRandom_{0};

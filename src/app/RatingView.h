@@ -1,13 +1,12 @@
 #pragma once
-// Builds the rate-the-game popup: a framed window with the game's icon, a row of stars, a
-// short request and the rate and later buttons, every text from the string table. The store
-// page it opens is set here.
+// The rate-the-game popup of screens/Rating.json: its binding table and the store page it
+// opens.
 
 #include <functional>
 #include <string>
 
+#include "app/Screens.h"
 #include "engine/Node.h"
-#include "engine/Vec2.h"
 
 namespace shell {
 class Rating;
@@ -17,14 +16,13 @@ namespace app {
 
 class RatingView {
 public:
-    static constexpr engine::Vec2 kWindow{440.0f, 420.0f};
     static constexpr const char* kMarketUrl = "https://kitchentower.example/store";
 
     // Opens a web page; false when it could not.
     using OpenUrl = std::function<bool(std::string)>;
 
     // Layer "Rating" at `index` of `popups` (negative: on top), hidden.
-    static shell::Rating& Build(engine::Node& popups, int index, OpenUrl openUrl);
+    static shell::Rating& Build(Screens& screens, engine::Node& popups, int index, OpenUrl openUrl);
 };
 
 }  // namespace app

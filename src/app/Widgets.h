@@ -25,6 +25,8 @@ public:
     static constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr engine::Color kGold{1.0f, 0.784f, 0.239f, 1.0f};
     static constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
+    // The diamond cyan of the art, for amounts of diamonds.
+    static constexpr engine::Color kDiamond{0.373f, 0.878f, 0.941f, 1.0f};
 
     static engine::Node& Place(engine::Node& parent, std::string name, engine::Vec3 position,
                                engine::Vec2 size);

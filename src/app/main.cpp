@@ -333,6 +333,10 @@ int main(int argc, char** argv) {
             status = kCannotStart;
         }
     }
+    if (session.Running() && !session.Game().Error().empty()) {
+        std::cerr << "kitchen-tower: " << session.Game().Error() << '\n';
+        status = kCannotStart;
+    }
     if (session.Running()) {
         silence();
         session.Game().Quit();

@@ -1,0 +1,278 @@
+#include "app/ScreenBuilder.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "app/Widgets.h"
+#include "localization/NOLTLocalization.h"
+
+namespace app {
+
+namespace {
+
+using engine::Node;
+using Kind = ScreenFile::Kind;
+using Part = ScreenBindings::Part;
+
+engine::Color ColorOr(const std::string& name, engine::Color otherwise) {
+    engine::Color color = otherwise;
+    ScreenFile::HouseColor(name, color);
+    return color;
+}
+
+// The label a kind shows its caption on.
+engine::Label* MainLabel(Kind kind, Node& node) {
+    switch (kind) {
+        case Kind::Text:
+        case Kind::OutlinedText:
+            return node.GetComponent<engine::Label>();
+        case Kind::Window: {
+            Node* title = node.Find("Title");
+            return title ? title->GetComponent<engine::Label>() : nullptr;
+        }
+        case Kind::CaptionButton:
+        case Kind::CardButton: {
+            Node* caption = node.Find("Caption");
+            return caption ? caption->GetComponent<engine::Label>() : nullptr;
+        }
+        default:
+            return nullptr;
+    }
+}
+
+engine::Component* PartOf(const ScreenFile::Node& declared, Node& node, Part part) {
+    switch (part) {
+        case Part::Label:
+            return ScreenFile::HasLabel(declared.kind) ? MainLabel(declared.kind, node) : nullptr;
+        case Part::Button:
+            return ScreenFile::HasButton(declared.kind) ? node.GetComponent<engine::Button>()
+                                                        : nullptr;
+        case Part::Picture:
+            return ScreenFile::HasPicture(declared.kind, !declared.sprite.empty())
+                       ? node.GetComponent<engine::Picture>()
+                       : nullptr;
+        case Part::Node:
+            break;
+    }
+    return nullptr;
+}
+
+// Calls `visit(declared, live, path)` for every declared node, parents first.
+template <class Visit>
+void Walk(const ScreenFile::Node& declared, Node& live, const std::string& path, Visit& visit) {
+    visit(declared, live, path);
+    for (const ScreenFile::Node& child : declared.children) {
+        if (Node* found = live.Find(child.name)) {
+            Walk(child, *found, path + "/" + child.name, visit);
+        }
+    }
+}
+
+}  // namespace
+
+Node& ScreenBuilder::Build(const ScreenFile& file, Node& parent, int index) {
+    Captioned captioned;
+    return Make(file.root, parent, index, captioned);
+}
+
+Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int index,
+                          Captioned& captioned) {
+    const auto& d = declared;
+    Node* made = nullptr;
+    switch (d.kind) {
+        case Kind::Node:
+            made = &Widgets::Place(parent, d.name, d.position, d.size);
+            if (!d.sprite.empty()) {
+                made->AddComponent<engine::Picture>(d.sprite, d.size);
+            }
+            break;
+        case Kind::Popup:
+            made = &Widgets::PopupLayer(parent, d.name);
+            break;
+        case Kind::Window:
+            made = &Widgets::Place(parent, d.name, d.position, d.size);
+            Widgets::Frame(*made, d.titleSize, d.ribbon);
+            break;
+        case Kind::CloseButton:
+            made = &Widgets::CloseButton(parent, {}).GetNode();
+            made->SetName(d.name);
+            break;
+        case Kind::Text:
+            made = &Widgets::Text(parent, d.name, d.position, d.size, d.fontSize,
+                                  ColorOr(d.color, Widgets::kInk), d.align)
+                        .GetNode();
+            break;
+        case Kind::OutlinedText: {
+            engine::Label& label =
+                Widgets::OutlinedText(parent, d.name, d.position, d.size, d.fontSize, d.align);
+            label.color = ColorOr(d.color, label.color);
+            made = &label.GetNode();
+            break;
+        }
+        case Kind::Image:
+            made = &Widgets::Image(parent, d.name, d.sprite, d.position, d.size).GetNode();
+            break;
+        case Kind::ImageButton:
+            made =
+                &Widgets::ImageButton(parent, d.name, d.sprite, d.position, d.size, {}).GetNode();
+            break;
+        case Kind::CaptionButton:
+            // The helper hands back the caption; the button is its parent.
+            made =
+                Widgets::CaptionButton(parent, d.name, d.sprite, d.position, {}).GetNode().Parent();
+            break;
+        case Kind::CardButton:
+            made = &Widgets::CardButton(parent, d.name, d.sprite, d.position, {}, {});
+            break;
+        case Kind::RoundButton:
+            made = &Widgets::RoundButton(parent, d.name, d.sprite, d.position, {}).GetNode();
+            break;
+    }
+    Node& node = *made;
+    if (index >= 0) {
+        node.SetIndex(index);
+    }
+    if (engine::Label* label = MainLabel(d.kind, node)) {
+        if (d.wrap > 0) {
+            label->wrapWidth = d.wrap;
+        }
+        if (!d.caption.empty()) {
+            label->SetText(Nolt::NOLTLocalization::getString(d.caption));
+            captioned.insert(label);
+        }
+    }
+    if (d.fill != engine::FillMethod::None) {
+        if (auto* picture = node.GetComponent<engine::Picture>()) {
+            picture->fillMethod = d.fill;
+            picture->SetFillAmount(d.fillAmount);
+        }
+    }
+    for (const ScreenFile::Node& child : d.children) {
+        Make(child, node, -1, captioned);
+    }
+    if (d.hidden) {
+        node.Hide();
+    }
+    return node;
+}
+
+std::string ScreenBuilder::Bind(const ScreenFile& file, Node& root, const ScreenBindings& table) {
+    const std::string where = "screens/" + file.file.filename().string();
+    std::string error;
+    std::vector<std::pair<const ScreenBindings::Entry*, Node*>> fields;
+    std::vector<std::pair<const ScreenBindings::Act*, engine::Button*>> clicks;
+    std::vector<std::string> boundFields;
+    std::vector<std::string> usedActions;
+    struct Pending {
+        const ScreenBindings::Entry* entry;
+        Node* node;
+        engine::Component* part;
+    };
+    std::vector<Pending> pending;
+
+    auto visit = [&](const ScreenFile::Node& declared, Node& live, const std::string& path) {
+        if (!error.empty()) {
+            return;
+        }
+        if (!declared.bind.empty()) {
+            const ScreenBindings::Entry* entry = table.FindField(declared.bind);
+            if (!entry) {
+                error = fmt::format("{}: {}: binds \"{}\", which no field of the screen takes",
+                                    where, path, declared.bind);
+                return;
+            }
+            engine::Component* part = nullptr;
+            if (entry->part != Part::Node) {
+                part = PartOf(declared, live, entry->part);
+                if (!part) {
+                    error =
+                        fmt::format("{}: {}: field \"{}\" takes {}, which this node has not", where,
+                                    path, declared.bind, ScreenBindings::PartName(entry->part));
+                    return;
+                }
+            }
+            const bool again = std::find(boundFields.begin(), boundFields.end(), declared.bind) !=
+                               boundFields.end();
+            if (again && !entry->many) {
+                error =
+                    fmt::format("{}: {}: field \"{}\" is bound twice", where, path, declared.bind);
+                return;
+            }
+            boundFields.push_back(declared.bind);
+            pending.push_back({entry, &live, part});
+        }
+        if (!declared.action.empty()) {
+            const ScreenBindings::Act* act = table.FindAction(declared.action);
+            if (!act) {
+                error = fmt::format("{}: {}: action \"{}\" is none of the screen's", where, path,
+                                    declared.action);
+                return;
+            }
+            usedActions.push_back(declared.action);
+            clicks.push_back({act, live.GetComponent<engine::Button>()});
+        }
+    };
+    Walk(file.root, root, file.root.name, visit);
+    if (!error.empty()) {
+        return error;
+    }
+    for (const ScreenBindings::Entry& entry : table.Fields()) {
+        if (std::find(boundFields.begin(), boundFields.end(), entry.name) == boundFields.end()) {
+            return fmt::format("{}: field \"{}\" is bound to no node", where, entry.name);
+        }
+    }
+    for (const ScreenBindings::Act& act : table.Actions()) {
+        if (std::find(usedActions.begin(), usedActions.end(), act.name) == usedActions.end()) {
+            return fmt::format("{}: action \"{}\" is on no button", where, act.name);
+        }
+    }
+    for (const Pending& bound : pending) {
+        bound.entry->take(*bound.node, bound.part);
+    }
+    for (const auto& [act, button] : clicks) {
+        button->onClick = act->run;
+    }
+    return {};
+}
+
+void ScreenBuilder::Restyle(const ScreenFile& file, Node& root) {
+    // The new looks are made on a tree of their own and copied node by node.
+    Node scratch("scratch");
+    Captioned captioned;
+    Node& fresh = Make(file.root, scratch, -1, captioned);
+    const engine::Vec3 placed = root.position;
+    Copy(fresh, root, captioned);
+    // Where the root sits is its parent's business.
+    root.position = placed;
+}
+
+void ScreenBuilder::Copy(const Node& from, Node& to, const Captioned& captioned) {
+    to.position = from.position;
+    to.size = from.size;
+    const auto* label = from.GetComponent<engine::Label>();
+    if (auto* live = to.GetComponent<engine::Label>(); label && live) {
+        live->fontSize = label->fontSize;
+        live->color = label->color;
+        live->outlineColor = label->outlineColor;
+        live->alignment = label->alignment;
+        live->wrapWidth = label->wrapWidth;
+        if (captioned.contains(label)) {
+            live->SetText(label->Text());
+        }
+    }
+    const auto* picture = from.GetComponent<engine::Picture>();
+    if (auto* live = to.GetComponent<engine::Picture>(); picture && live) {
+        live->SetSprite(picture->Sprite(), picture->NaturalSize());
+    }
+    for (int i = 0; i < from.ChildCount(); ++i) {
+        const Node& child = *from.Child(i);
+        if (Node* match = to.Find(child.Name())) {
+            Copy(child, *match, captioned);
+        }
+    }
+}
+
+}  // namespace app

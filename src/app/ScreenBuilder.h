@@ -1,0 +1,37 @@
+#pragma once
+// Makes a declared screen: the node tree of its file through the Widgets helpers, then ties
+// the tree to the screen's binding table, refusing (with the file and the node's path) a
+// binding either side lacks or a field given a node of the wrong kind. A file changed while
+// the game runs can lay its new looks over the live tree.
+
+#include <string>
+#include <unordered_set>
+
+#include "app/ScreenBindings.h"
+#include "app/ScreenFile.h"
+#include "engine/Node.h"
+
+namespace app {
+
+class ScreenBuilder {
+public:
+    // The screen's root under `parent`, before position `index` (negative: last).
+    static engine::Node& Build(const ScreenFile& file, engine::Node& parent, int index = -1);
+
+    // Hands every bound node to its field and every action to its button. Empty when both
+    // sides agree; else the first fault, and nothing is bound.
+    static std::string Bind(const ScreenFile& file, engine::Node& root,
+                            const ScreenBindings& table);
+
+    // Lays the positions, sizes, fonts, colours, sprites and captions of `file` over `root`,
+    // a live tree built from a file of the same structure (ScreenFile::SameStructure).
+    static void Restyle(const ScreenFile& file, engine::Node& root);
+
+private:
+    using Captioned = std::unordered_set<const engine::Label*>;
+    static engine::Node& Make(const ScreenFile::Node& node, engine::Node& parent, int index,
+                              Captioned& captioned);
+    static void Copy(const engine::Node& from, engine::Node& to, const Captioned& captioned);
+};
+
+}  // namespace app

@@ -1,0 +1,69 @@
+#pragma once
+// The declared screens of one content folder (content/screens/<Name>.json): reads each file
+// once, builds and binds screens through ScreenBuilder, and keeps the first fault so the game
+// can refuse to start with it. With watching on, it polls the files and lays a changed file's
+// new looks over the screens already built; a changed structure only says a restart is due.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/ScreenBindings.h"
+#include "app/ScreenFile.h"
+#include "engine/Node.h"
+
+namespace app {
+
+class Screens {
+public:
+    explicit Screens(std::filesystem::path folder);
+    // The screens of the content folder the environment names.
+    static Screens Shipped();
+
+    // Reads the screen's file unless it is read already; false, with Error(), when it cannot.
+    bool Read(std::string_view name);
+    // The screen's root under `parent` before `index` (negative: last). A screen whose file
+    // cannot be read leaves its fault in Error() and gives a bare node of that name.
+    engine::Node& Build(std::string_view name, engine::Node& parent, int index = -1);
+    // Ties a built screen (its root is named after it) to its table; false, with Error(),
+    // when the two sides disagree.
+    bool Bind(engine::Node& root, const ScreenBindings& table);
+    // The first fault; empty while there is none.
+    const std::string& Error() const { return error_; }
+    // Writes the fault to the log, for builds that have no start to refuse.
+    void LogFault() const;
+
+    // The scene path of a node the screen declares, "Window/Rate" in "Rating" giving
+    // "/Popups/Rating/Window/Rate"; empty when the file declares no such node.
+    std::string Path(std::string_view name, std::string_view relative = {});
+
+    // Looks at every file read once its time has come (`seconds` since the last look add up
+    // to `kPollSeconds`); what changed is laid over the built screens or logged.
+    void Watch(double seconds);
+    // Looks now.
+    void Poll();
+    static constexpr double kPollSeconds = 1.0;
+
+private:
+    struct Entry {
+        ScreenFile file;
+        std::string text;  // as last looked at
+        std::filesystem::file_time_type changed;
+        std::uintmax_t bytes = 0;
+        std::vector<engine::Node*> built;
+    };
+
+    Entry* Find(std::string_view name);
+    void Fail(std::string error);
+    void Look(Entry& entry);
+
+    std::filesystem::path folder_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    std::string error_;
+    double sinceLook_ = 0.0;
+};
+
+}  // namespace app

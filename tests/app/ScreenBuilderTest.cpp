@@ -1,0 +1,283 @@
+// Declared screens: the file reader's refusals, the binding checks between a file and its
+// table, the live reload of a changed file, the declared paths, and a game that refuses to
+// start on a screen that does not bind.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "PlayerFixture.h"
+#include "TempFolder.h"
+#include "app/ScreenBuilder.h"
+#include "app/ScreenFile.h"
+#include "app/Screens.h"
+#include "app/Widgets.h"
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// A popup with a window, a bound text, a picture and a button.
+constexpr const char* kSmall = R"({
+  "parent": "/Popups",
+  "root": {"name": "Small", "kind": "popup", "children": [
+    {"name": "Window", "kind": "window", "size": [400, 300], "children": [
+      {"name": "Close", "kind": "closeButton", "action": "close"},
+      {"name": "Note", "kind": "text", "position": [0, 20], "size": [300, 40], "fontSize": 20,
+       "color": "gold", "bind": "note"},
+      {"name": "Icon", "kind": "image", "sprite": "icons/star", "position": [0, -60],
+       "size": [44, 44], "bind": "icon"},
+      {"name": "Go", "kind": "captionButton", "sprite": "ui/button_green", "position": [0, 100],
+       "bind": "go", "action": "go"}
+    ]}
+  ]}
+})";
+
+void Write(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(ScreenFileTest, RefusalsNameTheFileAndTheField) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("kind": "image")", R"("kind": "picture")",
+         "root.children[0].children[2].kind: expected one of"},
+        {R"("sprite": "icons/star", )", "", "image \"Icon\" needs a sprite"},
+        {R"("color": "gold")", R"("color": "teal")", "\"teal\" is no house colour"},
+        {R"("name": "Icon")", R"("name": "Note")", "\"Note\" is in \"Window\" twice"},
+        {R"("name": "Icon")", R"("name": "Title")", "is a part the window makes"},
+        {R"("fontSize": 20)", R"("fontSize": "big")", "children[1].fontSize: expected"},
+        {R"("bind": "icon")", R"("bind": "icon", "action": "x")", "is no button"},
+        {R"("size": [44, 44])", R"("size": [44])", "children[2].size: expected [x, y]"},
+        {R"("name": "Small")", R"("name": "Big")", "differs from the file's name"},
+    };
+    for (const Case& c : cases) {
+        const auto read = app::ScreenFile::Parse(Replaced(kSmall, c.from, c.to), "Small.json");
+        ASSERT_FALSE(read) << c.to;
+        EXPECT_THAT(read.error, HasSubstr("screens/Small.json: ")) << c.to;
+        EXPECT_THAT(read.error, HasSubstr(c.message)) << c.to;
+    }
+}
+
+class ScreenBindingTest : public ::testing::Test {
+protected:
+    engine::Node& Build(const std::string& text) {
+        auto read = app::ScreenFile::Parse(text, "Small.json");
+        EXPECT_TRUE(read) << read.error;
+        file = read ? std::move(*read.value) : app::ScreenFile{};
+        return app::ScreenBuilder::Build(file, popups);
+    }
+
+    app::ScreenBindings Table() {
+        return app::ScreenBindings()
+            .Field("note", note)
+            .Field("icon", icon)
+            .Field("go", go)
+            .Action("close", [this] { ++closes; })
+            .Action("go", [this] { ++goes; });
+    }
+
+    engine::Node popups{"Popups"};
+    app::ScreenFile file;
+    engine::Label* note = nullptr;
+    engine::Picture* icon = nullptr;
+    engine::Label* go = nullptr;
+    int closes = 0;
+    int goes = 0;
+};
+
+TEST_F(ScreenBindingTest, EveryFieldAndActionReachesItsNode) {
+    engine::Node& root = Build(kSmall);
+    EXPECT_EQ(app::ScreenBuilder::Bind(file, root, Table()), "");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(&note->GetNode(), root.Find("Window/Note"));
+    EXPECT_EQ(note->fontSize, 20.0f);
+    EXPECT_EQ(icon, root.Find("Window/Icon")->GetComponent<engine::Picture>());
+    // A caption button's label is its caption.
+    EXPECT_EQ(&go->GetNode(), root.Find("Window/Go/Caption"));
+    EXPECT_FALSE(root.IsShown());  // a popup layer starts hidden
+    root.Show();
+    root.Find("Window/Go")->GetComponent<engine::Button>()->Click();
+    root.Find("Window/Close")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(goes, 1);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(ScreenBindingTest, EitherSideMissingOrAWrongKindStopsTheScreen) {
+    struct Case {
+        const char* name;
+        std::string text;
+        app::ScreenBindings table;
+        const char* message;
+    };
+    engine::Label* title = nullptr;
+    engine::Button* button = nullptr;
+    Case cases[] = {
+        {"a binding no field takes", Replaced(kSmall, R"("bind": "icon")", R"("bind": "iconn")"),
+         Table(), "Small/Window/Icon: binds \"iconn\", which no field of the screen takes"},
+        {"a field no node binds", kSmall, Table().Field("title", title),
+         "field \"title\" is bound to no node"},
+        {"a label field on a picture", Replaced(kSmall, R"("bind": "note")", R"("bind": "x")"),
+         Table().Field("x", icon).Field("note", title),
+         "Small/Window/Note: field \"x\" takes a picture"},
+        {"a button field on a text", Replaced(kSmall, R"("bind": "note")", R"("bind": "b")"),
+         Table().Field("b", button), "Small/Window/Note: field \"b\" takes a button"},
+        {"an action no button takes", kSmall, Table().Action("later", [] {}),
+         "action \"later\" is on no button"},
+        {"a button's action the table lacks",
+         Replaced(kSmall, R"("action": "close")", R"("action": "shut")"), Table(),
+         "Small/Window/Close: action \"shut\" is none of the screen's"},
+    };
+    for (Case& c : cases) {
+        engine::Node& root = Build(c.text);
+        note = nullptr;
+        const std::string error = app::ScreenBuilder::Bind(file, root, c.table);
+        EXPECT_THAT(error, HasSubstr("screens/Small.json: ")) << c.name;
+        EXPECT_THAT(error, HasSubstr(c.message)) << c.name;
+        EXPECT_EQ(note, nullptr) << c.name << ": nothing is bound when a binding fails";
+    }
+}
+
+class ScreenWatchTest : public ::testing::Test {
+protected:
+    ScreenWatchTest() { Write(folder / "Small.json", kSmall); }
+
+    // Changes the file the way an editor does, with a time of its own.
+    void Edit(const std::string& text) {
+        const fs::path file = folder / "Small.json";
+        const auto before = fs::last_write_time(file);
+        Write(file, text);
+        fs::last_write_time(file, before + std::chrono::seconds(1));
+    }
+
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        for (const auto& line : log.Recent()) {
+            lines.push_back(line.text);
+        }
+        log.ClearRecent();
+        return lines;
+    }
+
+    TempFolder folder{"screens"};
+    engine::Log log{engine::Log::Echo::Quiet};
+    engine::Log::Scope logScope{log};
+    engine::Node popups{"Popups"};
+    app::Screens screens{folder.Path()};
+};
+
+TEST_F(ScreenWatchTest, ALayoutChangeShowsAtOnceAndOtherChangesAreOnlyReported) {
+    engine::Node& root = screens.Build("Small", popups);
+    engine::Label* note = nullptr;
+    engine::Picture* icon = nullptr;
+    engine::Label* go = nullptr;
+    ASSERT_TRUE(screens.Bind(root, app::ScreenBindings()
+                                       .Field("note", note)
+                                       .Field("icon", icon)
+                                       .Field("go", go)
+                                       .Action("close", [] {})
+                                       .Action("go", [] {})));
+    note->SetText("what the game wrote");
+    screens.Watch(0.5);  // nothing looked at before a second
+    Edit(Replaced(
+        Replaced(Replaced(kSmall, R"("position": [0, 20], "size": [300, 40], "fontSize": 20)",
+                          R"("position": [5, 25], "size": [310, 44], "fontSize": 26)"),
+                 R"("color": "gold")", R"("color": "cream")"),
+        R"("sprite": "icons/star")", R"("sprite": "icons/diamond")"));
+    screens.Watch(0.5);
+    EXPECT_EQ(note->fontSize, 26.0f);
+    EXPECT_EQ(note->GetNode().position.x, 5.0f);
+    EXPECT_EQ(note->GetNode().size.y, 44.0f);
+    EXPECT_EQ(note->color.b, app::Widgets::kCream.b);
+    EXPECT_EQ(icon->Sprite(), "icons/diamond");
+    EXPECT_EQ(note->Text(), "what the game wrote");  // no caption: the game's own text stays
+    EXPECT_THAT(Lines(), ::testing::ElementsAre(HasSubstr("new layout applied")));
+
+    // A renamed node needs a restart; the screen keeps what it had.
+    Edit(Replaced(kSmall, R"("name": "Icon")", R"("name": "Star")"));
+    screens.Poll();
+    EXPECT_THAT(Lines(), ::testing::ElementsAre("screens/Small.json: its nodes or bindings "
+                                                "changed; restart the game to see them"));
+    EXPECT_EQ(root.Find("Window/Icon")->GetComponent<engine::Picture>()->Sprite(), "icons/diamond");
+
+    // A broken file says what the reader found and changes nothing.
+    Edit(Replaced(kSmall, R"("fontSize": 20)", R"("fontSize": -3)"));
+    screens.Poll();
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], HasSubstr("screens/Small.json: root.children[0].children[1].fontSize"));
+    EXPECT_THAT(lines[0], HasSubstr("the screen stays as it is"));
+    EXPECT_EQ(note->fontSize, 26.0f);
+    screens.Poll();
+    EXPECT_THAT(Lines(), ::testing::IsEmpty()) << "each change is told once";
+}
+
+TEST_F(ScreenWatchTest, DeclaredPathsAreScenePathsAndUndeclaredOnesAreEmpty) {
+    EXPECT_EQ(screens.Path("Small"), "/Popups/Small");
+    EXPECT_EQ(screens.Path("Small", "Window/Go"), "/Popups/Small/Window/Go");
+    EXPECT_EQ(screens.Path("Small", "Window/Go/Caption"), "/Popups/Small/Window/Go/Caption");
+    EXPECT_EQ(screens.Path("Small", "Window/Title"), "/Popups/Small/Window/Title");
+    EXPECT_EQ(screens.Path("Small", "Window/Gone"), "");
+    EXPECT_EQ(screens.Path("Small", "Window/Title/More"), "");
+    EXPECT_EQ(screens.Path("Nothing", "Window"), "");
+}
+
+// The shipped content with one screen file of the test's own.
+class BrokenScreenTest : public PlayerFixture {
+protected:
+    BrokenScreenTest() : PlayerFixture("broken-screen") {
+        for (const auto& entry : fs::directory_iterator(KT_DEFAULT_CONTENT_DIR)) {
+            if (entry.path().filename() != "screens") {
+                fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+            }
+        }
+        fs::copy(fs::path(KT_DEFAULT_CONTENT_DIR) / "screens", content / "screens");
+    }
+
+    void Break(const std::string& from, const std::string& to) {
+        const fs::path file = content / "screens" / "Rating.json";
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        Write(file, Replaced(text, from, to));
+    }
+
+    std::string StartError() {
+        app::GameOptions options{engine::Paths(content.Path(), folder.Path()), "en"};
+        options.headlessAds = true;
+        app::GameScene scene(options, clock, audio);
+        EXPECT_FALSE(scene.Start());
+        return scene.Error();
+    }
+
+    TempFolder content{"content"};
+};
+
+TEST_F(BrokenScreenTest, TheGameRefusesToStartNamingTheFileAndTheNode) {
+    Break(R"("action": "rate")", R"("action": "rateNow")");
+    EXPECT_EQ(StartError(),
+              "screens/Rating.json: Rating/Window/Rate: action \"rateNow\" is none of the "
+              "screen's");
+    Break(R"("kind": "captionButton", "sprite": "ui/button_green")", R"("kind": "captionButton")");
+    EXPECT_THAT(StartError(), HasSubstr("screens/Rating.json: root.children[0].children[9]"));
+}
+
+}  // namespace
