@@ -83,11 +83,10 @@ bool TakeInResults(const fs::path& folder, const Sweep& sweep, SweepDatabase& da
         if (IsDone(rows, run) || !fs::exists(folder / run.resultFile)) {
             continue;
         }
-        std::string unreadable;
-        std::optional<RunResult> result = RunResult::Read(folder / run.resultFile, unreadable);
+        engine::Result<RunResult> result = RunResult::Read(folder / run.resultFile);
         SweepDatabase::Row row = result ? RowOf(sweep, run, SweepDatabase::kDone, "")
-                                        : RowOf(sweep, run, SweepDatabase::kCrashed, unreadable);
-        row.result = std::move(result);
+                                        : RowOf(sweep, run, SweepDatabase::kCrashed, result.error);
+        row.result = std::move(result.value);
         if (!database.Put(row, error)) {
             return false;
         }
