@@ -52,6 +52,7 @@
 #include "rewards/OfflinePopup.h"
 #include "rewards/ShopManager.h"
 #include "shell/Loading.h"
+#include "shell/NoltAbout.h"
 #include "shell/Notification.h"
 #include "shell/Popup.h"
 #include "shell/Rating.h"
@@ -229,10 +230,21 @@ void GameScene::StartHost() {
         return false;
     };
     callbacks.openUrl = openUrl_;
+    callbacks.showUnopenedMail = [this](std::string address) {
+        ShowUnopenedAddress("nomail", std::move(address));
+    };
     callbacks.showToast = [this](std::string) { notification_->Warning(Text("sharecopied")); };
     callbacks.quit = [this] { Quit(); };
     host_.emplace(options_.paths, clock_, std::move(callbacks));
     nolt_->host = &*host_;
+}
+
+// Where the system opens no browser or mail program, the player gets the address to use by
+// hand: on the clipboard when there is one, and in a toast either way.
+void GameScene::ShowUnopenedAddress(std::string_view reasonId, std::string address) {
+    const bool copied = options_.setClipboard && options_.setClipboard(address);
+    const std::string id = std::string(reasonId) + (copied ? "copied" : "");
+    notification_->Warning(Text(id) + "\n" + address);
 }
 
 void GameScene::StartAds() {
@@ -550,7 +562,9 @@ void GameScene::BuildShop() {
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
     shop_ = &ShopView::Build(scene_, *configuration_, std::move(hooks));
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
-    AboutView::Build(scene_, openUrl_);
+    AboutView::Build(scene_, openUrl_).showUnopened = [this](std::string address) {
+        ShowUnopenedAddress("nobrowser", std::move(address));
+    };
     Node& popups = *scene_.Find("/Popups");
     notification_->notEnoughCashPopup = &WarningView::Build(popups, Widgets::BelowConfirm(popups),
                                                             [this] { shop_->ShowPopup(true); });

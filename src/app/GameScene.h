@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "advertisement/AdvertContext.h"
@@ -158,6 +159,9 @@ private:
     bool ScreensHold();
     bool OpenPreferences();
     void StartHost();
+    // `reasonId` names what could not be opened ("nobrowser", "nomail"); the toast's text
+    // is that id, or with "copied" after it the id saying the address is on the clipboard.
+    void ShowUnopenedAddress(std::string_view reasonId, std::string address);
     void StartAds();
     void StartFramework();
     void BuildSystems();

@@ -232,11 +232,15 @@ void DesktopHost::mailString(const std::vector<HostArgument>& arguments) {
         return;
     }
     if (!callbacks_.openUrl) {
-        Say(engine::Log::Level::Warning, "no URL handler, mail ignored");
+        Say(engine::Log::Level::Warning, "no URL handler, mail not opened");
+    } else if (callbacks_.openUrl(*url)) {
         return;
-    }
-    if (!callbacks_.openUrl(*url)) {
+    } else {
         Say(engine::Log::Level::Warning, "the system could not open " + *url);
+    }
+    // Without a mail program the player can still write to the address by hand.
+    if (callbacks_.showUnopenedMail) {
+        callbacks_.showUnopenedMail(std::string(*address));
     }
 }
 

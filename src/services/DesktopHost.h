@@ -35,6 +35,8 @@ public:
         std::function<void(std::string)> showToast;
         // Opens a URL with the system's handler; false when it could not.
         std::function<bool(std::string)> openUrl;
+        // Tells the player a mail address no mail program could take; gets the address.
+        std::function<void(std::string)> showUnopenedMail;
         // Ends the game loop.
         std::function<void()> quit;
     };

@@ -1,12 +1,11 @@
 #include "services/ServerSettings.h"
 
-#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
+#include "engine/JsonReader.h"
 #include "engine/Paths.h"
 #include "engine/WebAddress.h"
 #include "services/NOLTUtil.h"
@@ -14,6 +13,9 @@
 namespace Nolt {
 
 namespace {
+
+using engine::JsonReader;
+using Json = JsonReader::Json;
 
 void LogError(const std::string& message) {
     NOLTUtil::NOLTLog(NOLTUtil::LOG_TYPE_ERROR, ServerSettings::TAG, message);
@@ -35,44 +37,27 @@ std::string ForLog(std::string_view value) {
            std::to_string(value.size()) + " characters)";
 }
 
-// The member `name` of a settings object as an origin; empty when absent or not usable.
-std::string OriginMember(const nlohmann::json& settings, const char* name) {
-    auto member = settings.find(name);
-    if (member == settings.end()) {
-        return {};
+// One member of the file; a wrong one sets nothing, with an error line, and the rest still count.
+std::string TextMember(const Json& settings, std::string_view name) {
+    JsonReader in;
+    std::string text;
+    if (!in.Text(settings, JsonReader::Optional(name), text)) {
+        LogError(fmt::format("{}: {}", ServerSettings::FILE_NAME, in.Error()));
     }
-    if (!member->is_string()) {
-        LogError(std::string(name) + " in " + std::string(ServerSettings::FILE_NAME) +
-                 " must be a text");
-        return {};
-    }
-    return ServerSettings::Origin(name, member->get<std::string>()).value_or("");
+    return text;
 }
 
-std::string TextMember(const nlohmann::json& settings, const char* name) {
-    auto member = settings.find(name);
-    if (member == settings.end()) {
-        return {};
-    }
-    if (!member->is_string()) {
-        LogError(std::string(name) + " in " + std::string(ServerSettings::FILE_NAME) +
-                 " must be a text");
-        return {};
-    }
-    return member->get<std::string>();
+std::string OriginMember(const Json& settings, std::string_view name) {
+    return ServerSettings::Origin(name, TextMember(settings, name)).value_or("");
 }
 
-bool FlagMember(const nlohmann::json& settings, const char* name) {
-    auto member = settings.find(name);
-    if (member == settings.end()) {
-        return false;
+bool FlagMember(const Json& settings, std::string_view name) {
+    JsonReader in;
+    bool flag = false;
+    if (!in.Bool(settings, JsonReader::Optional(name), flag)) {
+        LogError(fmt::format("{}: {}", ServerSettings::FILE_NAME, in.Error()));
     }
-    if (!member->is_boolean()) {
-        LogError(std::string(name) + " in " + std::string(ServerSettings::FILE_NAME) +
-                 " must be true or false");
-        return false;
-    }
-    return member->get<bool>();
+    return flag;
 }
 
 }  // namespace
@@ -86,29 +71,26 @@ ServerSettings ServerSettings::Load(const engine::Paths& paths) {
     if (!file || !std::filesystem::exists(*file, error)) {
         return {};
     }
-    const std::uintmax_t size = std::filesystem::file_size(*file, error);
-    if (error || size > MAX_FILE_BYTES) {
-        LogError(file->string() + " is not a readable file of at most " +
-                 std::to_string(MAX_FILE_BYTES) + " bytes; no server is set");
+    const engine::Result<std::string> text = JsonReader::ReadFile(*file, MAX_FILE_BYTES);
+    if (!text) {
+        LogError(text.error + "; no server is set");
         return {};
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) {
-        LogError("cannot read " + file->string());
-        return {};
-    }
-    return Parse(text);
+    return Parse(*text.value);
 }
 
 ServerSettings ServerSettings::Parse(std::string_view text) {
-    const nlohmann::json settings = nlohmann::json::parse(text, nullptr, false);
-    if (settings.is_discarded() || !settings.is_object()) {
-        LogError(std::string(FILE_NAME) + " is not a JSON object; no server is set");
+    // Like any JSON reader before it, the file may repeat a key: the last one counts.
+    const engine::Result<Json> root =
+        JsonReader::Parse(text, {MAX_FILE_BYTES, JsonReader::Limits{}.maxDepth, false});
+    JsonReader in;
+    const auto anyMembers = [](const Json&) { return true; };
+    if (!root || !in.Record(*root.value, anyMembers, JsonReader::Unknown::Ignore)) {
+        LogError(
+            fmt::format("{}: {}; no server is set", FILE_NAME, root ? in.Error() : root.error));
         return {};
     }
+    const Json& settings = *root.value;
     ServerSettings servers;
     servers.configServer = OriginMember(settings, "configServer");
     servers.timeService = OriginMember(settings, "timeService");

@@ -71,8 +71,12 @@ void NoltAbout::onPrivacyClicked() {
     if (m_privacy.empty()) {
         return;
     }
-    if (!openUrl || !openUrl(m_privacy)) {
-        NOLTUtil::NOLTLog(NOLTUtil::LOG_TYPE_WARNING, kTag, "could not open " + m_privacy);
+    if (openUrl && openUrl(m_privacy)) {
+        return;
+    }
+    NOLTUtil::NOLTLog(NOLTUtil::LOG_TYPE_WARNING, kTag, "could not open " + m_privacy);
+    if (showUnopened) {
+        showUnopened(m_privacy);
     }
 }
 

@@ -25,7 +25,8 @@ public:
                        std::optional<std::string> shareBody, std::optional<std::string> privacy,
                        std::optional<std::string> bbs);
 
-    // Opens the privacy page in the browser; nothing without an address.
+    // Opens the privacy page in the browser; nothing without an address. Without a browser
+    // the address goes to showUnopened, so the player can open it by hand.
     void onPrivacyClicked();
     // Asks the host for a mail to the feedback address.
     void onFeedbackClicked();
@@ -48,6 +49,8 @@ public:
 
     // The system's browser; false when it could not open the address.
     std::function<bool(std::string)> openUrl;
+    // Tells the player the privacy address the browser could not open; gets the address.
+    std::function<void(std::string)> showUnopened;
 };
 
 }  // namespace Nolt

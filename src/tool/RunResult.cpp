@@ -5,15 +5,32 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include "engine/JsonReader.h"
 
 namespace tool {
 
 namespace {
 
+using engine::JsonReader;
+using Json = JsonReader::Json;
+
 // A result file holds a few dozen milestones and checks.
-constexpr std::uintmax_t kMaxFileSize = 4u * 1024u * 1024u;
+constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
+// Members a reader does not ask for are left alone.
+constexpr auto kIgnore = JsonReader::Unknown::Ignore;
+
+// Each element of the list under `key`, a record read by `read(record, item)` into a new item.
+template <class Item, class ReadFields>
+bool Records(JsonReader& in, const Json& object, std::string_view key, std::vector<Item>& out,
+             ReadFields read) {
+    return in.List(object, key, [&](const Json& value, std::size_t) {
+        Item& item = out.emplace_back();
+        return in.Record(
+            value, [&](const Json& j) { return read(j, item); }, kIgnore);
+    });
+}
 
 }  // namespace
 
@@ -53,32 +70,39 @@ nlohmann::json RunResult::ToJson() const {
     return json;
 }
 
-std::optional<RunResult> RunResult::FromJson(const nlohmann::json& json, std::string& error) {
-    RunResult out;
-    // The library's typed reads throw on a wrong type; a result file is ours, but it may be
-    // cut short or edited, so a fault here is a refused file, not a crash.
-    try {
-        out.played = json.at("played").get<double>();
-        out.elapsed = json.at("elapsed").get<double>();
-        out.wallSeconds = json.at("wallSeconds").get<double>();
-        out.maxFloor = json.at("maxFloor").get<int32_t>();
-        out.longestUnaffordable = json.at("longestUnaffordable").get<double>();
-        out.longestWithoutPurchase = json.at("longestWithoutPurchase").get<double>();
-        for (const auto& milestone : json.at("milestones")) {
-            out.milestones.push_back({milestone.at("name").get<std::string>(),
-                                      milestone.at("played").get<double>(),
-                                      milestone.at("elapsed").get<double>()});
-        }
-        for (const auto& check : json.at("pacing")) {
-            out.pacing.push_back({check.at("name").get<std::string>(), check.at("held").get<bool>(),
-                                  check.at("detail").get<std::string>()});
-        }
-        out.violations = json.at("violations").get<std::vector<std::string>>();
-    } catch (const nlohmann::json::exception& problem) {
-        error = fmt::format("not a run result: {}", problem.what());
-        return std::nullopt;
+engine::Result<RunResult> RunResult::FromText(std::string_view text) {
+    // A result file is ours, but it may be cut short or edited: a fault is a refused file.
+    const engine::Result<Json> root =
+        JsonReader::Parse(text, {kMaxFileSize, JsonReader::Limits{}.maxDepth, false});
+    if (!root) {
+        return engine::Result<RunResult>::Refused(root.error);
     }
-    return out;
+    RunResult out;
+    JsonReader in;
+    const auto milestone = [&](const Json& j, app::AutoplayRecorder::Milestone& m) {
+        return in.Text(j, "name", m.name) && in.Number(j, "played", m.played) &&
+               in.Number(j, "elapsed", m.elapsed);
+    };
+    const auto check = [&](const Json& j, app::AutoplayRecorder::Check& c) {
+        return in.Text(j, "name", c.name) && in.Bool(j, "held", c.held) &&
+               in.Text(j, "detail", c.detail);
+    };
+    const auto violation = [&](const Json& value, std::size_t) {
+        return in.AsText(value, out.violations.emplace_back());
+    };
+    const auto result = [&](const Json& j) {
+        return in.Number(j, "played", out.played) && in.Number(j, "elapsed", out.elapsed) &&
+               in.Number(j, "wallSeconds", out.wallSeconds) &&
+               in.Int(j, "maxFloor", out.maxFloor) &&
+               in.Number(j, "longestUnaffordable", out.longestUnaffordable) &&
+               in.Number(j, "longestWithoutPurchase", out.longestWithoutPurchase) &&
+               Records(in, j, "milestones", out.milestones, milestone) &&
+               Records(in, j, "pacing", out.pacing, check) && in.List(j, "violations", violation);
+    };
+    if (!in.Record(*root.value, result, kIgnore)) {
+        return engine::Result<RunResult>::Refused(in.Error());
+    }
+    return {std::move(out), {}};
 }
 
 bool RunResult::Write(const std::filesystem::path& file, std::string& error) const {
@@ -106,23 +130,14 @@ bool RunResult::Write(const std::filesystem::path& file, std::string& error) con
     return true;
 }
 
-std::optional<RunResult> RunResult::Read(const std::filesystem::path& file, std::string& error) {
-    std::error_code failure;
-    if (!std::filesystem::is_regular_file(file, failure) ||
-        std::filesystem::file_size(file, failure) > kMaxFileSize) {
-        error = fmt::format("{} is not a readable result file", file.string());
-        return std::nullopt;
+engine::Result<RunResult> RunResult::Read(const std::filesystem::path& file) {
+    const engine::Result<std::string> text = JsonReader::ReadFile(file, kMaxFileSize);
+    if (!text) {
+        return engine::Result<RunResult>::Refused(text.error);
     }
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        error = fmt::format("{} is not JSON", file.string());
-        return std::nullopt;
-    }
-    std::optional<RunResult> result = FromJson(json, error);
+    engine::Result<RunResult> result = FromText(*text.value);
     if (!result) {
-        error = fmt::format("{}: {}", file.string(), error);
+        result.error = fmt::format("{}: {}", file.string(), result.error);
     }
     return result;
 }

@@ -5,14 +5,15 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayRecorder.h"
 #include "app/AutoplayRun.h"
+#include "engine/Result.h"
 
 namespace tool {
 
@@ -31,12 +32,14 @@ public:
     static RunResult From(const app::AutoplayRun::Result& result);
 
     nlohmann::json ToJson() const;
-    // Null with `error` for a document that is not a run result.
-    static std::optional<RunResult> FromJson(const nlohmann::json& json, std::string& error);
+    // Refused, naming the field, for a text that is not a run result; members it does not
+    // know are left alone.
+    static engine::Result<RunResult> FromText(std::string_view text);
 
     // Written beside and renamed into place, so a reader never sees half a file.
     bool Write(const std::filesystem::path& file, std::string& error) const;
-    static std::optional<RunResult> Read(const std::filesystem::path& file, std::string& error);
+    // The message of a refusal starts with the path.
+    static engine::Result<RunResult> Read(const std::filesystem::path& file);
 
     bool PacingHeld() const;
     bool SoakHeld() const { return violations.empty(); }

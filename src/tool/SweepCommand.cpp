@@ -83,11 +83,10 @@ bool TakeInResults(const fs::path& folder, const Sweep& sweep, SweepDatabase& da
         if (IsDone(rows, run) || !fs::exists(folder / run.resultFile)) {
             continue;
         }
-        std::string unreadable;
-        std::optional<RunResult> result = RunResult::Read(folder / run.resultFile, unreadable);
+        engine::Result<RunResult> result = RunResult::Read(folder / run.resultFile);
         SweepDatabase::Row row = result ? RowOf(sweep, run, SweepDatabase::kDone, "")
-                                        : RowOf(sweep, run, SweepDatabase::kCrashed, unreadable);
-        row.result = std::move(result);
+                                        : RowOf(sweep, run, SweepDatabase::kCrashed, result.error);
+        row.result = std::move(result.value);
         if (!database.Put(row, error)) {
             return false;
         }
@@ -161,14 +160,14 @@ int SweepCommand::Run(const Options& options, std::ostream& out, std::ostream& e
         return Collect(fs::absolute(options.collect), out, err);
     }
     std::string error;
-    const std::optional<SweepFile> file = SweepFile::Load(options.file, error);
+    const engine::Result<SweepFile> file = SweepFile::Load(options.file);
     if (!file) {
-        err << "kitchen-tower-tool: " << error << "\n";
+        err << "kitchen-tower-tool: " << file.error << "\n";
         return kBadInput;
     }
     const fs::path tool = options.tool.empty() ? ThisProgram() : fs::absolute(options.tool);
     const fs::path folder = fs::absolute(options.out);
-    const Sweep sweep = Sweep::Expand(*file, tool, options.timeoutSeconds);
+    const Sweep sweep = Sweep::Expand(*file.value, tool, options.timeoutSeconds);
     for (const Sweep::Variant& variant : sweep.variants) {
         if (!variant.refusal.empty()) {
             err << fmt::format("kitchen-tower-tool: variant {} refused, not run: {}\n",

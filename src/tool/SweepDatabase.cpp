@@ -141,9 +141,7 @@ std::optional<std::map<std::string, SweepDatabase::Row>> SweepDatabase::All(std:
         row.detail = ColumnText(s, 6);
         row.command = ColumnText(s, 7);
         if (sqlite3_column_type(s, 8) != SQLITE_NULL) {
-            const nlohmann::json json = nlohmann::json::parse(ColumnText(s, 8), nullptr, false);
-            std::string ignored;
-            row.result = json.is_discarded() ? std::nullopt : RunResult::FromJson(json, ignored);
+            row.result = RunResult::FromText(ColumnText(s, 8)).value;
         }
         // A done run whose result no longer reads is run again.
         if (row.status == kDone && !row.result) {

@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "app/AutoplayPlan.h"
+#include "engine/JsonReader.h"
 #include "engine/Paths.h"
 #include "tool/FieldPath.h"
 
@@ -15,10 +15,14 @@ namespace tool {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using engine::JsonReader;
+using Json = JsonReader::Json;
+constexpr auto Optional = JsonReader::Optional;
 
 // A sweep file, like a balancing file, is a few kilobytes.
-constexpr std::uintmax_t kMaxFileSize = 16u * 1024u * 1024u;
+constexpr std::size_t kMaxFileSize = 16u * 1024u * 1024u;
+// As any JSON reader before it, a sweep or balancing file may repeat a key: the last counts.
+constexpr JsonReader::Limits kLimits{kMaxFileSize, JsonReader::Limits{}.maxDepth, false};
 
 std::string Describe(const Json& value) {
     if (value.is_object()) {
@@ -31,78 +35,69 @@ std::string Describe(const Json& value) {
     return text.size() > 40 ? text.substr(0, 37) + "..." : text;
 }
 
-// Keeps the first fault, so the readers below are plain lists of steps.
-class Faults {
-public:
-    bool Any() const { return !first_.empty(); }
-    const std::string& First() const { return first_; }
-    void Add(const std::string& key, const std::string& text) {
-        if (first_.empty()) {
-            first_ = fmt::format("{}: {}", key, text);
-        }
-    }
-
-private:
-    std::string first_;
-};
-
-void RefuseUnknownKeys(const Json& object, const std::string& where,
-                       const std::set<std::string>& known, Faults& faults) {
-    for (const auto& [key, value] : object.items()) {
-        if (!known.count(key)) {
-            faults.Add(where.empty() ? key : where + "." + key, "is not a key of a sweep file");
-        }
-    }
+// The member under `key` or null; asking for it makes it a key the record knows.
+const Json* Member(JsonReader& in, const Json& object, std::string_view key) {
+    const Json* member = nullptr;
+    in.Field(object, Optional(key), [&member](const Json& value) {
+        member = &value;
+        return true;
+    });
+    return member;
 }
 
 // A list given as an array, or a single value standing for a list of one.
-std::vector<Json> Items(const Json& value) {
-    if (value.is_array()) {
-        return std::vector<Json>(value.begin(), value.end());
+template <class ReadItem>
+bool Items(JsonReader& in, const Json& value, ReadItem read) {
+    if (!value.is_array()) {
+        return read(value);
     }
-    return {value};
+    return in.Elements(value, [&read](const Json& item, std::size_t) { return read(item); });
 }
 
-std::optional<double> Number(const Json& value, const std::string& key, Faults& faults) {
-    if (!value.is_number()) {
-        faults.Add(key, fmt::format("must be a number, got {}", Describe(value)));
-        return std::nullopt;
-    }
-    return value.get<double>();
+// One end or the step of a range: the number, and the JSON it came as.
+struct Bound {
+    const Json* json = nullptr;
+    double number = 0.0;
+};
+
+bool ReadBound(JsonReader& in, const Json& range, std::string_view key, Bound& out) {
+    return in.Field(range, key, [&](const Json& value) {
+        out.json = &value;
+        return in.AsNumber(value, out.number);
+    });
 }
 
 // from, from + step, ... up to `to`, each worked out from `from` so errors do not pile up.
-std::vector<Json> Range(const Json& from, const Json& to, const Json& step, const std::string& key,
-                        Faults& faults) {
-    const auto first = Number(from, key + ".from", faults);
-    const auto last = Number(to, key + ".to", faults);
-    const auto stride = Number(step, key + ".step", faults);
-    if (faults.Any()) {
+// Without `hasStep` (seeds) the step is one.
+std::vector<Json> Range(JsonReader& in, const Json& range, bool hasStep) {
+    const Json one(1);
+    Bound from, to, step{&one, 1.0};
+    if (!ReadBound(in, range, "from", from) || !ReadBound(in, range, "to", to) ||
+        (hasStep && !ReadBound(in, range, "step", step))) {
         return {};
     }
-    if (!(*stride > 0.0)) {
-        faults.Add(key + ".step", fmt::format("must be above zero, got {}", Describe(step)));
+    if (!(step.number > 0.0)) {
+        in.FailAt(in.Path("step"), fmt::format("must be above zero, got {}", Describe(*step.json)));
         return {};
     }
-    if (*last < *first) {
-        faults.Add(key + ".to", fmt::format("must not be below from ({}), got {}", Describe(from),
-                                            Describe(to)));
+    if (to.number < from.number) {
+        in.FailAt(in.Path("to"), fmt::format("must not be below from ({}), got {}",
+                                             Describe(*from.json), Describe(*to.json)));
         return {};
     }
-    const double steps = std::floor((*last - *first) / *stride * (1.0 + 1e-12) + 1e-9);
+    const double steps = std::floor((to.number - from.number) / step.number * (1.0 + 1e-12) + 1e-9);
     if (steps + 1 > static_cast<double>(SweepFile::kMaxValues)) {
-        faults.Add(key, fmt::format("gives {:.0f} values, more than {}", steps + 1,
-                                    SweepFile::kMaxValues));
+        in.Fail(fmt::format("gives {:.0f} values, more than {}", steps + 1, SweepFile::kMaxValues));
         return {};
     }
-    const bool whole = from.is_number_integer() && step.is_number_integer();
+    const bool whole = from.json->is_number_integer() && step.json->is_number_integer();
     std::vector<Json> values;
     for (int64_t i = 0; i <= static_cast<int64_t>(steps); ++i) {
         if (whole) {
-            values.emplace_back(from.get<int64_t>() + i * step.get<int64_t>());
+            values.emplace_back(from.json->get<int64_t>() + i * step.json->get<int64_t>());
         } else {
             // 12 digits: 0.1 + 2 × 0.1 reads 0.3, not 0.30000000000000004.
-            values.emplace_back(std::stod(fmt::format("{:.12g}", *first + *stride * i)));
+            values.emplace_back(std::stod(fmt::format("{:.12g}", from.number + step.number * i)));
         }
     }
     return values;
@@ -119,247 +114,219 @@ Json Fitted(const Json& value, const Json& base) {
     return value;
 }
 
-void ReadParameters(const Json& list, const Json& balance, SweepFile& out, Faults& faults) {
-    if (!list.is_array()) {
-        faults.Add("parameters", fmt::format("must be an array, got {}", Describe(list)));
-        return;
+// The balancing field a parameter varies; null, refused, when it is not one or is varied twice.
+const Json* ReadField(JsonReader& in, const Json& entry, const Json& balance,
+                      std::set<std::string>& fields, std::string& field) {
+    if (!in.Text(entry, "field", field)) {
+        return nullptr;
     }
-    std::set<std::string> fields;
-    for (std::size_t i = 0; i < list.size() && !faults.Any(); ++i) {
-        const Json& entry = list[i];
-        const std::string key = fmt::format("parameters[{}]", i);
-        if (!entry.is_object()) {
-            faults.Add(key, fmt::format("must be an object, got {}", Describe(entry)));
-            return;
-        }
-        RefuseUnknownKeys(entry, key, {"field", "values", "from", "to", "step"}, faults);
-        if (!entry.contains("field") || !entry["field"].is_string()) {
-            faults.Add(key + ".field", "must be a text naming a field of the balancing file");
-            return;
-        }
-        SweepFile::Parameter parameter;
-        parameter.field = entry["field"].get<std::string>();
-        const std::optional<FieldPath> path = FieldPath::Parse(parameter.field);
-        const Json* base = path ? path->Find(balance) : nullptr;
-        if (!path) {
-            faults.Add(key + ".field", fmt::format("\"{}\" is not a field path like "
-                                                   "kitchen.bonus[2].level",
-                                                   parameter.field));
-        } else if (!base) {
-            faults.Add(key + ".field",
-                       fmt::format("\"{}\" is not in the balancing file", parameter.field));
-        } else if (!fields.insert(parameter.field).second) {
-            faults.Add(key + ".field", fmt::format("\"{}\" is varied twice", parameter.field));
-        }
-        if (faults.Any()) {
-            return;
-        }
-        const bool listed = entry.contains("values");
-        const bool ranged =
-            entry.contains("from") || entry.contains("to") || entry.contains("step");
-        if (listed == ranged) {
-            faults.Add(key, "needs either values or from, to and step");
-            return;
-        }
-        if (listed) {
-            if (!entry["values"].is_array() || entry["values"].empty()) {
-                faults.Add(key + ".values", "must be a non-empty array");
-                return;
-            }
-            parameter.values.assign(entry["values"].begin(), entry["values"].end());
-        } else {
-            for (const char* part : {"from", "to", "step"}) {
-                if (!entry.contains(part)) {
-                    faults.Add(fmt::format("{}.{}", key, part), "is missing");
-                    return;
-                }
-            }
-            parameter.values = Range(entry["from"], entry["to"], entry["step"], key, faults);
-        }
-        std::set<std::string> seen;
-        for (Json& value : parameter.values) {
-            value = Fitted(value, *base);
-            if (!seen.insert(value.dump()).second) {
-                faults.Add(key, fmt::format("lists {} twice", Describe(value)));
-                return;
-            }
-        }
-        out.parameters.push_back(std::move(parameter));
+    const std::optional<FieldPath> path = FieldPath::Parse(field);
+    const Json* base = path ? path->Find(balance) : nullptr;
+    if (!path) {
+        in.FailAt(in.Path("field"),
+                  fmt::format("\"{}\" is not a field path like kitchen.bonus[2].level", field));
+    } else if (!base) {
+        in.FailAt(in.Path("field"), fmt::format("\"{}\" is not in the balancing file", field));
+    } else if (!fields.insert(field).second) {
+        in.FailAt(in.Path("field"), fmt::format("\"{}\" is varied twice", field));
     }
+    return in.Refused() ? nullptr : base;
 }
 
-void ReadSeeds(const Json& value, SweepFile& out, Faults& faults) {
-    std::vector<Json> items;
-    if (value.is_object()) {
-        RefuseUnknownKeys(value, "seeds", {"from", "to"}, faults);
-        if (!value.contains("from") || !value.contains("to")) {
-            faults.Add("seeds", "a range needs from and to");
-            return;
-        }
-        items = Range(value["from"], value["to"], Json(1), "seeds", faults);
-    } else {
-        items = Items(value);
+bool ReadParameter(JsonReader& in, const Json& e, const Json& balance,
+                   std::set<std::string>& fields, SweepFile::Parameter& parameter) {
+    const Json* base = ReadField(in, e, balance, fields, parameter.field);
+    if (!base) {
+        return false;
     }
+    const Json* values = Member(in, e, "values");
+    // Every part is asked for, so that each counts as a known key.
+    const bool from = Member(in, e, "from") != nullptr;
+    const bool to = Member(in, e, "to") != nullptr;
+    const bool step = Member(in, e, "step") != nullptr;
+    if ((values != nullptr) == (from || to || step)) {
+        return in.Fail("needs either values or from, to and step");
+    }
+    if (values && (!values->is_array() || values->empty())) {
+        return in.FailAt(in.Path("values"), "must be a non-empty array");
+    }
+    parameter.values =
+        values ? std::vector<Json>(values->begin(), values->end()) : Range(in, e, /*hasStep=*/true);
+    std::set<std::string> seen;
+    for (Json& value : parameter.values) {
+        value = Fitted(value, *base);
+        if (!seen.insert(value.dump()).second) {
+            return in.Fail(fmt::format("lists {} twice", Describe(value)));
+        }
+    }
+    return !in.Refused();
+}
+
+bool ReadSeeds(JsonReader& in, const Json& value, SweepFile& out) {
     std::set<uint64_t> seen;
-    for (std::size_t i = 0; i < items.size() && !faults.Any(); ++i) {
-        const Json& item = items[i];
+    const auto seed = [&](const Json& item) {
         const bool natural =
             item.is_number_unsigned() || (item.is_number_integer() && item.get<int64_t>() >= 0);
         if (!natural) {
-            faults.Add(fmt::format("seeds[{}]", i),
-                       fmt::format("must be a whole number from 0, got {}", Describe(item)));
-        } else if (!seen.insert(item.get<uint64_t>()).second) {
-            faults.Add(fmt::format("seeds[{}]", i), fmt::format("{} appears twice", item.dump()));
-        } else {
-            out.seeds.push_back(item.get<uint64_t>());
+            return in.Fail(fmt::format("must be a whole number from 0, got {}", Describe(item)));
         }
-    }
-    if (out.seeds.empty() && !faults.Any()) {
-        faults.Add("seeds", "must name at least one seed");
-    }
+        if (!seen.insert(item.get<uint64_t>()).second) {
+            return in.Fail(fmt::format("{} appears twice", item.dump()));
+        }
+        out.seeds.push_back(item.get<uint64_t>());
+        return true;
+    };
+    const auto range = [&](const Json& r) {
+        const std::vector<Json> items = Range(in, r, /*hasStep=*/false);
+        return !in.Refused() && std::all_of(items.begin(), items.end(), seed);
+    };
+    const bool read = value.is_object() ? in.Record(value, range) : Items(in, value, seed);
+    return read && (!out.seeds.empty() || in.Fail("must name at least one seed"));
 }
 
-void ReadPlans(const Json& sweep, SweepFile& out, Faults& faults) {
-    if (sweep.contains("sessions")) {
-        const std::vector<Json> items = Items(sweep["sessions"]);
-        for (std::size_t i = 0; i < items.size() && !faults.Any(); ++i) {
-            const std::string key = fmt::format("sessions[{}]", i);
-            if (!items[i].is_string()) {
-                faults.Add(key,
-                           fmt::format("must be a text like \"10m on, 2h off, 30m on\", got {}",
-                                       Describe(items[i])));
-                return;
-            }
-            const std::string text = items[i].get<std::string>();
-            std::string error;
-            const std::optional<app::AutoplayPlan> plan = app::AutoplayPlan::Parse(text, error);
-            if (!plan) {
-                faults.Add(key, error);
-                return;
-            }
-            out.plans.push_back({text, {"--sessions", text}, plan->TotalSeconds()});
-        }
+bool ReadSession(JsonReader& in, const Json& item, SweepFile& out) {
+    std::string text;
+    std::string error;
+    if (!in.AsText(item, text)) {
+        return false;
     }
-    if (sweep.contains("hours") || !sweep.contains("sessions")) {
-        const std::vector<Json> items =
-            sweep.contains("hours") ? Items(sweep["hours"]) : std::vector<Json>{Json(1)};
-        for (std::size_t i = 0; i < items.size() && !faults.Any(); ++i) {
-            const std::string key = fmt::format("hours[{}]", i);
-            const std::optional<double> hours = Number(items[i], key, faults);
-            const auto plan = hours ? app::AutoplayPlan::Continuous(*hours) : std::nullopt;
-            if (hours && !plan) {
-                faults.Add(key, fmt::format("must be above zero, got {}", Describe(items[i])));
-            }
-            if (plan) {
-                out.plans.push_back({fmt::format("{} h", *hours),
-                                     {"--hours", fmt::format("{}", *hours)},
-                                     plan->TotalSeconds()});
-            }
-        }
+    const std::optional<app::AutoplayPlan> plan = app::AutoplayPlan::Parse(text, error);
+    if (!plan) {
+        return in.Fail(error);
+    }
+    out.plans.push_back({text, {"--sessions", text}, plan->TotalSeconds()});
+    return true;
+}
+
+bool ReadHours(JsonReader& in, const Json& item, SweepFile& out) {
+    double hours = 0.0;
+    if (!in.AsNumber(item, hours)) {
+        return false;
+    }
+    const std::optional<app::AutoplayPlan> plan = app::AutoplayPlan::Continuous(hours);
+    if (!plan) {
+        return in.Fail(fmt::format("must be above zero, got {}", Describe(item)));
+    }
+    out.plans.push_back(
+        {fmt::format("{} h", hours), {"--hours", fmt::format("{}", hours)}, plan->TotalSeconds()});
+    return true;
+}
+
+// Sessions first, then hours; with neither, one hour of play.
+bool ReadPlans(JsonReader& in, const Json& sweep, SweepFile& out) {
+    bool given = false;
+    const auto plans = [&](std::string_view key,
+                           bool (*read)(JsonReader&, const Json&, SweepFile&)) {
+        return in.Field(sweep, Optional(key), [&](const Json& value) {
+            given = true;
+            return Items(in, value, [&](const Json& item) { return read(in, item, out); });
+        });
+    };
+    if (!plans("sessions", ReadSession) || !plans("hours", ReadHours) ||
+        (!given && !ReadHours(in, Json(1), out))) {
+        return false;
     }
     std::set<std::string> seen;
     for (const SweepFile::Plan& plan : out.plans) {
-        if (!seen.insert(plan.label).second && !faults.Any()) {
-            faults.Add("sessions", fmt::format("\"{}\" appears twice", plan.label));
+        if (!seen.insert(plan.label).second) {
+            return in.FailAt("sessions", fmt::format("\"{}\" appears twice", plan.label));
         }
     }
+    return true;
 }
 
-std::optional<Json> ReadBalance(const std::filesystem::path& path, Faults& faults) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) ||
-        std::filesystem::file_size(path, error) > kMaxFileSize) {
-        faults.Add("balance", fmt::format("{} is not a readable file", path.string()));
-        return std::nullopt;
+// The base balancing file: the sweep's "balance", from its folder, or the game's own.
+bool ReadBalance(JsonReader& in, const Json& sweep, const std::filesystem::path& folder,
+                 SweepFile& file) {
+    file.balancePath = engine::Paths::FromEnvironment().ContentDir() / "balance.json";
+    const auto named = [&](const Json& value) {
+        std::string name;
+        if (!in.AsText(value, name)) {
+            return false;
+        }
+        file.balancePath = folder / name;
+        return true;
+    };
+    if (!in.Field(sweep, Optional("balance"), named)) {
+        return false;
     }
-    std::ifstream stream(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    Json balance = Json::parse(text, nullptr, false);
-    if (balance.is_discarded() || !balance.is_object()) {
-        faults.Add("balance", fmt::format("{} is not a JSON object", path.string()));
-        return std::nullopt;
+    const std::string path = file.balancePath.string();
+    const engine::Result<std::string> text = JsonReader::ReadFile(file.balancePath, kMaxFileSize);
+    engine::Result<Json> balance =
+        text ? JsonReader::Parse(*text.value, kLimits) : engine::Result<Json>::Refused(text.error);
+    if (!text || !balance || !balance.value->is_object()) {
+        const std::string why = !text      ? text.error
+                                : !balance ? fmt::format("{}: {}", path, balance.error)
+                                           : fmt::format("{}: is not a JSON object", path);
+        return in.FailAt("balance", why);
     }
-    return balance;
+    file.balance = std::move(*balance.value);
+    return true;
+}
+
+bool ReadTimeout(JsonReader& in, const Json& value, SweepFile& file) {
+    double seconds = 0.0;
+    if (!in.AsNumber(value, seconds)) {
+        return false;
+    }
+    if (!(seconds > 0.0)) {
+        return in.Fail(fmt::format("must be above zero, got {}", Describe(value)));
+    }
+    file.timeoutSeconds = seconds;
+    return true;
+}
+
+bool ReadSweep(JsonReader& in, const Json& sweep, const std::filesystem::path& folder,
+               SweepFile& file) {
+    std::set<std::string> fields;
+    const auto parameter = [&](const Json& value, std::size_t) {
+        return in.Record(value, [&](const Json& e) {
+            return ReadParameter(in, e, file.balance, fields, file.parameters.emplace_back());
+        });
+    };
+    const auto seeds = [&](const Json& value) { return ReadSeeds(in, value, file); };
+    const auto timeout = [&](const Json& value) { return ReadTimeout(in, value, file); };
+    return in.Record(sweep, [&](const Json& s) {
+        if (!ReadBalance(in, s, folder, file) || !in.List(s, Optional("parameters"), parameter) ||
+            !in.Field(s, Optional("seeds"), seeds)) {
+            return false;
+        }
+        if (file.seeds.empty()) {
+            file.seeds = {1};
+        }
+        return ReadPlans(in, s, file) && in.Bool(s, Optional("videos"), file.videos) &&
+               in.Field(s, Optional("timeoutSeconds"), timeout);
+    });
 }
 
 }  // namespace
 
-std::optional<SweepFile> SweepFile::Parse(std::string_view text,
-                                          const std::filesystem::path& folder, std::string& error) {
-    const Json sweep = Json::parse(text, nullptr, false);
-    if (sweep.is_discarded() || !sweep.is_object()) {
-        error = "the sweep file is not a JSON object";
-        return std::nullopt;
+engine::Result<SweepFile> SweepFile::Parse(std::string_view text,
+                                           const std::filesystem::path& folder) {
+    engine::Result<Json> root = JsonReader::Parse(text, kLimits);
+    if (!root) {
+        return engine::Result<SweepFile>::Refused(std::move(root.error));
     }
-    Faults faults;
-    RefuseUnknownKeys(
-        sweep, "",
-        {"balance", "parameters", "seeds", "sessions", "hours", "videos", "timeoutSeconds"},
-        faults);
     SweepFile file;
-    if (sweep.contains("balance") && !sweep["balance"].is_string()) {
-        faults.Add("balance",
-                   fmt::format("must be a file name, got {}", Describe(sweep["balance"])));
-    } else if (sweep.contains("balance")) {
-        file.balancePath = folder / sweep["balance"].get<std::string>();
-    } else {
-        file.balancePath = engine::Paths::FromEnvironment().ContentDir() / "balance.json";
+    JsonReader in;
+    if (ReadSweep(in, *root.value, folder, file) && file.RunCount() > kMaxRuns) {
+        in.FailAt("parameters",
+                  fmt::format("the sweep has {} runs, more than {}", file.RunCount(), kMaxRuns));
     }
-    if (!faults.Any()) {
-        if (auto balance = ReadBalance(file.balancePath, faults)) {
-            file.balance = std::move(*balance);
-        }
+    if (in.Refused()) {
+        return engine::Result<SweepFile>::Refused(in.Error());
     }
-    if (!faults.Any() && sweep.contains("parameters")) {
-        ReadParameters(sweep["parameters"], file.balance, file, faults);
-    }
-    if (!faults.Any()) {
-        ReadSeeds(sweep.contains("seeds") ? sweep["seeds"] : Json::array({1}), file, faults);
-    }
-    if (!faults.Any()) {
-        ReadPlans(sweep, file, faults);
-    }
-    if (!faults.Any() && sweep.contains("videos")) {
-        if (!sweep["videos"].is_boolean()) {
-            faults.Add("videos",
-                       fmt::format("must be true or false, got {}", Describe(sweep["videos"])));
-        } else {
-            file.videos = sweep["videos"].get<bool>();
-        }
-    }
-    if (!faults.Any() && sweep.contains("timeoutSeconds")) {
-        const std::optional<double> timeout =
-            Number(sweep["timeoutSeconds"], "timeoutSeconds", faults);
-        if (timeout && !(*timeout > 0.0)) {
-            faults.Add("timeoutSeconds", fmt::format("must be above zero, got {}",
-                                                     Describe(sweep["timeoutSeconds"])));
-        }
-        file.timeoutSeconds = timeout;
-    }
-    if (!faults.Any() && file.RunCount() > kMaxRuns) {
-        faults.Add("parameters",
-                   fmt::format("the sweep has {} runs, more than {}", file.RunCount(), kMaxRuns));
-    }
-    if (faults.Any()) {
-        error = faults.First();
-        return std::nullopt;
-    }
-    return file;
+    return {std::move(file), {}};
 }
 
-std::optional<SweepFile> SweepFile::Load(const std::filesystem::path& path, std::string& error) {
-    std::error_code failure;
-    if (!std::filesystem::is_regular_file(path, failure) ||
-        std::filesystem::file_size(path, failure) > kMaxFileSize) {
-        error = fmt::format("{} is not a readable sweep file", path.string());
-        return std::nullopt;
+engine::Result<SweepFile> SweepFile::Load(const std::filesystem::path& path) {
+    engine::Result<std::string> text = JsonReader::ReadFile(path, kMaxFileSize);
+    if (!text) {
+        return engine::Result<SweepFile>::Refused(std::move(text.error));
     }
-    std::ifstream stream(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(stream)),
-                           std::istreambuf_iterator<char>());
-    std::optional<SweepFile> file = Parse(text, path.parent_path(), error);
+    engine::Result<SweepFile> file = Parse(*text.value, path.parent_path());
     if (!file) {
-        error = fmt::format("{}: {}", path.string(), error);
+        file.error = fmt::format("{}: {}", path.string(), file.error);
     }
     return file;
 }

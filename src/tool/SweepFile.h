@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Result.h"
+
 namespace tool {
 
 class SweepFile {
@@ -40,11 +42,12 @@ public:
     static constexpr std::size_t kMaxValues = 100000;
     static constexpr std::size_t kMaxRuns = 1000000;
 
-    // Null with `error` naming the key and what is wrong. A relative balancing path is taken
-    // from `folder` (the sweep file's own).
-    static std::optional<SweepFile> Parse(std::string_view text,
-                                          const std::filesystem::path& folder, std::string& error);
-    static std::optional<SweepFile> Load(const std::filesystem::path& path, std::string& error);
+    // Refused naming the key and what is wrong. A relative balancing path is taken from
+    // `folder` (the sweep file's own).
+    static engine::Result<SweepFile> Parse(std::string_view text,
+                                           const std::filesystem::path& folder);
+    // The message of a refusal starts with the path.
+    static engine::Result<SweepFile> Load(const std::filesystem::path& path);
 
     std::size_t RunCount() const;
 };

@@ -146,10 +146,10 @@ SweepRunner::Outcome SweepRunner::Judge(const Sweep::Run& run, const fs::path& f
         outcome.detail = fmt::format("exit status {}{}{}", code, last.empty() ? "" : ": ", last);
         return outcome;
     }
-    std::string error;
-    outcome.result = RunResult::Read(folder / run.resultFile, error);
+    engine::Result<RunResult> result = RunResult::Read(folder / run.resultFile);
+    outcome.result = std::move(result.value);
     if (!outcome.result) {
-        outcome.detail = "no result: " + error;
+        outcome.detail = "no result: " + result.error;
         return outcome;
     }
     outcome.status = SweepDatabase::kDone;

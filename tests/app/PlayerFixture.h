@@ -77,6 +77,9 @@ protected:
         options.autosaveSeconds = autosaveSeconds;
         options.openUrl = openUrl;
         options.setClipboard = [this](std::string text) {
+            if (clipboardRefuses) {
+                return false;
+            }
             clipboard = std::move(text);
             return true;
         };
@@ -254,6 +257,8 @@ protected:
     std::function<bool(std::string)> openUrl;
     // The system clipboard of the game, as the player copies and pastes.
     std::optional<std::string> clipboard;
+    // Set: the clipboard takes nothing, as on a desktop without one.
+    bool clipboardRefuses = false;
     // Set: the balancing file of the next start instead of the shipped one.
     std::filesystem::path balanceFile;
     std::unique_ptr<app::GameScene> game;

@@ -68,8 +68,7 @@ json Figure() {
 std::shared_ptr<const Skeleton> Load(const json& document) {
     SkeletonLoader::LoadResult result = SkeletonLoader::LoadText(document.dump(), "fixture");
     EXPECT_TRUE(result.value.has_value()) << result.error;
-    return result.value ? std::make_shared<const Skeleton>(std::move(*result.value))
-                           : nullptr;
+    return result.value ? std::make_shared<const Skeleton>(std::move(*result.value)) : nullptr;
 }
 
 const SkeletonAnimation::SlotPose& SlotOf(const SkeletonAnimation& figure, const char* name) {
@@ -350,9 +349,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bone named twice", [](json& f) { f["bones"][2]["name"] = "arm"; },
                    "bones[2].name: bone \"arm\" is named twice"},
         BrokenCase{"bone without a name", [](json& f) { f["bones"][1].erase("name"); },
-                   "bones[1].name: missing"},
+                   "bones[1]: the field \"name\" is missing"},
         BrokenCase{"position not a number", [](json& f) { f["bones"][1]["y"] = "ten"; },
-                   "bones[1].y: not a number"},
+                   "bones[1].y: expected a number, found string"},
+        BrokenCase{"nested too deep",
+                   [](json& f) {
+                       json deep = json::array();
+                       for (int i = 0; i < 20; ++i) {
+                           deep = json::array({deep});
+                       }
+                       f["bones"][1]["extra"] = deep;
+                   },
+                   "nested deeper than 16 levels"},
         BrokenCase{"slot named twice", [](json& f) { f["slots"][1]["name"] = "arm"; },
                    "slots[1].name: slot \"arm\" is named twice"},
         BrokenCase{"slot on an unknown bone", [](json& f) { f["slots"][0]["bone"] = "leg"; },
@@ -364,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "slots[1].attachments[1]: width and height must be positive"},
         BrokenCase{"part without a sprite",
                    [](json& f) { f["slots"][1]["attachments"][0].erase("sprite"); },
-                   "slots[1].attachments[0].sprite: missing"},
+                   "slots[1].attachments[0]: the field \"sprite\" is missing"},
         BrokenCase{"part named twice",
                    [](json& f) { f["slots"][1]["attachments"][1]["name"] = "tray"; },
                    "slots[1].attachments[1].name: part \"tray\" is named twice"},
@@ -381,37 +389,37 @@ INSTANTIATE_TEST_SUITE_P(
                    [](json& f) { f["skins"][1]["slots"][0]["attachment"] = "pan"; },
                    "skins[1].slots[0].attachment: unknown part \"pan\""},
         BrokenCase{"clip named twice", [](json& f) { f["clips"][1]["name"] = "Swing"; },
-                   "clips[Swing].name: clip \"Swing\" is named twice"},
+                   "clips[1].name: clip \"Swing\" is named twice"},
         BrokenCase{"clip without a duration", [](json& f) { f["clips"][0].erase("duration"); },
-                   "clips[Swing].duration: missing"},
+                   "clips[0]: the field \"duration\" is missing"},
         BrokenCase{"clip of no length", [](json& f) { f["clips"][0]["duration"] = 0; },
-                   "clips[Swing].duration: must be positive"},
+                   "clips[0].duration: must be positive"},
         BrokenCase{"keyframes out of order",
                    [](json& f) { f["clips"][0]["bones"][0]["rotate"][1]["time"] = 0; },
-                   "clips[Swing].bones[arm].rotate[1].time: keyframes out of order"},
+                   "clips[0].bones[0].rotate[1].time: keyframes out of order"},
         BrokenCase{"key after the clip's end",
                    [](json& f) { f["clips"][1]["bones"][0]["scale"][1]["time"] = 2.5; },
-                   "clips[Hold].bones[hand].scale[1].time: 2.5 is outside the clip"},
+                   "clips[1].bones[0].scale[1].time: 2.5 is outside the clip"},
         BrokenCase{"turn without an angle",
                    [](json& f) { f["clips"][0]["bones"][0]["rotate"][0].erase("angle"); },
-                   "clips[Swing].bones[arm].rotate[0].angle: missing"},
+                   "clips[0].bones[0].rotate[0]: the field \"angle\" is missing"},
         BrokenCase{"unknown curve",
                    [](json& f) { f["clips"][0]["bones"][0]["rotate"][0]["curve"] = "bouncy"; },
-                   "clips[Swing].bones[arm].rotate[0].curve"},
+                   "clips[0].bones[0].rotate[0].curve: expected one of"},
         BrokenCase{"timeline for an unknown bone",
                    [](json& f) { f["clips"][0]["bones"][0]["bone"] = "leg"; },
-                   "clips[Swing].bones[leg].bone: unknown bone \"leg\""},
+                   "clips[0].bones[0].bone: unknown bone \"leg\""},
         BrokenCase{"bone with two timelines",
                    [](json& f) {
                        f["clips"][0]["bones"].push_back({{"bone", "arm"}});
                    },
-                   "clips[Swing].bones[arm].bone: bone \"arm\" has two timelines"},
+                   "clips[0].bones[1].bone: bone \"arm\" has two timelines"},
         BrokenCase{"switch to an unknown part",
                    [](json& f) { f["clips"][0]["slots"][0]["keys"][1]["attachment"] = "pan"; },
-                   "clips[Swing].slots[item].keys[1].attachment: unknown part \"pan\""},
+                   "clips[0].slots[0].keys[1].attachment: unknown part \"pan\""},
         BrokenCase{"switches out of order",
                    [](json& f) { f["clips"][0]["slots"][0]["keys"][1]["time"] = 0; },
-                   "clips[Swing].slots[item].keys[1].time: keyframes out of order"}),
+                   "clips[0].slots[0].keys[1].time: keyframes out of order"}),
     [](const auto& info) {
         std::string name;
         for (const char ch : std::string(info.param.what)) {
@@ -463,7 +471,7 @@ TEST_F(SkeletonLibraryTest, BrokenFileIsReportedOnceNamingFileAndFieldAndShowsNo
     EXPECT_EQ(lines[0].level, Log::Level::Error);
     EXPECT_NE(lines[0].text.find((folder_ / "waiter.json").string()), std::string::npos)
         << lines[0].text;
-    EXPECT_NE(lines[0].text.find("clips[Swing].bones[arm].rotate[1].time"), std::string::npos)
+    EXPECT_NE(lines[0].text.find("clips[0].bones[0].rotate[1].time"), std::string::npos)
         << lines[0].text;
     SkeletonAnimation shown(library.Get("waiter"));
     EXPECT_TRUE(shown.Slots().empty());

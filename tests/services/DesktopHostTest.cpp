@@ -66,6 +66,7 @@ protected:
                     opened.push_back(url);
                     return urlsOpen;
                 },
+            .showUnopenedMail = [this](std::string address) { unopened.push_back(address); },
             .quit = [this] { ++quits; },
         };
     }
@@ -99,6 +100,7 @@ protected:
     std::vector<std::string> toasts;
     std::vector<std::string> opened;
     bool urlsOpen = true;
+    std::vector<std::string> unopened;
     int quits = 0;
 
     DesktopHost host = MakeHost();
@@ -249,6 +251,17 @@ TEST_F(DesktopHostTest, MailToAnAddressThatCouldChangeTheLinkIsRefused) {
     Mail("first.o'neil+tower!$*_~-@mail-1.example", std::optional<std::string>(),
          std::optional<std::string>());
     EXPECT_THAT(opened, ElementsAre("mailto:first.o'neil+tower!$*_~-@mail-1.example"));
+    EXPECT_THAT(unopened, IsEmpty());
+}
+
+// Without a mail program the player is handed the bare address, not the mailto link.
+TEST_F(DesktopHostTest, MailNoProgramOpensHandsTheAddressOn) {
+    urlsOpen = false;
+    Mail("help@kitchentower.example", "Feedback", std::optional<std::string>());
+    EXPECT_THAT(opened, ElementsAre("mailto:help@kitchentower.example?subject=Feedback"));
+    EXPECT_THAT(unopened, ElementsAre("help@kitchentower.example"));
+    Mail("not an address", "Feedback", std::optional<std::string>());
+    EXPECT_THAT(unopened, SizeIs(1));
 }
 
 TEST_F(DesktopHostTest, UnknownClassesMethodsAndArgumentListsAreIgnoredWithOneLine) {

@@ -137,17 +137,18 @@ TEST_F(ServerSettingsTest, WhatIsWrongInTheFileIsNotSetAndSaysSo) {
     };
     const Case cases[] = {
         {R"({"configServer": "https://cfg.example.com", "timeService": 8081})",
-         "https://cfg.example.com", "", "timeService in settings.json must be a text"},
+         "https://cfg.example.com", "", "settings.json: timeService: expected a text, found 8081"},
         {R"({"configServer": "http://cfg.example.com", "timeService": "https://time.example.com"})",
          "", "https://time.example.com", "refused configServer 'http://cfg.example.com'"},
-        {R"({"configServer": "https://cfg.example.com",)", "", "", "not a JSON object"},
+        {R"({"configServer": "https://cfg.example.com",)", "", "", "; no server is set"},
         {R"({"configServer": "https://cfg.example.com", "redirectsToOtherHosts": "yes"})",
          "https://cfg.example.com", "",
-         "redirectsToOtherHosts in settings.json must be true or false"},
+         "settings.json: redirectsToOtherHosts: expected true or false"},
         {R"({"timeService": "https://time.example.com", "caBundle": 1})", "",
-         "https://time.example.com", "caBundle in settings.json must be a text"},
-        {R"(["https://cfg.example.com"])", "", "", "not a JSON object"},
-        {"", "", "", "not a JSON object"},
+         "https://time.example.com", "settings.json: caBundle: expected a text"},
+        {R"(["https://cfg.example.com"])", "", "",
+         "settings.json: expected an object, found array"},
+        {"", "", "", "; no server is set"},
     };
     for (const auto& c : cases) {
         test_.log.ClearRecent();
@@ -158,6 +159,13 @@ TEST_F(ServerSettingsTest, WhatIsWrongInTheFileIsNotSetAndSaysSo) {
         EXPECT_EQ(test_.Lines()[0].level, Log::Level::Error);
         EXPECT_THAT(test_.Lines()[0].text, HasSubstr(c.line)) << c.text;
     }
+    // Nested past the cap, even in a member of other settings: nothing is set.
+    test_.log.ClearRecent();
+    const ServerSettings deep = LoadFile(R"({"configServer": "https://cfg.example.com", "x": )" +
+                                         std::string(70, '[') + std::string(70, ']') + "}");
+    EXPECT_EQ(deep.configServer, "");
+    ASSERT_EQ(test_.Lines().size(), 1u);
+    EXPECT_THAT(test_.Lines()[0].text, HasSubstr("nested deeper than 64 levels"));
 }
 
 TEST_F(ServerSettingsTest, CommandLineOptionsWinOverTheFile) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "tool/Sweep.h"
 #include "tool/SweepFile.h"
@@ -15,7 +16,9 @@ using tool::SweepFile;
 const std::filesystem::path kContent = KT_DEFAULT_CONTENT_DIR;
 
 std::optional<SweepFile> Parse(const std::string& text, std::string& error) {
-    return SweepFile::Parse(text, kContent, error);
+    engine::Result<SweepFile> file = SweepFile::Parse(text, kContent);
+    error = file.error;
+    return std::move(file.value);
 }
 
 struct BadFile {
@@ -25,11 +28,11 @@ struct BadFile {
 
 TEST(SweepFileTest, RefusesABadFileNamingTheKey) {
     const BadFile cases[] = {
-        {R"([1, 2])", "the sweep file is not a JSON object"},
-        {R"({"seed": [1]})", "seed: is not a key of a sweep file"},
+        {R"([1, 2])", "expected an object, found array"},
+        {R"({"seed": [1]})", "unknown key \"seed\""},
         {R"({"balance": "nowhere.json"})", "balance: "},
         {R"({"parameters": {"field": "kitchen.maxLevel"}})",
-         "parameters: must be an array, got an object"},
+         "parameters: expected a list, found object"},
         {R"({"parameters": [{"field": "kitchen.nothing", "values": [1]}]})",
          "parameters[0].field: \"kitchen.nothing\" is not in the balancing file"},
         {R"({"parameters": [{"field": "kitchen..maxLevel", "values": [1]}]})",
@@ -39,7 +42,7 @@ TEST(SweepFileTest, RefusesABadFileNamingTheKey) {
         {R"({"parameters": [{"field": "kitchen.maxLevel", "values": [1], "step": 1}]})",
          "parameters[0]: needs either values or from, to and step"},
         {R"({"parameters": [{"field": "kitchen.maxLevel", "from": 1, "to": 5}]})",
-         "parameters[0].step: is missing"},
+         "parameters[0]: the field \"step\" is missing"},
         {R"({"parameters": [{"field": "kitchen.maxLevel", "from": 1, "to": 5, "step": 0}]})",
          "parameters[0].step: must be above zero, got 0"},
         {R"({"parameters": [{"field": "kitchen.maxLevel", "from": 5, "to": 1, "step": 1}]})",
@@ -60,10 +63,10 @@ TEST(SweepFileTest, RefusesABadFileNamingTheKey) {
         {R"({"seeds": [4, 4]})", "seeds[1]: 4 appears twice"},
         {R"({"seeds": []})", "seeds: must name at least one seed"},
         {R"({"sessions": ["10m on, 2h"]})", "sessions[0]: "},
-        {R"({"sessions": [10]})", "sessions[0]: must be a text"},
+        {R"({"sessions": [10]})", "sessions[0]: expected a text, found 10"},
         {R"({"hours": [1, 0]})", "hours[1]: must be above zero, got 0"},
         {R"({"hours": [1, 1]})", "sessions: \"1 h\" appears twice"},
-        {R"({"videos": "yes"})", "videos: must be true or false, got \"yes\""},
+        {R"({"videos": "yes"})", "videos: expected true or false, found string"},
         {R"({"timeoutSeconds": -1})", "timeoutSeconds: must be above zero, got -1"},
     };
     for (const BadFile& bad : cases) {
@@ -71,6 +74,12 @@ TEST(SweepFileTest, RefusesABadFileNamingTheKey) {
         EXPECT_FALSE(Parse(bad.text, error)) << bad.text;
         EXPECT_EQ(error.rfind(bad.error, 0), 0u) << bad.text << "\n  gave: " << error;
     }
+    // Nested past the reader's cap: refused before anything in it is read.
+    std::string error;
+    const std::string deep =
+        R"({"parameters": )" + std::string(70, '[') + std::string(70, ']') + "}";
+    EXPECT_FALSE(Parse(deep, error));
+    EXPECT_NE(error.find("nested deeper than 64 levels"), std::string::npos) << error;
 }
 
 TEST(SweepFileTest, ExpandsRangesSeedsAndPlans) {

@@ -4,9 +4,9 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 
 namespace engine::desktop {
@@ -14,7 +14,7 @@ namespace engine::desktop {
 namespace {
 
 // A record of five fields; anything much bigger is not one of ours.
-constexpr std::uintmax_t kLargestFile = 4096;
+constexpr std::size_t kLargestFile = 4096;
 // No screen is this big; a larger number is a damaged file.
 constexpr int kLargestSide = 1 << 15;
 
@@ -22,16 +22,18 @@ void Refuse(const std::filesystem::path& file, const std::string& why) {
     Log::Current().Info(fmt::format("Window settings: {} ignored: {}", file.string(), why));
 }
 
-std::optional<int> Number(const nlohmann::json& record, const char* key, int low) {
-    const auto it = record.find(key);
-    if (it == record.end() || !it->is_number_integer()) {
-        return std::nullopt;
-    }
-    const auto value = it->get<long long>();
-    if (value < low || value > kLargestSide) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
+bool ReadRecord(JsonReader& in, const JsonReader::Json& record, WindowSettings& out) {
+    ScreenRect& rect = out.windowed;
+    return in.Record(
+        record,
+        [&](const JsonReader::Json& r) {
+            return in.Int(r, "x", rect.x, -kLargestSide, kLargestSide) &&
+                   in.Int(r, "y", rect.y, -kLargestSide, kLargestSide) &&
+                   in.Int(r, "width", rect.width, 1, kLargestSide) &&
+                   in.Int(r, "height", rect.height, 1, kLargestSide) &&
+                   in.Bool(r, "fullscreen", out.fullscreen);
+        },
+        JsonReader::Unknown::Ignore);
 }
 
 }  // namespace
@@ -41,29 +43,20 @@ std::optional<WindowSettings> WindowSettings::Read(const std::filesystem::path& 
     if (!std::filesystem::exists(file, error)) {
         return std::nullopt;
     }
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error || size > kLargestFile) {
-        Refuse(file, error ? error.message() : "too large");
+    const Result<std::string> text = JsonReader::ReadFile(file, kLargestFile);
+    if (!text) {
+        Refuse(file, text.error);
         return std::nullopt;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json record = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!record.is_object()) {
-        Refuse(file, "not a record");
+    const Result<JsonReader::Json> record =
+        JsonReader::Parse(*text.value, {kLargestFile, JsonReader::Limits{}.maxDepth, false});
+    WindowSettings settings;
+    JsonReader in;
+    if (!record || !ReadRecord(in, *record.value, settings)) {
+        Refuse(file, record ? in.Error() : record.error);
         return std::nullopt;
     }
-    const auto x = Number(record, "x", -kLargestSide);
-    const auto y = Number(record, "y", -kLargestSide);
-    const auto width = Number(record, "width", 1);
-    const auto height = Number(record, "height", 1);
-    const auto fullscreen = record.find("fullscreen");
-    if (!x || !y || !width || !height || fullscreen == record.end() || !fullscreen->is_boolean()) {
-        Refuse(file, "a field is missing or out of range");
-        return std::nullopt;
-    }
-    return WindowSettings{{*x, *y, *width, *height}, fullscreen->get<bool>()};
+    return settings;
 }
 
 bool WindowSettings::Write(const std::filesystem::path& file) const {
