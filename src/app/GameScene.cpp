@@ -158,7 +158,7 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"Rating"};
+    static constexpr const char* kScreens[] = {"NotEnoughCash", "Rating"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -566,8 +566,8 @@ void GameScene::BuildShop() {
         ShowUnopenedAddress("nobrowser", std::move(address));
     };
     Node& popups = *scene_.Find("/Popups");
-    notification_->notEnoughCashPopup = &WarningView::Build(popups, Widgets::BelowConfirm(popups),
-                                                            [this] { shop_->ShowPopup(true); });
+    notification_->notEnoughCashPopup = &WarningView::Build(
+        *screens_, popups, Widgets::BelowConfirm(popups), [this] { shop_->ShowPopup(true); });
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
