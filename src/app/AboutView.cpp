@@ -43,6 +43,14 @@ void SetCaption(engine::Button& button, std::string text) {
     button.GetNode().Find("Caption")->GetComponent<engine::Label>()->SetText(std::move(text));
 }
 
+// Makes a button share the game: subject the game's name, body its invitation.
+void Share(Node& button) {
+    auto& share = button.AddComponent<Nolt::NoltShare>();
+    share.setShareInfo(Nolt::NOLTLocalization::getString("appname"),
+                       Nolt::NOLTLocalization::getString("sharebody"));
+    share.Start();
+}
+
 }  // namespace
 
 std::string AboutView::Version() {
@@ -50,61 +58,41 @@ std::string AboutView::Version() {
 }
 
 Nolt::NoltAbout& AboutView::Build(engine::Scene& scene, OpenUrl openUrl) {
+    Screens shipped = Screens::Shipped();
+    Nolt::NoltAbout& about = Build(shipped, scene, std::move(openUrl));
+    shipped.LogFault();
+    return about;
+}
+
+Nolt::NoltAbout& AboutView::Build(Screens& screens, engine::Scene& scene, OpenUrl openUrl) {
     Node* popups = scene.Find("/Popups");
     if (!popups) {
         popups = &scene.Root().AddChild("Popups");
     }
     Nolt::NoltAbout& about =
-        BuildPanel(*popups, Widgets::BelowConfirm(*popups), std::move(openUrl));
+        BuildPanel(screens, *popups, Widgets::BelowConfirm(*popups), std::move(openUrl));
     if (Node* settings = popups->Find("Settings/Window")) {
         BuildSettingsButtons(*settings, about);
     }
     return about;
 }
 
-Nolt::NoltShare& AboutView::BuildShareButton(Node& parent, std::string name, Vec3 position,
-                                             Vec2 size) {
-    engine::Button& button =
-        IconButton(parent, std::move(name), "ui/button_green", "icons/share", position, size);
-    SetCaption(button, Nolt::NOLTLocalization::getString("share"));
-    auto& share = button.GetNode().AddComponent<Nolt::NoltShare>();
-    share.setShareInfo(Nolt::NOLTLocalization::getString("appname"),
-                       Nolt::NOLTLocalization::getString("sharebody"));
-    share.Start();
-    return share;
-}
-
-Nolt::NoltAbout& AboutView::BuildPanel(Node& popups, int index, OpenUrl openUrl) {
-    Node& layer = Widgets::PopupLayer(popups, "About");
-    if (index >= 0) {
-        layer.SetIndex(index);
-    }
+Nolt::NoltAbout& AboutView::BuildPanel(Screens& screens, Node& popups, int index, OpenUrl openUrl) {
+    Node& layer = screens.Build("About", popups, index);
     auto& about = layer.AddComponent<Nolt::NoltAbout>();
     about.openUrl = std::move(openUrl);
     about.appVersion = Version();
     about.feedbackAddress = kFeedbackAddress;
-
-    Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
-    Widgets::Frame(window).SetText(Nolt::NOLTLocalization::getString("about"));
-    about.closeButton = &Widgets::CloseButton(window, {});
-
-    Widgets::Image(window, "Icon", "ui/app_icon", {0, -140, 0}, {112, 112});
-    about.appNameText = &Widgets::OutlinedText(window, "Name", {0, -62, 0}, {360, 44}, 32);
-    // "Version" and the number, meeting in the middle.
-    Widgets::Text(window, "VersionTitle", {-71, -22, 0}, {150, 28}, 20, Widgets::kInk,
-                  HorizontalAlign::Right)
-        .SetText(Nolt::NOLTLocalization::getString("version"));
-    about.appVersionText = &Widgets::Text(window, "Version", {83, -22, 0}, {150, 28}, 20,
-                                          Widgets::kInk, HorizontalAlign::Left);
-
-    constexpr Vec2 kButton{300, 58};
-    about.privacyButton =
-        &IconButton(window, "Privacy", "ui/button_blue", "icons/privacy", {0, 40, 0}, kButton);
-    about.feedbackButton =
-        &IconButton(window, "Feedback", "ui/button_blue", "icons/feedback", {0, 110, 0}, kButton);
-    Nolt::NoltShare& share = BuildShareButton(window, "Share", {0, 180, 0}, kButton);
-    about.shareButton = share.GetNode().GetComponent<engine::Button>();
-
+    screens.Bind(layer, ScreenBindings()
+                            .Field("close", about.closeButton)
+                            .Field("appName", about.appNameText)
+                            .Field("appVersion", about.appVersionText)
+                            .Field("privacy", about.privacyButton)
+                            .Field("feedback", about.feedbackButton)
+                            .Nodes("share", [&about](Node& button) {
+                                about.shareButton = button.GetComponent<engine::Button>();
+                                Share(button);
+                            }));
     about.Start();
     about.setAboutParam(Nolt::NOLTLocalization::getString("appname"),
                         Nolt::NOLTLocalization::getString("sharebody"), std::string(kPrivacyUrl),
@@ -118,7 +106,10 @@ void AboutView::BuildSettingsButtons(Node& settingsWindow, Nolt::NoltAbout& abou
                                       {-96, kSettingsButtonsY, 0}, kButton);
     SetCaption(open, Nolt::NOLTLocalization::getString("about"));
     open.onClick = [&about] { about.GetNode().Show(); };
-    BuildShareButton(settingsWindow, "Share", {96, kSettingsButtonsY, 0}, kButton);
+    engine::Button& share = IconButton(settingsWindow, "Share", "ui/button_green", "icons/share",
+                                       {96, kSettingsButtonsY, 0}, kButton);
+    SetCaption(share, Nolt::NOLTLocalization::getString("share"));
+    Share(share.GetNode());
 }
 
 }  // namespace app

@@ -1,12 +1,12 @@
 #pragma once
-// Builds the about panel and the share buttons: a framed window with the game's icon, name
-// and version, the privacy, feedback and share buttons and a close button; and, at the foot of
-// the settings screen, the buttons that open it and share the game. The panel's addresses and
-// the share texts are set here.
+// The about panel of screens/About.json (the game's icon, name and version, the privacy,
+// feedback and share buttons) and, at the foot of the settings screen, the buttons that open
+// it and share the game. The panel's addresses and the share texts are set here.
 
 #include <functional>
 #include <string>
 
+#include "app/Screens.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Vec2.h"
@@ -21,7 +21,6 @@ namespace app {
 
 class AboutView {
 public:
-    static constexpr engine::Vec2 kWindow{440.0f, 500.0f};
     // The panel's settings.
     static constexpr const char* kPrivacyUrl = "https://kitchentower.example/privacy";
     static constexpr const char* kForumUrl = "https://kitchentower.example/forum";
@@ -35,15 +34,15 @@ public:
     // Everything, in the game scene as GameScene builds it: the panel "About" in /Popups
     // below the confirmation dialog (over the settings), and the "About" and "Share" buttons
     // in /Popups/Settings/Window. The string table must be readable: the texts are set now.
+    static Nolt::NoltAbout& Build(Screens& screens, engine::Scene& scene, OpenUrl openUrl);
+    // The same from the shipped screen files.
     static Nolt::NoltAbout& Build(engine::Scene& scene, OpenUrl openUrl);
 
     // The parts on their own. Layer "About" at `index` of `popups` (negative: on top).
-    static Nolt::NoltAbout& BuildPanel(engine::Node& popups, int index, OpenUrl openUrl);
+    static Nolt::NoltAbout& BuildPanel(Screens& screens, engine::Node& popups, int index,
+                                       OpenUrl openUrl);
     // "About" opens `about`; "Share" shares the game.
     static void BuildSettingsButtons(engine::Node& settingsWindow, Nolt::NoltAbout& about);
-    // A button that shares the game: subject the game's name, body its invitation.
-    static Nolt::NoltShare& BuildShareButton(engine::Node& parent, std::string name,
-                                             engine::Vec3 position, engine::Vec2 size);
 
     // The version shown on the panel.
     static std::string Version();

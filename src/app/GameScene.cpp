@@ -158,7 +158,7 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"NotEnoughCash", "Rating"};
+    static constexpr const char* kScreens[] = {"About", "NotEnoughCash", "Rating"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -562,7 +562,7 @@ void GameScene::BuildShop() {
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
     shop_ = &ShopView::Build(scene_, *configuration_, std::move(hooks));
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
-    AboutView::Build(scene_, openUrl_).showUnopened = [this](std::string address) {
+    AboutView::Build(*screens_, scene_, openUrl_).showUnopened = [this](std::string address) {
         ShowUnopenedAddress("nobrowser", std::move(address));
     };
     Node& popups = *scene_.Find("/Popups");
