@@ -158,7 +158,7 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About", "NotEnoughCash", "Rating"};
+    static constexpr const char* kScreens[] = {"About", "NotEnoughCash", "OfflinePopup", "Rating"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -541,7 +541,7 @@ void GameScene::BuildBoosts() {
 
 void GameScene::BuildRewards() {
     Node& popups = *scene_.Find("/Popups");
-    offline_ = &OfflinePopupView::Build(popups, clock_);
+    offline_ = &OfflinePopupView::Build(*screens_, popups, clock_);
     // Coins fly over the popups, under the toast and the ads, to the cash on the HUD.
     coins_ = CashFeedbackView::Build(scene_.Root(), loop_.Tasks(), looksRandom_);
     OfflinePopupView::BuildCoins(*offline_, *coins_.coinLayer, *coins_.target, loop_.Tasks(),

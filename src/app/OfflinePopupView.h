@@ -1,10 +1,10 @@
 #pragma once
-// Builds the offline-earnings popup: a framed window with the title, what was earned while
-// away under a bag of cash, the collect button and the video button that offers twice the
-// amount. The popup is a hidden popup layer in the given parent, its OfflinePopup on the layer.
+// The offline-earnings popup of screens/OfflinePopup.json (what was earned while away under a
+// bag of cash, the collect button and the video button that offers twice the amount) and the
+// coins that carry the payment. Its OfflinePopup sits on the popup layer.
 
+#include "app/Screens.h"
 #include "engine/Node.h"
-#include "engine/Vec2.h"
 
 namespace engine {
 class Clock;
@@ -17,18 +17,16 @@ class CoinItemPool;
 namespace rewards {
 class OfflinePopup;
 }
-namespace localization {
-class OfflineString;
-}
 
 namespace app {
 
 class OfflinePopupView {
 public:
-    static constexpr engine::Vec2 kWindow{460.0f, 420.0f};
-
     // Layer "OfflinePopup" in `popups`; the popup reads the hub's save record and balancing
     // when it first shows. `clock` must outlive it.
+    static rewards::OfflinePopup& Build(Screens& screens, engine::Node& popups,
+                                        const engine::Clock& clock);
+    // The same from the shipped screen files.
     static rewards::OfflinePopup& Build(engine::Node& popups, const engine::Clock& clock);
 
     // The coins that carry the payment: a burst leaves from the bag and flies, drawn in
@@ -39,11 +37,6 @@ public:
                                                 engine::Node& coinLayer, engine::Node& cashTarget,
                                                 engine::TaskScheduler& tasks,
                                                 engine::Random& looks);
-
-private:
-    static void BuildAmount(engine::Node& window, rewards::OfflinePopup& popup);
-    static void BuildButtons(engine::Node& window, rewards::OfflinePopup& popup,
-                             localization::OfflineString& captions);
 };
 
 }  // namespace app
