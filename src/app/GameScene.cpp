@@ -158,7 +158,8 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About", "NotEnoughCash", "OfflinePopup", "Rating"};
+    static constexpr const char* kScreens[] = {"About", "FreeDiamonds", "NotEnoughCash",
+                                               "OfflinePopup", "Rating"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -550,8 +551,9 @@ void GameScene::BuildRewards() {
     offline_->Follow(*boostManager_);
 
     auto& game = state::GameManager::Instance();
-    freeDiamonds_ = &FreeDiamondsView::Build(popups, *scene_.Find("/BottomBar"), loop_.Tasks(),
-                                             clock_, *web_, game, nolt_->servers.TimeUrl());
+    freeDiamonds_ =
+        &FreeDiamondsView::Build(*screens_, popups, *scene_.Find("/BottomBar"), loop_.Tasks(),
+                                 clock_, *web_, game, nolt_->servers.TimeUrl());
     scene_.Find("/BottomBar/FreeDiamonds")->position.x = Layout::kFreeDiamondsButtonX;
 }
 
