@@ -1,12 +1,14 @@
 #pragma once
-// Builds the boosts' screens and wires the boost manager and the inventory to them: the round
-// boost button of the bottom bar with its two faces (a boost runs: multiplier tag and time
-// left; none runs: the video badge and the "Boost" caption), the boost popup (what one more
-// video adds, its bars, the watch button, the way to the inventory) and the inventory popup
-// (the running boost, the item slots, the way to the shop).
+// The boosts' screens wired to the boost manager and the inventory: the round boost button of
+// the bottom bar with its two faces (a boost runs: multiplier tag and time left; none runs:
+// the video badge and the "Boost" caption), the boost popup of screens/BoostPopup.json (what
+// one more video adds, its bars, the watch button, the way to the inventory) and the inventory
+// popup of screens/InventoryPopup.json (the running boost, the item slots, the way to the
+// shop).
 
 #include <functional>
 
+#include "app/Screens.h"
 #include "economy/Configuration.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -19,7 +21,6 @@ class Clock;
 class TaskScheduler;
 }  // namespace engine
 namespace localization {
-class InventoryString;
 class MainScreenString;
 }  // namespace localization
 namespace rewards {
@@ -33,9 +34,6 @@ class BoostView {
 public:
     // The boost button's place in the bottom bar, right of the settings button.
     static constexpr float kButtonX = -124.0f;
-    static constexpr engine::Vec2 kPopupWindow{460.0f, 560.0f};
-    static constexpr engine::Vec2 kInventoryWindow{460.0f, 640.0f};
-    static constexpr int kRunningSlots = 4;
 
     struct Parts {
         rewards::BoostManager* boostManager = nullptr;
@@ -46,6 +44,11 @@ public:
     // button in /BottomBar, both popups in /Popups below the confirmation dialog. Sets
     // GameManager's boostManager. `openShop` is the inventory's shop button (nothing when
     // empty). `tasks`, `clock` and `configuration` must outlive the scene.
+    static Parts Build(Screens& screens, engine::Scene& scene, engine::TaskScheduler& tasks,
+                       const engine::Clock& clock, const economy::Configuration& configuration,
+                       localization::MainScreenString& mainScreen,
+                       std::function<void()> openShop = {});
+    // The same from the shipped screen files.
     static Parts Build(engine::Scene& scene, engine::TaskScheduler& tasks,
                        const engine::Clock& clock, const economy::Configuration& configuration,
                        localization::MainScreenString& mainScreen,
@@ -58,20 +61,15 @@ public:
     static void BuildButton(engine::Node& bottomBar, rewards::BoostManager& boosts,
                             localization::MainScreenString& mainScreen);
     // Layer "BoostPopup" at `index` of `popups` (negative: on top).
-    static engine::Node& BuildPopup(engine::Node& popups, int index, rewards::BoostManager& boosts);
+    static engine::Node& BuildPopup(Screens& screens, engine::Node& popups, int index,
+                                    rewards::BoostManager& boosts);
     // Layer "InventoryPopup" at `index` of `popups`, with the inventory on it.
-    static rewards::Inventory& BuildInventory(engine::Node& popups, int index,
+    static rewards::Inventory& BuildInventory(Screens& screens, engine::Node& popups, int index,
                                               rewards::BoostManager& boosts,
                                               std::function<void()> openShop);
 
     // One item slot: the card, the icon, the time, the count and the use button.
     static engine::Template ItemSlot();
-
-private:
-    static void BuildRunningBoost(engine::Node& window, localization::InventoryString& captions,
-                                  rewards::BoostManager& boosts);
-    static engine::Node& Window(engine::Node& layer, engine::Vec2 size, engine::Label*& title,
-                                std::function<void()> close);
 };
 
 }  // namespace app

@@ -534,7 +534,7 @@ void GameScene::BuildUpgradePanels() {
 
 void GameScene::BuildBoosts() {
     const BoostView::Parts parts =
-        BoostView::Build(scene_, loop_.Tasks(), clock_, *configuration_, *mainScreen_,
+        BoostView::Build(*screens_, scene_, loop_.Tasks(), clock_, *configuration_, *mainScreen_,
                          [this] { shop_->ShowPopup(true); });
     boostManager_ = parts.boostManager;
     inventory_ = parts.inventory;
