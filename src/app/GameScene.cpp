@@ -158,8 +158,8 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About", "FreeDiamonds", "NotEnoughCash",
-                                               "OfflinePopup", "Rating"};
+    static constexpr const char* kScreens[] = {"About",        "FreeDiamonds", "NotEnoughCash",
+                                               "OfflinePopup", "Rating",       "Shop"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -562,7 +562,7 @@ void GameScene::BuildShop() {
     // Bought cash flies to the shop's own cash display, which shows while the shop is open.
     hooks.coinItemPool = coins_.emitter;
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
-    shop_ = &ShopView::Build(scene_, *configuration_, std::move(hooks));
+    shop_ = &ShopView::Build(*screens_, scene_, *configuration_, std::move(hooks));
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
     AboutView::Build(*screens_, scene_, openUrl_).showUnopened = [this](std::string address) {
         ShowUnopenedAddress("nobrowser", std::move(address));
