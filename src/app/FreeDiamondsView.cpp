@@ -73,9 +73,9 @@ void FreeDiamondsView::BuildButtons(Node& window, rewards::GetFreeCoin& panel) {
     Node& face = video.GetNode();
     panel.watchAdsButton = &face;
     // The video icon goes with the caption, the timer with the time left.
-    engine::Label& caption = Widgets::OutlinedText(face, "Caption", {22, -2, 0}, {160, 40}, 26);
+    engine::Label& caption = Widgets::OutlinedText(face, "Caption", {22, -2, 0}, {160, 40}, 24);
     caption.SetText(Nolt::NOLTLocalization::getString("watchad"));
-    Widgets::Image(caption.GetNode(), "Icon", "icons/video", {-100, 0, 0}, {44, 44});
+    Widgets::Image(caption.GetNode(), "Icon", "icons/video", {-104, 0, 0}, {44, 44});
     panel.watchAdsLabel = &caption.GetNode();
     engine::Label& remaining = Widgets::OutlinedText(face, "Remaining", {22, -2, 0}, {160, 40}, 26);
     Widgets::Image(remaining.GetNode(), "Timer", "icons/timer", {-100, 0, 0}, {40, 40});
