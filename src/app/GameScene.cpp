@@ -604,11 +604,13 @@ void GameScene::BuildAdOverlay() {
     fill.SetFillAmount(0.0f);
     overlay.progressFill = &fill;
 
-    // The countdown stands where the close button will appear.
-    const Vec3 corner{Layout::kCanvas.x / 2 - 44, -Layout::kCanvas.y / 2 + 44, 0};
-    overlay.countdown = &Widgets::OutlinedText(screen, "Countdown", {corner.x - 60, corner.y, 0},
+    // The countdown stands where the close button will appear: high in the corner, above
+    // where any popup has its own close button, so a second tap there cannot close the screen
+    // under the ad.
+    const Vec3 corner{Layout::kCanvas.x / 2 - 40, -Layout::kCanvas.y / 2 + 36, 0};
+    overlay.countdown = &Widgets::OutlinedText(screen, "Countdown", {corner.x - 64, corner.y, 0},
                                                {200, 36}, 22, HorizontalAlign::Right);
-    engine::Button& close = Widgets::ImageButton(screen, "Close", "icons/close", corner, {64, 64},
+    engine::Button& close = Widgets::ImageButton(screen, "Close", "icons/close", corner, {56, 56},
                                                  [&overlay] { overlay.CloseTapped(); });
     overlay.closeButton = &close.GetNode();
     screen.Hide();
