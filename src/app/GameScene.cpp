@@ -345,10 +345,10 @@ void GameScene::BuildHud() {
 
     Node& cash = Widgets::Place(hud, "Cash", {-130, -16, 0}, {250, 70});
     Widgets::Image(cash, "Icon", "icons/cash", {-92, 0, 0}, {52, 52});
-    captions.m_cashTitle = &Widgets::Text(cash, "Title", {20, -18, 0}, {170, 22}, 16,
+    captions.m_cashTitle = &Widgets::Text(cash, "Title", {24, -18, 0}, {170, 22}, 16,
                                           Widgets::kCream, HorizontalAlign::Left);
     game.mainScreenCash =
-        &Widgets::OutlinedText(cash, "Value", {20, 10, 0}, {170, 38}, 30, HorizontalAlign::Left);
+        &Widgets::OutlinedText(cash, "Value", {24, 10, 0}, {170, 38}, 30, HorizontalAlign::Left);
 
     Node& diamond = Widgets::Place(hud, "Diamond", {140, -16, 0}, {200, 70});
     Widgets::Image(diamond, "Icon", "icons/diamond", {-62, 0, 0}, {44, 44});
