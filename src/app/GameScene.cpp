@@ -390,10 +390,10 @@ void GameScene::BuildHud() {
 
     Node& cash = Widgets::Place(hud, "Cash", {-130, -16, 0}, {250, 70});
     Widgets::Image(cash, "Icon", "icons/cash", {-92, 0, 0}, {52, 52});
-    captions.m_cashTitle = &Widgets::Text(cash, "Title", {20, -18, 0}, {170, 22}, 16,
+    captions.m_cashTitle = &Widgets::Text(cash, "Title", {24, -18, 0}, {170, 22}, 16,
                                           Widgets::kCream, HorizontalAlign::Left);
     game.mainScreenCash =
-        &Widgets::OutlinedText(cash, "Value", {20, 10, 0}, {170, 38}, 30, HorizontalAlign::Left);
+        &Widgets::OutlinedText(cash, "Value", {24, 10, 0}, {170, 38}, 30, HorizontalAlign::Left);
 
     Node& diamond = Widgets::Place(hud, "Diamond", {140, -16, 0}, {200, 70});
     Widgets::Image(diamond, "Icon", "icons/diamond", {-62, 0, 0}, {44, 44});
@@ -652,11 +652,13 @@ void GameScene::BuildAdOverlay() {
     fill.SetFillAmount(0.0f);
     overlay.progressFill = &fill;
 
-    // The countdown stands where the close button will appear.
-    const Vec3 corner{Layout::kCanvas.x / 2 - 44, -Layout::kCanvas.y / 2 + 44, 0};
-    overlay.countdown = &Widgets::OutlinedText(screen, "Countdown", {corner.x - 60, corner.y, 0},
+    // The countdown stands where the close button will appear: high in the corner, above
+    // where any popup has its own close button, so a second tap there cannot close the screen
+    // under the ad.
+    const Vec3 corner{Layout::kCanvas.x / 2 - 40, -Layout::kCanvas.y / 2 + 36, 0};
+    overlay.countdown = &Widgets::OutlinedText(screen, "Countdown", {corner.x - 64, corner.y, 0},
                                                {200, 36}, 22, HorizontalAlign::Right);
-    engine::Button& close = Widgets::ImageButton(screen, "Close", "icons/close", corner, {64, 64},
+    engine::Button& close = Widgets::ImageButton(screen, "Close", "icons/close", corner, {56, 56},
                                                  [&overlay] { overlay.CloseTapped(); });
     overlay.closeButton = &close.GetNode();
     screen.Hide();
