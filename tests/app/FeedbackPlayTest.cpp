@@ -94,4 +94,40 @@ TEST_F(FeedbackPlayTest, DurationsUseTheUnitsOfTheLanguage) {
     EXPECT_EQ(TextAt(FirstCard(kScreen + "/Window/Seated") + "/Duration"), "Duration: 2m");
 }
 
+// The hire step of the tutorial points at a cash hire the tutorial's earnings do not cover:
+// the press completes the step, says why nobody was hired and that a video hires now.
+TEST_F(FeedbackPlayTest, TheTutorialsHireForTooLittleCashPointsToTheVideoHire) {
+    for (const char* code : {"en", "zh"}) {
+        SCOPED_TRACE(code);
+        state::Database save = Tower(1);
+        save.tutorialCompleted = {1, 2, 3, 4, 5};
+        save.cash = 55.0;
+        language = code;
+        StoreSave(save);
+        Launch();
+        ASSERT_TRUE(Click(Floor(0) + "/Manager/Empty"));
+        ASSERT_TRUE(Shown(kScreen + "/Window/Tutorial6"));
+        ASSERT_FALSE(Shown(kScreen + "/Window/HireSpecial"));
+
+        ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
+        EXPECT_TRUE(Shown("/Toast"));
+        EXPECT_EQ(TextAt("/Toast/Text"), std::string(code) == "en"
+                                             ? "Not enough cash yet. Watch a video to hire a "
+                                               "manager now!"
+                                             : "现金还不够。现在观看视频，就能雇佣一位经理！");
+        EXPECT_FALSE(Shown("/Popups/NotEnoughCash")) << "the way on is the video, not the shop";
+        EXPECT_TRUE(Shown(kScreen + "/Window/HireSpecial"));
+        EXPECT_FALSE(Shown(kScreen + "/Window/Tutorial6"));
+        EXPECT_TRUE(Hub().IsDoneTutorial(6));
+        EXPECT_EQ(Record().cash, 55.0);
+        EXPECT_TRUE(Current().profile.empty());
+
+        // Once the step is done a press without the cash is the usual refusal.
+        Play(3.0);
+        ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
+        EXPECT_TRUE(Shown("/Popups/NotEnoughCash"));
+        game.reset();
+    }
+}
+
 }  // namespace
