@@ -26,7 +26,7 @@ public:
     static constexpr const char* kForumUrl = "https://kitchentower.example/forum";
     static constexpr const char* kFeedbackAddress = "feedback@kitchentower.example";
     // Where the two buttons sit in the settings window, below its switches.
-    static constexpr float kSettingsButtonsY = -10.0f;
+    static constexpr float kSettingsButtonsY = 100.0f;
 
     // The system's browser; false when it could not open the address.
     using OpenUrl = std::function<bool(std::string)>;

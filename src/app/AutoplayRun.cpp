@@ -40,6 +40,7 @@ public:
     void StartLoop(std::shared_ptr<const engine::AudioClip>, float, bool) override {}
     void StopLoop() override {}
     void ApplyMute(engine::AudioChannel, bool) override {}
+    void ChangeLoopVolume(float) override {}
 };
 
 // A data folder of the run's own, gone with it.

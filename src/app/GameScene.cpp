@@ -98,6 +98,8 @@ bool GameScene::Start() {
     if (!LoadConfiguration() || !ReadScreens() || !OpenPreferences()) {
         return false;
     }
+    playerSettings_.emplace(preferences_.get());
+    playerSettings_->Load();
     nolt_.emplace(options_.paths, preferences_.get());
     noltScope_.emplace(*nolt_);
     StartHost();
@@ -293,6 +295,7 @@ void GameScene::BuildSystems() {
     sound_ = &systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
     sound_->audio = &audio_;
     sound_->musicVolume = kMusicVolume;
+    sound_->playerSettings = &*playerSettings_;
 
     systems.AddChild("ObjectPool").AddComponent<production::ObjectPool>();
     notification_ = &systems.AddChild("Notification").AddComponent<shell::Notification>();
@@ -390,10 +393,10 @@ void GameScene::BuildHud() {
 
     Node& cash = Widgets::Place(hud, "Cash", {-130, -16, 0}, {250, 70});
     Widgets::Image(cash, "Icon", "icons/cash", {-92, 0, 0}, {52, 52});
-    captions.m_cashTitle = &Widgets::Text(cash, "Title", {20, -18, 0}, {170, 22}, 16,
+    captions.m_cashTitle = &Widgets::Text(cash, "Title", {24, -18, 0}, {170, 22}, 16,
                                           Widgets::kCream, HorizontalAlign::Left);
     game.mainScreenCash =
-        &Widgets::OutlinedText(cash, "Value", {20, 10, 0}, {170, 38}, 30, HorizontalAlign::Left);
+        &Widgets::OutlinedText(cash, "Value", {24, 10, 0}, {170, 38}, 30, HorizontalAlign::Left);
 
     Node& diamond = Widgets::Place(hud, "Diamond", {140, -16, 0}, {200, 70});
     Widgets::Image(diamond, "Icon", "icons/diamond", {-62, 0, 0}, {44, 44});
@@ -448,27 +451,53 @@ void GameScene::BuildSettings() {
         engine::Picture** icon;
         engine::Label** status;
         engine::Picture** face;
+        engine::Label** volume;
+        engine::Picture** fill;
         std::function<void()> toggle;
+        std::function<void(int)> step;
     };
     const Row rows[] = {
-        {"Music", -200, &popup.musicIconImage, &popup.musicStatusLabel, &popup.musicButtonImage,
-         [] { shell::SoundManager::Instance().MusicChange(); }},
-        {"Sound", -110, &popup.soundIconImage, &popup.soundStatusLabel, &popup.soundButtonImage,
-         [] { shell::SoundManager::Instance().SoundChange(); }},
+        {"Music", -255, &popup.musicIconImage, &popup.musicStatusLabel, &popup.musicButtonImage,
+         &popup.musicVolumeLabel, &popup.musicVolumeFill,
+         [] { shell::SoundManager::Instance().MusicChange(); },
+         [](int direction) { shell::SoundManager::Instance().MusicVolumeStep(direction); }},
+        {"Sound", -145, &popup.soundIconImage, &popup.soundStatusLabel, &popup.soundButtonImage,
+         &popup.soundVolumeLabel, &popup.soundVolumeFill,
+         [] { shell::SoundManager::Instance().SoundChange(); },
+         [](int direction) { shell::SoundManager::Instance().SoundVolumeStep(direction); }},
     };
+    // The switch's line on top, its volume under it.
     for (const Row& row : rows) {
-        Node& line = Widgets::Place(window, row.name, {0, row.y, 0}, {400, 80});
-        *row.icon = &Widgets::Image(line, "Icon", "icons/music_on", {-160, 0, 0}, {56, 56});
-        *row.status = &Widgets::OutlinedText(line, "Status", {-20, 0, 0}, {190, 40}, 26,
+        Node& line = Widgets::Place(window, row.name, {0, row.y, 0}, {400, 110});
+        *row.icon = &Widgets::Image(line, "Icon", "icons/music_on", {-160, -26, 0}, {56, 56});
+        *row.status = &Widgets::OutlinedText(line, "Status", {-14, -26, 0}, {228, 40}, 24,
                                              HorizontalAlign::Left);
-        engine::Button& toggle = Widgets::ImageButton(line, "Switch", "ui/switch_on", {140, 0, 0},
+        engine::Button& toggle = Widgets::ImageButton(line, "Switch", "ui/switch_on", {150, -26, 0},
                                                       Layout::kSwitch, row.toggle);
         *row.face = toggle.GetNode().GetComponent<engine::Picture>();
+        BuildVolume(line, *row.volume, *row.fill, row.step);
     }
     Widgets::ImageButton(window, "Close", "icons/close",
                          {Layout::kSettingsWindow.x / 2 - 24, -halfHeight + 24, 0}, {56, 56},
                          [this] { settings_->Show(false); });
     BuildSaveRows(window);
+}
+
+void GameScene::BuildVolume(Node& line, engine::Label*& percent, engine::Picture*& fill,
+                            std::function<void(int)> step) {
+    constexpr Vec2 kStep{48, 40};
+    constexpr Vec2 kBar{196, 26};
+    Node& volume = Widgets::Place(line, "Volume", {20, 30, 0}, {320, 44});
+    engine::Button& down = Widgets::ImageButton(volume, "Down", "ui/button_blue", {-136, 0, 0},
+                                                kStep, [step] { step(-1); });
+    Widgets::OutlinedText(down.GetNode(), "Caption", {0, -2, 0}, kStep, 28).SetText("-");
+    Widgets::Image(volume, "Back", "ui/progress_back", {0, 0, 0}, kBar);
+    fill = &Widgets::Image(volume, "Fill", "ui/progress_fill", {0, 0, 0}, kBar);
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    percent = &Widgets::OutlinedText(volume, "Percent", {0, -1, 0}, kBar, 18);
+    engine::Button& up = Widgets::ImageButton(volume, "Up", "ui/button_blue", {136, 0, 0}, kStep,
+                                              [step] { step(1); });
+    Widgets::OutlinedText(up.GetNode(), "Caption", {0, -2, 0}, kStep, 28).SetText("+");
 }
 
 void GameScene::BuildSaveRows(Node& window) {
@@ -652,11 +681,13 @@ void GameScene::BuildAdOverlay() {
     fill.SetFillAmount(0.0f);
     overlay.progressFill = &fill;
 
-    // The countdown stands where the close button will appear.
-    const Vec3 corner{Layout::kCanvas.x / 2 - 44, -Layout::kCanvas.y / 2 + 44, 0};
-    overlay.countdown = &Widgets::OutlinedText(screen, "Countdown", {corner.x - 60, corner.y, 0},
+    // The countdown stands where the close button will appear: high in the corner, above
+    // where any popup has its own close button, so a second tap there cannot close the screen
+    // under the ad.
+    const Vec3 corner{Layout::kCanvas.x / 2 - 40, -Layout::kCanvas.y / 2 + 36, 0};
+    overlay.countdown = &Widgets::OutlinedText(screen, "Countdown", {corner.x - 64, corner.y, 0},
                                                {200, 36}, 22, HorizontalAlign::Right);
-    engine::Button& close = Widgets::ImageButton(screen, "Close", "icons/close", corner, {64, 64},
+    engine::Button& close = Widgets::ImageButton(screen, "Close", "icons/close", corner, {56, 56},
                                                  [&overlay] { overlay.CloseTapped(); });
     overlay.closeButton = &close.GetNode();
     screen.Hide();

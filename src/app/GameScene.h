@@ -34,11 +34,16 @@
 #include "services/DesktopHost.h"
 #include "services/NOLTContext.h"
 #include "services/ServerSettings.h"
+#include "shell/PlayerSettings.h"
 #include "state/DataManager.h"
 
 namespace advertisement {
 class AdsControl;
 }
+namespace engine {
+class Label;
+class Picture;
+}  // namespace engine
 namespace barrier {
 class BarrierController;
 }
@@ -151,7 +156,7 @@ public:
 
 private:
     // Where the save rows start in the settings window, below about and share.
-    static constexpr float kSaveRowsY = 80.0f;
+    static constexpr float kSaveRowsY = 170.0f;
 
     bool LoadConfiguration();
     bool ReadScreens();
@@ -173,6 +178,9 @@ private:
     void BuildHud();
     void BuildSettings();
     void BuildSaveRows(engine::Node& window);
+    // The "-" button, the bar with its percentage and the "+" button of one volume.
+    void BuildVolume(engine::Node& line, engine::Label*& percent, engine::Picture*& fill,
+                     std::function<void(int)> step);
     void BuildConfirm();
     void BuildStations(engine::Node& tower, engine::Node& restaurant, engine::Node& kitchens);
     void BuildUpgradePanels();
@@ -211,6 +219,7 @@ private:
     engine::Random gameRandom_{0};
     engine::Random looksRandom_{0};
     std::unique_ptr<engine::PreferenceStore> preferences_;
+    std::optional<shell::PlayerSettings> playerSettings_;
     // Made once the settings say whom to trust.
     std::optional<engine::WebClient> web_;
     std::optional<Nolt::DesktopHost> host_;

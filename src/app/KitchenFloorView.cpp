@@ -32,6 +32,7 @@ constexpr Vec2 kStockSize{84.0f, 26.0f};
 constexpr Vec3 kUpgrade{112.0f, -40.0f, 0.0f};
 constexpr Vec2 kUpgradeSize{52.0f, 52.0f};
 constexpr Vec3 kLevel{112.0f, 6.0f, 0.0f};
+constexpr Vec2 kLevelBackSize{62.0f, 40.0f};
 constexpr Vec3 kManagerSeat{10.0f, 3.0f, 0.0f};
 // Everything right of the shaft's landing starts the cooks.
 constexpr Vec3 kStartArea{50.0f, 0.0f, 0.0f};
@@ -128,6 +129,8 @@ void KitchenFloorView::BuildLabels(Node& view, production::KitchenController& fl
     floor.floorText = &Widgets::OutlinedText(view, "FloorNumber", kPlaque, {36, 28}, 20);
     Widgets::Image(view, "StockBack", "ui/toast", kStock, kStockSize);
     floor.cashText = &Widgets::Text(view, "Stock", kStock, kStockSize, 18, Widgets::kGold);
+    // The cooks walk past the level: it sits on a plate of its own, which they pass behind.
+    Widgets::Image(view, "LevelBack", "ui/toast", kLevel, kLevelBackSize);
     floor.levelText = &Widgets::OutlinedText(view, "Level", kLevel, {80, 36}, 14);
 }
 

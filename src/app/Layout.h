@@ -32,8 +32,9 @@ struct Layout {
 
     // Popups: a framed window in the middle of the canvas.
     static constexpr engine::Vec2 kPopupWindow{460.0f, 420.0f};
-    // The settings: the two switches, about and share, and the save rows.
-    static constexpr engine::Vec2 kSettingsWindow{460.0f, 640.0f};
+    // The settings: the two switches with their volumes, the language and number rows, about
+    // and share, and the save rows.
+    static constexpr engine::Vec2 kSettingsWindow{460.0f, 740.0f};
     static constexpr engine::Vec2 kDialogWindow{440.0f, 300.0f};
     static constexpr engine::Vec2 kWideButton{180.0f, 64.0f};
     // The cards of the manager lists (440 x 120): the portrait well on the left, a text column

@@ -42,6 +42,8 @@ constexpr Vec2 kPortraitSize = Layout::kCardPortraitSize;
 constexpr float kTextLeft = Layout::kCardTextLeft;
 constexpr float kTextWidth = Layout::kCardTextWidth;
 constexpr float kButtonsX = Layout::kCardButtonsX;
+// How much further in an indented caption's box starts than a plain caption's.
+constexpr float kIconClearance = 6.0f;
 
 engine::Label& Caption(Node& button, float fontSize) {
     const Vec2 size = button.size;
@@ -56,7 +58,11 @@ engine::Label* IndentedCaption(Node& button, std::string icon) {
     engine::Label* label = caption ? caption->GetComponent<engine::Label>() : nullptr;
     if (label) {
         label->alignment = HorizontalAlign::Left;
-        label->fontSize = 16;
+        label->fontSize = 15;
+        // The indent's spaces are narrower in the Chinese face: the box itself starts a little
+        // further in, so no caption reaches under the icon.
+        caption->position.x += kIconClearance / 2;
+        caption->size.x -= kIconClearance;
     }
     Widgets::Image(button, "Icon", std::move(icon), {-button.size.x / 2 + 12, 0, 0}, {18, 18});
     return label;

@@ -95,13 +95,13 @@ engine::Template OverviewView::Row() {
         view.size = kRow;
         view.AddComponent<engine::Picture>("ui/card", kRow);
         auto& row = view.AddComponent<managers::OverviewItem>();
-        row.title = &Widgets::OutlinedText(view, "Title", {kTextLeft + kTextWidth / 2 + 40, -36, 0},
+        row.title = &Widgets::OutlinedText(view, "Title", {kTextLeft + kTextWidth / 2 + 40, -38, 0},
                                            {kTextWidth + 80, 26}, 20, HorizontalAlign::Left);
 
         Node& seated = Widgets::Place(view, "Seated", {0, 0, 0}, kRow);
         row.avatarImage =
             &Widgets::Image(seated, "Avatar", "manager_junior", kPortrait, kPortraitSize);
-        row.experience = &Widgets::ColumnText(seated, "Experience", kTextLeft, -13, kTextWidth, 16);
+        row.experience = &Widgets::ColumnText(seated, "Experience", kTextLeft, -15, kTextWidth, 16);
         row.skillImage = &Widgets::Image(seated, "Skill", "skill_upgrade_cost_on",
                                          {kTextLeft + 12, 10, 0}, {24, 24});
         row.effective =

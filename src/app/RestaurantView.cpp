@@ -28,9 +28,9 @@ using engine::Vec3;
 // Everything right of the shaft, below the awning, starts the waiters.
 constexpr Vec3 kTapArea{45.0f, 20.0f, 0.0f};
 constexpr Vec2 kTapAreaSize{450.0f, 220.0f};
-constexpr Vec3 kUpgrade{-60.0f, -66.0f, 0.0f};
+constexpr Vec3 kUpgrade{-60.0f, -76.0f, 0.0f};
 constexpr Vec2 kUpgradeSize{52.0f, 52.0f};
-constexpr Vec3 kLevel{-60.0f, -24.0f, 0.0f};
+constexpr Vec3 kLevel{-60.0f, -28.0f, 0.0f};
 constexpr Vec3 kManagerSeat{5.0f, 30.0f, 0.0f};
 // The pop-ups rise from the till.
 constexpr Vec3 kJumpCash{198.0f, -26.0f, 0.0f};

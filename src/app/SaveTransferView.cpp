@@ -4,9 +4,16 @@
 
 #include "app/Widgets.h"
 #include "engine/Button.h"
+#include "engine/Label.h"
 #include "engine/TimeText.h"
 
 namespace app {
+
+namespace {
+
+constexpr float kCaptionSize = 16.0f;
+
+}  // namespace
 
 SaveTransferView& SaveTransferView::Build(engine::Node& window, float y, state::DataManager& data,
                                           Hooks hooks) {
@@ -21,6 +28,12 @@ SaveTransferView& SaveTransferView::Build(engine::Node& window, float y, state::
                         view.hooks_.text("importsave"), [&view] { view.Import(); });
     view.undo_ = &Widgets::CardButton(rows, "Undo", "ui/button_yellow", {0, 112, 0},
                                       view.hooks_.text("undoimport"), [&view] { view.Undo(); });
+    // These captions run longer than a manager card's: a size smaller keeps them on the button.
+    for (engine::Label* caption : rows.GetComponentsInChildren<engine::Label>()) {
+        if (caption != view.lastSaved_) {
+            caption->fontSize = kCaptionSize;
+        }
+    }
     view.Refresh();
     return view;
 }

@@ -202,9 +202,9 @@ void UpgradePanelView::BuildRow(Node& rows, const Row& row, float y) {
     Node& line = Widgets::Place(rows, row.name, {0, y, 0}, {440, 60});
     line.AddComponent<engine::Picture>("ui/panel_row", line.size);
     Widgets::Image(line, "Icon", row.icon, {-190, 0, 0}, {40, 40});
-    *row.caption = &Widgets::Text(line, "Caption", {-70, -13, 0}, {200, 22}, 16, kCaption,
+    *row.caption = &Widgets::Text(line, "Caption", {-64, -13, 0}, {200, 22}, 16, kCaption,
                                   HorizontalAlign::Left);
-    *row.current = &Widgets::Text(line, "Current", {-70, 12, 0}, {200, 28}, 22, Widgets::kInk,
+    *row.current = &Widgets::Text(line, "Current", {-64, 12, 0}, {200, 28}, 22, Widgets::kInk,
                                   HorizontalAlign::Left);
     *row.next =
         &Widgets::Text(line, "Next", {125, 0, 0}, {170, 32}, 22, kGain, HorizontalAlign::Right);

@@ -154,7 +154,7 @@ void BarrierController::UnlockKitchenWithDiamond() {
         }
     };
     shell::Notification::Instance().Confirm(
-        std::move(buy), Nolt::NOLTLocalization::getString("dywtuk") + std::to_string(price) +
+        std::move(buy), Nolt::NOLTLocalization::getFormatted("dywtuk", {std::to_string(price)}) +
                             Nolt::NOLTLocalization::getString("dywtuks"));
 }
 
@@ -234,7 +234,7 @@ void BarrierController::UnlockBarrierWithDiamond() {
         ProcessDone();
     };
     shell::Notification::Instance().Confirm(
-        std::move(finish), Nolt::NOLTLocalization::getString("dywtrb") + std::to_string(price) +
+        std::move(finish), Nolt::NOLTLocalization::getFormatted("dywtrb", {std::to_string(price)}) +
                                Nolt::NOLTLocalization::getString("dywtrbs"));
 }
 
@@ -371,14 +371,14 @@ void BarrierController::ShowBarrier() {
             GameUtilities::String::ToText(locked.barrierPriceText,
                                           GameUtilities::Currencies::Convert(price));
             GameUtilities::String::ToText(locked.processTimeText,
-                                          GameUtilities::DateTime::Convert(row->unlockDuration));
+                                          Nolt::NOLTLocalization::getDuration(row->unlockDuration));
             SetButtonFace(locked.unlockButtonImage, price <= Cash());
             break;
         }
         case BarrierState::Process:
             GameUtilities::String::ToText(
                 process.reduceTimeText,
-                "-" + GameUtilities::DateTime::Convert(row->reduceProcessTime));
+                "-" + Nolt::NOLTLocalization::getDuration(row->reduceProcessTime));
             if (!processRunning) {
                 StartCountdown();
             }
@@ -392,7 +392,7 @@ void BarrierController::ShowProcess(int32_t total, int32_t diamondToUnlock) {
     const int32_t remaining = barrierData->unlockRemaining;
     const float fraction = static_cast<float>(remaining) / static_cast<float>(total);
     GameUtilities::String::ToText(process.remainingText,
-                                  GameUtilities::DateTime::Convert(remaining));
+                                  Nolt::NOLTLocalization::getDuration(remaining));
     GameUtilities::String::ToText(process.diamondText,
                                   std::to_string(static_cast<int32_t>(
                                       std::ceil(fraction * static_cast<float>(diamondToUnlock)))));

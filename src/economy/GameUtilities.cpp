@@ -1,7 +1,6 @@
 #include "economy/GameUtilities.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -28,12 +27,6 @@ char* Append(std::string_view text, char* out) {
 double RoundToDecimals(double value, int digits) {
     const double scale = digits == 1 ? 10.0 : 1.0;
     return Rounding::RoundEven(value * scale) / scale;
-}
-
-char* AppendUnit(int32_t value, char unit, char* out) {
-    out = std::to_chars(out, out + 12, value).ptr;
-    *out++ = unit;
-    return out;
 }
 
 constexpr std::size_t kLoggedTextLength = 40;
@@ -65,35 +58,8 @@ std::string GameUtilities::Currencies::Convert(double input) {
 }
 
 std::string GameUtilities::DateTime::Convert(int32_t second) {
-    constexpr int32_t kDay = 86400;
-    constexpr int32_t kHour = 3600;
-    constexpr int32_t kMinute = 60;
-    const int32_t d = second / kDay;
-    const int32_t h = (second % kDay) / kHour;
-    const int32_t m = (second % kHour) / kMinute;
-    const int32_t s = second % kMinute;
-
-    char text[32];
-    char* end = text;
-    if (second >= kDay) {
-        end = AppendUnit(d, 'd', end);
-        if (h > 0) {
-            end = AppendUnit(h, 'h', end);
-        }
-    } else if (second % kDay >= kHour) {
-        end = AppendUnit(h, 'h', end);
-        if (m > 0) {
-            end = AppendUnit(m, 'm', end);
-        }
-    } else if (second % kHour < kMinute) {
-        end = AppendUnit(s, 's', end);
-    } else {
-        end = AppendUnit(m, 'm', end);
-        if (s > 0) {
-            end = AppendUnit(s, 's', end);
-        }
-    }
-    return std::string(text, end);
+    static const engine::TimeText::DurationUnits kLetters;
+    return engine::TimeText::Duration(second, kLetters);
 }
 
 int32_t GameUtilities::DateTime::Offline(std::string_view dateTime, const engine::Clock& clock) {

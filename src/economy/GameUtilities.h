@@ -45,7 +45,8 @@ public:
     class DateTime {
     public:
         // At most two units and no spaces: 59s, 1m1s, 1h1m, 23h59m, 1d1h; a zero second unit
-        // is left out (60 reads 1m).
+        // is left out (60 reads 1m). In the English letters; the player's language has its
+        // own units (NOLTLocalization::getDuration).
         static std::string Convert(int32_t second);
 
         // Whole seconds from the stored time text `dateTime` until the clock's now, halves to

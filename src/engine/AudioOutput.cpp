@@ -32,7 +32,7 @@ bool AudioOutput::PlayEffect(std::shared_ptr<const AudioClip> clip, float volume
     if (!Playable(clip.get(), "effect")) {
         return false;
     }
-    StartEffect(std::move(clip), ClampVolume(volume), effectsMuted_);
+    StartEffect(std::move(clip), ClampVolume(volume) * effectsLevel_, effectsMuted_);
     return true;
 }
 
@@ -40,13 +40,23 @@ bool AudioOutput::PlayMusic(std::shared_ptr<const AudioClip> clip, float volume)
     if (!Playable(clip.get(), "music")) {
         return false;
     }
-    StartLoop(std::move(clip), ClampVolume(volume), musicMuted_);
+    musicVolume_ = ClampVolume(volume);
+    StartLoop(std::move(clip), musicVolume_ * musicLevel_, musicMuted_);
     return true;
 }
 
 void AudioOutput::SetMuted(AudioChannel channel, bool muted) {
     (channel == AudioChannel::Music ? musicMuted_ : effectsMuted_) = muted;
     ApplyMute(channel, muted);
+}
+
+void AudioOutput::SetLevel(AudioChannel channel, float level) {
+    if (channel == AudioChannel::Effects) {
+        effectsLevel_ = ClampVolume(level);
+        return;
+    }
+    musicLevel_ = ClampVolume(level);
+    ChangeLoopVolume(musicVolume_ * musicLevel_);
 }
 
 }  // namespace engine

@@ -263,6 +263,14 @@ bool JsonReader::AsInt(const Json& value, int32_t& out, int64_t min, int64_t max
     return true;
 }
 
+bool JsonReader::AsUnsigned(const Json& value, uint64_t& out) {
+    if (!value.is_number_unsigned() && !(value.is_number_integer() && value.get<int64_t>() >= 0)) {
+        return Fail(fmt::format("expected a whole number from 0, found {}", Describe(value)));
+    }
+    out = value.get<uint64_t>();
+    return true;
+}
+
 bool JsonReader::AsNumber(const Json& value, double& out, double min, double max) {
     if (!value.is_number()) {
         return Fail(fmt::format("expected a number, found {}", Describe(value)));
@@ -311,6 +319,10 @@ bool JsonReader::AsText(const Json& value, std::string& out) {
 
 bool JsonReader::Int(const Json& object, Key key, int32_t& out, int64_t min, int64_t max) {
     return Field(object, key, [&](const Json& value) { return AsInt(value, out, min, max); });
+}
+
+bool JsonReader::Unsigned(const Json& object, Key key, uint64_t& out) {
+    return Field(object, key, [&](const Json& value) { return AsUnsigned(value, out); });
 }
 
 bool JsonReader::Number(const Json& object, Key key, double& out, double min, double max) {

@@ -32,7 +32,7 @@ public:
 
     // The name of a field as a loader asks for it; a plain name is required.
     struct Key {
-        constexpr Key(const char* name) : name(name) {}  // NOLINT: every plain key is required
+        constexpr Key(const char* name) : name(name) {}       // NOLINT: every plain key is required
         constexpr Key(std::string_view name) : name(name) {}  // NOLINT: so is a named constant
         constexpr Key(std::string_view name, bool optional) : name(name), optional(optional) {}
         std::string_view name;
@@ -125,6 +125,16 @@ public:
         return Field(object, key, [&](const Json& value) { return Elements(value, read); });
     }
 
+    // Each element of the list under `key`, a record: `readFields(record, index)`.
+    template <class ReadFields>
+    bool Records(const Json& object, Key key, ReadFields readFields,
+                 Unknown unknown = Unknown::Refuse) {
+        return List(object, key, [&](const Json& value, std::size_t i) {
+            return Record(
+                value, [&](const Json& record) { return readFields(record, i); }, unknown);
+        });
+    }
+
     // Each member of an object whose keys are data (names, ids): `read(name, value)`.
     template <class ReadEntry>
     bool Entries(const Json& value, ReadEntry read) {
@@ -142,6 +152,8 @@ public:
 
     // Values.
     bool AsInt(const Json& value, int32_t& out, int64_t min = kIntMin, int64_t max = kIntMax);
+    // A whole number from 0 that may need all 64 bits (seeds, counts).
+    bool AsUnsigned(const Json& value, uint64_t& out);
     bool AsNumber(const Json& value, double& out, double min = kLowest, double max = kHighest);
     // Refuses a number beyond single precision.
     bool AsFloat(const Json& value, float& out, double min = kLowest, double max = kHighest);
@@ -167,6 +179,7 @@ public:
     // Fields: the value under `key`, read as above.
     bool Int(const Json& object, Key key, int32_t& out, int64_t min = kIntMin,
              int64_t max = kIntMax);
+    bool Unsigned(const Json& object, Key key, uint64_t& out);
     bool Number(const Json& object, Key key, double& out, double min = kLowest,
                 double max = kHighest);
     bool Float(const Json& object, Key key, float& out, double min = kLowest,

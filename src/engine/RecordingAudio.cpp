@@ -16,6 +16,10 @@ void RecordingAudio::StopLoop() {
     music_.reset();
 }
 
+void RecordingAudio::ChangeLoopVolume(float volume) {
+    musicVolume_ = volume;
+}
+
 void RecordingAudio::ApplyMute(AudioChannel, bool) {
     // Nothing plays, so the base's flags are all there is to it.
 }

@@ -30,17 +30,23 @@ public:
     // How often a loop was started, to tell a restart from a loop that kept playing.
     int MusicStarts() const { return musicStarts_; }
 
+    // Plays on as a machine whose sound device did not open.
+    void SetAvailable(bool available) { available_ = available; }
+    bool Available() const override { return available_; }
+
 protected:
     void StartEffect(std::shared_ptr<const AudioClip> clip, float volume, bool muted) override;
     void StartLoop(std::shared_ptr<const AudioClip> clip, float volume, bool muted) override;
     void StopLoop() override;
     void ApplyMute(AudioChannel channel, bool muted) override;
+    void ChangeLoopVolume(float volume) override;
 
 private:
     std::vector<Played> effects_;
     std::shared_ptr<const AudioClip> music_;
     float musicVolume_ = 0.0f;
     int musicStarts_ = 0;
+    bool available_ = true;
 };
 
 }  // namespace engine

@@ -74,9 +74,9 @@ private:
     // Each element of the optional list under `key`, an object read by `read(object)`.
     template <class ReadItem>
     bool Records(const json& object, std::string_view key, ReadItem read) {
-        return in_.List(object, Optional(key), [&](const json& item, std::size_t) {
-            return in_.Record(item, read, kIgnore);
-        });
+        return in_.Records(
+            object, Optional(key), [&](const json& item, std::size_t) { return read(item); },
+            kIgnore);
     }
 
     bool NonEmpty(const json& value, std::string& out) {

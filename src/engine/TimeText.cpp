@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "engine/Log.h"
 
@@ -141,6 +142,40 @@ std::optional<WallTime> TimeText::Parse(std::string_view text) {
 
 double TimeText::SecondsBetween(WallTime from, WallTime to) {
     return std::chrono::duration<double>(to - from).count();
+}
+
+std::string TimeText::Duration(int32_t seconds, const DurationUnits& units) {
+    constexpr int32_t kDay = 86400;
+    constexpr int32_t kHour = 3600;
+    constexpr int32_t kMinute = 60;
+    const int32_t d = seconds / kDay;
+    const int32_t h = (seconds % kDay) / kHour;
+    const int32_t m = (seconds % kHour) / kMinute;
+    const int32_t s = seconds % kMinute;
+    std::string text;
+    const auto add = [&text](int32_t value, const std::string& unit) {
+        text += std::to_string(value);
+        text += unit;
+    };
+    if (seconds >= kDay) {
+        add(d, units.day);
+        if (h > 0) {
+            add(h, units.hour);
+        }
+    } else if (seconds % kDay >= kHour) {
+        add(h, units.hour);
+        if (m > 0) {
+            add(m, units.minute);
+        }
+    } else if (seconds % kHour < kMinute) {
+        add(s, units.second);
+    } else {
+        add(m, units.minute);
+        if (s > 0) {
+            add(s, units.second);
+        }
+    }
+    return text;
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
 // The one stored form of a time of day: local "YYYY-MM-DD HH:MM:SS". Written and read back
 // exactly (whole seconds), whatever the user's regional settings are. The time zone in force
-// at each call applies (TZ, else the system's).
+// at each call applies (TZ, else the system's). Also the compact text of a duration, in the
+// units of the player's language.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,18 @@ namespace engine {
 
 class TimeText {
 public:
+    // The words a duration is written with; the English letters unless a language says so.
+    struct DurationUnits {
+        std::string day = "d";
+        std::string hour = "h";
+        std::string minute = "m";
+        std::string second = "s";
+    };
+
+    // At most two units and no spaces, the second left out when it is 0: 59s, 1m1s, 1h1m,
+    // 23h59m, 1d1h (with Chinese units 1小时1分钟).
+    static std::string Duration(int32_t seconds, const DurationUnits& units);
+
     // Local time, rounded down to the whole second. Empty (with an error line) for a time whose
     // local year does not fit four digits.
     static std::string Format(WallTime time);

@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Label.h"
 #include "engine/FileText.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/TimeText.h"
 #include "localization/SystemLanguage.h"
 
 namespace Nolt {
@@ -146,6 +147,52 @@ NOLTLocalization::Scope::~Scope() {
 
 std::string NOLTLocalization::getString(std::string_view id) {
     return Current().lookup(id);
+}
+
+std::string NOLTLocalization::getFormatted(std::string_view id,
+                                           const std::vector<std::string>& values) {
+    return fill(getString(id), values);
+}
+
+std::string NOLTLocalization::fill(std::string_view text, const std::vector<std::string>& values) {
+    std::string filled;
+    filled.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('{', at);
+        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        filled.append(text.substr(at, open - at));
+        const std::string_view place = text.substr(open + 1, close - open - 1);
+        std::size_t index = 0;
+        const bool digits =
+            !place.empty() && place.size() <= 2 &&
+            std::all_of(place.begin(), place.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits) {
+            for (char c : place) {
+                index = index * 10 + static_cast<std::size_t>(c - '0');
+            }
+        }
+        if (digits && index < values.size()) {
+            filled.append(values[index]);
+        } else {
+            filled.append(text.substr(open, close - open + 1));
+        }
+        at = close + 1;
+    }
+    filled.append(text.substr(std::min(at, text.size())));
+    return filled;
+}
+
+std::string NOLTLocalization::getDuration(int32_t seconds) {
+    engine::TimeText::DurationUnits units;
+    units.day = getString("unitday");
+    units.hour = getString("unithour");
+    units.minute = getString("unitminute");
+    units.second = getString("unitsecond");
+    return engine::TimeText::Duration(seconds, units);
 }
 
 void NOLTLocalization::setString(const LabelIds& labels) {

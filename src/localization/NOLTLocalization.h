@@ -41,6 +41,15 @@ public:
 
     // The text for `id` in the current language, else the English text, else the id.
     static std::string getString(std::string_view id);
+    // getString with its places filled: "{0}" takes values[0], "{1}" values[1], and so on.
+    // The table trims every text, so a value goes into its sentence this way rather than
+    // by joining pieces, which would lose the spaces around it.
+    static std::string getFormatted(std::string_view id, const std::vector<std::string>& values);
+    // `text` with its "{n}" places filled; a place without a value is left as it stands.
+    static std::string fill(std::string_view text, const std::vector<std::string>& values);
+    // A duration in the current language's units ("unitday", "unithour", "unitminute",
+    // "unitsecond"): 1h30m in English, 1小时30分钟 in Chinese.
+    static std::string getDuration(int32_t seconds);
     // "en" or "zh" in place of the system language. The language is chosen when the table is
     // read, so this only works before the first getString; false (with a log line) otherwise
     // or for any other code.

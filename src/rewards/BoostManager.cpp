@@ -245,7 +245,7 @@ engine::Task BoostManager::Boosting() {
 }
 
 void BoostManager::ShowRemaining(int32_t seconds) {
-    const std::string text = GameUtilities::DateTime::Convert(seconds);
+    const std::string text = Nolt::NOLTLocalization::getDuration(seconds);
     GameUtilities::String::ToText(inventoryRemaining, text);
     GameUtilities::String::ToText(mainScreenRemaining, text);
 }
@@ -323,7 +323,7 @@ void BoostManager::AdBoostPopupDisplay() {
         boostDescription, "<color=#009FD6FF>x" + std::to_string(settings.boostIncomeEffective) +
                               " " + Nolt::NOLTLocalization::getString("boostincome") + "</color> " +
                               Nolt::NOLTLocalization::getString("boostforadditional") + " " +
-                              GameUtilities::DateTime::Convert(add));
+                              Nolt::NOLTLocalization::getDuration(add));
     // Bars over 1 show full; without a cap there is nothing to fill.
     const auto max = static_cast<float>(settings.boostIncomeMaxDuration);
     const auto next = static_cast<float>(settings.boostIncomeDuration + int64_t{remaining});

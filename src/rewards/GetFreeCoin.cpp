@@ -181,7 +181,7 @@ engine::Task GetFreeCoin::Cooldown() {
     auto left = static_cast<int32_t>(std::clamp(limit - since, 0.0, std::max(limit, 0.0)));
     while (left >= 1) {
         economy::GameUtilities::String::ToText(watchAdsRemaining,
-                                               economy::GameUtilities::DateTime::Convert(left));
+                                               Nolt::NOLTLocalization::getDuration(left));
         co_await engine::Seconds(1.0);
         --left;
     }

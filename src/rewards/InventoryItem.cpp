@@ -30,8 +30,8 @@ void InventoryItem::Display() {
         return;
     }
     if (itemValue) {
-        economy::GameUtilities::String::ToText(
-            *itemValue, economy::GameUtilities::DateTime::Convert(item->duration));
+        economy::GameUtilities::String::ToText(*itemValue,
+                                               Nolt::NOLTLocalization::getDuration(item->duration));
     }
     if (itemIcon && inventory_) {
         // A multiplier without a picture shows an empty icon.

@@ -109,7 +109,7 @@ void ShopManager::ShowDiamondProducts() {
 void ShopManager::ShowBoostProducts() {
     for (const BoostProduct& product : boostProduct) {
         GameUtilities::String::ToText(product.valueLabel,
-                                      "+" + GameUtilities::DateTime::Convert(product.time));
+                                      "+" + Nolt::NOLTLocalization::getDuration(product.time));
         GameUtilities::String::ToText(product.priceLabel, std::to_string(product.price));
     }
 }
@@ -198,8 +198,9 @@ void ShopManager::Purchase(int32_t price, void (ShopManager::*bought)(int32_t), 
         shell::SoundManager::Instance().Play("Purchased");
     };
     shell::Notification::Instance().Confirm(
-        std::move(confirmed), Nolt::NOLTLocalization::getString("dywtbt") + std::to_string(price) +
-                                  Nolt::NOLTLocalization::getString("dywtbts"));
+        std::move(confirmed),
+        Nolt::NOLTLocalization::getFormatted("dywtbt", {std::to_string(price)}) +
+            Nolt::NOLTLocalization::getString("dywtbts"));
 }
 
 void ShopManager::DeliverCoin(int32_t index) {

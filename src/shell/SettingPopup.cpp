@@ -1,5 +1,7 @@
 #include "shell/SettingPopup.h"
 
+#include <string>
+
 #include "shell/Popup.h"
 
 namespace shell {
@@ -21,23 +23,51 @@ void SettingPopup::Show(bool value) {
 }
 
 void SettingPopup::MusicChange(bool value) {
+    musicMuted_ = value;
     DrawSwitch(value, "music", musicIconImage, musicEnableSprite, musicDisableSprite,
                musicButtonImage, musicStatusLabel);
 }
 
 void SettingPopup::SoundChange(bool value) {
+    soundMuted_ = value;
     DrawSwitch(value, "sound", soundIconImage, soundEnableSprite, soundDisableSprite,
                soundButtonImage, soundStatusLabel);
+}
+
+void SettingPopup::MusicVolumeChange(int percent) {
+    DrawVolume(percent, musicVolumeLabel, musicVolumeFill);
+}
+
+void SettingPopup::SoundVolumeChange(int percent) {
+    DrawVolume(percent, soundVolumeLabel, soundVolumeFill);
+}
+
+void SettingPopup::SetAvailable(bool available) {
+    available_ = available;
+    MusicChange(musicMuted_);
+    SoundChange(soundMuted_);
+}
+
+void SettingPopup::DrawVolume(int percent, engine::Label* label, engine::Picture* fill) {
+    if (label) {
+        label->SetText(std::to_string(percent) + "%");
+    }
+    if (fill) {
+        fill->SetFillAmount(static_cast<float>(percent) / 100.0f);
+    }
 }
 
 void SettingPopup::DrawSwitch(bool muted, std::string_view key, engine::Picture* icon,
                               const Sprite& enabled, const Sprite& disabled,
                               engine::Picture* button, engine::Label* status) {
-    SetPicture(icon, muted ? disabled : enabled);
+    // Without a device nothing is heard, whatever the switch says: it is drawn off.
+    const bool silent = muted || !available_;
+    SetPicture(icon, silent ? disabled : enabled);
     SetPicture(button, muted ? buttonDisableSprite : buttonEnableSprite);
     if (status) {
-        status->outlineColor = muted ? disableOutlinecolor : enableOutlineColor;
-        status->SetText(Text(key) + ": " + Text(muted ? "off" : "on"));
+        status->outlineColor = silent ? disableOutlinecolor : enableOutlineColor;
+        const char* state = !available_ ? "unavailable" : muted ? "off" : "on";
+        status->SetText(Text(key) + ": " + Text(state));
     }
 }
 

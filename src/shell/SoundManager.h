@@ -1,7 +1,8 @@
 #pragma once
-// The game's sound: effects played by name from the soundtrack, the music loop, and the two
-// mute switches kept in the save record and drawn on the settings screen. Every screen reaches
-// it through Instance(); the scene wires the output, the clips and the settings screen.
+// The game's sound: effects played by name from the soundtrack, the music loop, the two
+// mute switches kept in the save record and the two volumes kept in the player's settings,
+// all drawn on the settings screen. Every screen reaches it through Instance(); the scene
+// wires the output, the clips, the settings and the settings screen.
 
 #include <memory>
 #include <string_view>
@@ -14,6 +15,7 @@
 
 namespace shell {
 
+class PlayerSettings;
 class SettingPopup;
 
 class SoundManager : public state::Singleton<SoundManager> {
@@ -24,8 +26,9 @@ public:
         std::shared_ptr<const engine::AudioClip> clip;
     };
 
-    // Takes the save record's switches, applies them to both channels and the settings
-    // screen, then starts the music loop (muted from its first sample if so saved).
+    // Takes the save record's switches and the player's volumes, applies them to both
+    // channels and the settings screen, then starts the music loop (muted from its first
+    // sample if so saved). The screen also hears whether a sound device plays at all.
     void Start(state::SoundSetting& saved);
 
     // The first soundtrack entry named `audioClip`, once, at its volume. An unknown name
@@ -36,9 +39,14 @@ public:
     // save moment, like the rest of the record.
     void MusicChange();
     void SoundChange();
+    // The volume buttons: one step (PlayerSettings::kVolumeStep) down for a negative
+    // `direction`, up for a positive one; kept at once.
+    void MusicVolumeStep(int direction);
+    void SoundVolumeStep(int direction);
 
     state::SoundSetting* soundSetting = nullptr;
     SettingPopup* setting = nullptr;
+    PlayerSettings* playerSettings = nullptr;
     engine::AudioOutput* audio = nullptr;
     std::shared_ptr<const engine::AudioClip> music;
     float musicVolume = 1.0f;
@@ -48,6 +56,8 @@ private:
     const Audio* Find(std::string_view name) const;
     void ApplyMusic();
     void ApplySound();
+    void ApplyMusicVolume();
+    void ApplySoundVolume();
 };
 
 }  // namespace shell

@@ -21,17 +21,6 @@ constexpr std::size_t kMaxFileSize = 4u * 1024u * 1024u;
 // Members a reader does not ask for are left alone.
 constexpr auto kIgnore = JsonReader::Unknown::Ignore;
 
-// Each element of the list under `key`, a record read by `read(record, item)` into a new item.
-template <class Item, class ReadFields>
-bool Records(JsonReader& in, const Json& object, std::string_view key, std::vector<Item>& out,
-             ReadFields read) {
-    return in.List(object, key, [&](const Json& value, std::size_t) {
-        Item& item = out.emplace_back();
-        return in.Record(
-            value, [&](const Json& j) { return read(j, item); }, kIgnore);
-    });
-}
-
 }  // namespace
 
 RunResult RunResult::From(const app::AutoplayRun::Result& result) {
@@ -79,11 +68,13 @@ engine::Result<RunResult> RunResult::FromText(std::string_view text) {
     }
     RunResult out;
     JsonReader in;
-    const auto milestone = [&](const Json& j, app::AutoplayRecorder::Milestone& m) {
+    const auto milestone = [&](const Json& j, std::size_t) {
+        auto& m = out.milestones.emplace_back();
         return in.Text(j, "name", m.name) && in.Number(j, "played", m.played) &&
                in.Number(j, "elapsed", m.elapsed);
     };
-    const auto check = [&](const Json& j, app::AutoplayRecorder::Check& c) {
+    const auto check = [&](const Json& j, std::size_t) {
+        auto& c = out.pacing.emplace_back();
         return in.Text(j, "name", c.name) && in.Bool(j, "held", c.held) &&
                in.Text(j, "detail", c.detail);
     };
@@ -96,8 +87,8 @@ engine::Result<RunResult> RunResult::FromText(std::string_view text) {
                in.Int(j, "maxFloor", out.maxFloor) &&
                in.Number(j, "longestUnaffordable", out.longestUnaffordable) &&
                in.Number(j, "longestWithoutPurchase", out.longestWithoutPurchase) &&
-               Records(in, j, "milestones", out.milestones, milestone) &&
-               Records(in, j, "pacing", out.pacing, check) && in.List(j, "violations", violation);
+               in.Records(j, "milestones", milestone, kIgnore) &&
+               in.Records(j, "pacing", check, kIgnore) && in.List(j, "violations", violation);
     };
     if (!in.Record(*root.value, result, kIgnore)) {
         return engine::Result<RunResult>::Refused(in.Error());

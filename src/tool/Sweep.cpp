@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "economy/ConfigurationLoader.h"
+#include "engine/JsonReader.h"
 #include "tool/FieldPath.h"
 
 namespace tool {
@@ -15,7 +15,15 @@ namespace tool {
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+using engine::JsonReader;
+using Json = JsonReader::Json;
+constexpr auto kIgnore = JsonReader::Unknown::Ignore;
+
+// A run's entry is a few hundred bytes, and a sweep has up to a million runs.
+constexpr std::size_t kMaxManifestBytes = std::size_t{1} << 30;
+// The values a sweep file varies sit four levels down and may nest as deep as that file does.
+constexpr JsonReader::Limits kManifestLimits{kMaxManifestBytes, JsonReader::Limits{}.maxDepth + 4,
+                                             false};
 
 // FNV-1a: a short stable name for a text; not a guard against anyone.
 uint64_t Digest(const std::string& text) {
@@ -60,6 +68,51 @@ Sweep::Variant MakeVariant(const SweepFile& file, std::vector<Sweep::Setting> se
         variant.refusal = loaded.error;
     }
     return variant;
+}
+
+bool ReadTexts(JsonReader& in, const Json& object, std::string_view key,
+               std::vector<std::string>& out) {
+    return in.List(object, key, [&](const Json& value, std::size_t) {
+        return in.AsText(value, out.emplace_back());
+    });
+}
+
+bool ReadVariant(JsonReader& in, const Json& entry, Sweep::Variant& variant) {
+    const auto setting = [&](const Json& j, std::size_t) {
+        Sweep::Setting& s = variant.settings.emplace_back();
+        return in.Text(j, "field", s.field) && in.Field(j, "value", [&s](const Json& value) {
+            s.value = value;
+            return true;
+        });
+    };
+    return in.Records(entry, "settings", setting, kIgnore) &&
+           in.Text(entry, "balanceFile", variant.balanceFile) &&
+           in.Text(entry, "refusal", variant.refusal);
+}
+
+bool ReadRun(JsonReader& in, const Json& entry, const Sweep& sweep, Sweep::Run& run) {
+    return in.Text(entry, "key", run.key) && in.Unsigned(entry, "variant", run.variant) &&
+           in.Unsigned(entry, "plan", run.plan) && in.Unsigned(entry, "seed", run.seed) &&
+           in.Number(entry, "timeoutSeconds", run.timeoutSeconds) &&
+           ReadTexts(in, entry, "arguments", run.arguments) &&
+           in.Text(entry, "resultFile", run.resultFile) && in.Text(entry, "logFile", run.logFile) &&
+           ((run.variant < sweep.variants.size() && run.plan < sweep.planLabels.size()) ||
+            in.Fail(fmt::format("run {} names a variant or plan it does not list", run.key)));
+}
+
+bool ReadManifestTree(JsonReader& in, const Json& root, Sweep& sweep) {
+    const auto variant = [&](const Json& e, std::size_t) {
+        return ReadVariant(in, e, sweep.variants.emplace_back());
+    };
+    const auto run = [&](const Json& e, std::size_t) {
+        return ReadRun(in, e, sweep, sweep.runs.emplace_back());
+    };
+    const auto manifest = [&](const Json& m) {
+        return ReadTexts(in, m, "fields", sweep.fields) &&
+               ReadTexts(in, m, "plans", sweep.planLabels) && in.Bool(m, "videos", sweep.videos) &&
+               in.Records(m, "variants", variant, kIgnore) && in.Records(m, "runs", run, kIgnore);
+    };
+    return in.Record(root, manifest, kIgnore);
 }
 
 }  // namespace
@@ -207,54 +260,26 @@ bool Sweep::WriteFiles(const fs::path& folder, std::string& error) const {
     return write(folder / kManifestFile, manifest.dump(1) + "\n");
 }
 
-std::optional<Sweep> Sweep::ReadManifest(const fs::path& folder, std::string& error) {
+engine::Result<Sweep> Sweep::ReadManifest(const fs::path& folder) {
     const fs::path file = folder / kManifestFile;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{} has no {}: is it a sweep's output folder?", folder.string(),
-                            kManifestFile);
-        return std::nullopt;
+    std::error_code failure;
+    if (!fs::exists(file, failure)) {
+        return engine::Result<Sweep>::Refused(fmt::format(
+            "{} has no {}: is it a sweep's output folder?", folder.string(), kManifestFile));
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Json manifest = Json::parse(text, nullptr, false);
+    const engine::Result<std::string> text = JsonReader::ReadFile(file, kMaxManifestBytes);
+    if (!text) {
+        return engine::Result<Sweep>::Refused(text.error);
+    }
+    const engine::Result<Json> root = JsonReader::Parse(*text.value, kManifestLimits);
     Sweep sweep;
-    // Written by the sweep itself; a typed read that fails means the file was damaged.
-    try {
-        sweep.fields = manifest.at("fields").get<std::vector<std::string>>();
-        sweep.planLabels = manifest.at("plans").get<std::vector<std::string>>();
-        sweep.videos = manifest.at("videos").get<bool>();
-        for (const Json& entry : manifest.at("variants")) {
-            Variant variant;
-            for (const Json& setting : entry.at("settings")) {
-                variant.settings.push_back(
-                    {setting.at("field").get<std::string>(), setting.at("value")});
-            }
-            variant.balanceFile = entry.at("balanceFile").get<std::string>();
-            variant.refusal = entry.at("refusal").get<std::string>();
-            sweep.variants.push_back(std::move(variant));
-        }
-        for (const Json& entry : manifest.at("runs")) {
-            Run run;
-            run.key = entry.at("key").get<std::string>();
-            run.variant = entry.at("variant").get<std::size_t>();
-            run.plan = entry.at("plan").get<std::size_t>();
-            run.seed = entry.at("seed").get<uint64_t>();
-            run.timeoutSeconds = entry.at("timeoutSeconds").get<double>();
-            run.arguments = entry.at("arguments").get<std::vector<std::string>>();
-            run.resultFile = entry.at("resultFile").get<std::string>();
-            run.logFile = entry.at("logFile").get<std::string>();
-            if (run.variant >= sweep.variants.size() || run.plan >= sweep.planLabels.size()) {
-                error = fmt::format("{}: run {} names a variant or plan it does not list",
-                                    file.string(), run.key);
-                return std::nullopt;
-            }
-            sweep.runs.push_back(std::move(run));
-        }
-    } catch (const nlohmann::json::exception& problem) {
-        error = fmt::format("{} is damaged: {}", file.string(), problem.what());
-        return std::nullopt;
+    JsonReader in;
+    // Written by the sweep itself; a refusal means the file was damaged.
+    if (!root || !ReadManifestTree(in, *root.value, sweep)) {
+        return engine::Result<Sweep>::Refused(
+            fmt::format("{} is damaged: {}", file.string(), root ? in.Error() : root.error));
     }
-    return sweep;
+    return {std::move(sweep), {}};
 }
 
 }  // namespace tool

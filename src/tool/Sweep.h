@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Result.h"
 #include "tool/SweepFile.h"
 
 namespace tool {
@@ -61,8 +62,8 @@ public:
 
     // Writes the manifest and every sound variant's balancing file into `folder`.
     bool WriteFiles(const std::filesystem::path& folder, std::string& error) const;
-    static std::optional<Sweep> ReadManifest(const std::filesystem::path& folder,
-                                             std::string& error);
+    // The manifest in `folder`; refused, naming the field, when it is missing or damaged.
+    static engine::Result<Sweep> ReadManifest(const std::filesystem::path& folder);
 
     std::size_t RefusedCount() const;
 

@@ -131,8 +131,9 @@ int Finish(const fs::path& folder, const Sweep& sweep, SweepDatabase& database, 
 }
 
 int Collect(const fs::path& folder, std::ostream& out, std::ostream& err) {
-    std::string error;
-    const std::optional<Sweep> sweep = Sweep::ReadManifest(folder, error);
+    engine::Result<Sweep> manifest = Sweep::ReadManifest(folder);
+    std::string error = manifest.error;
+    const std::optional<Sweep>& sweep = manifest.value;
     std::unique_ptr<SweepDatabase> database =
         sweep ? SweepDatabase::Open(folder / SweepDatabase::kFile, error) : nullptr;
     std::optional<Rows> rows = database ? database->All(error) : std::nullopt;

@@ -165,15 +165,14 @@ bool ReadParameter(JsonReader& in, const Json& e, const Json& balance,
 bool ReadSeeds(JsonReader& in, const Json& value, SweepFile& out) {
     std::set<uint64_t> seen;
     const auto seed = [&](const Json& item) {
-        const bool natural =
-            item.is_number_unsigned() || (item.is_number_integer() && item.get<int64_t>() >= 0);
-        if (!natural) {
-            return in.Fail(fmt::format("must be a whole number from 0, got {}", Describe(item)));
+        uint64_t number = 0;
+        if (!in.AsUnsigned(item, number)) {
+            return false;
         }
-        if (!seen.insert(item.get<uint64_t>()).second) {
-            return in.Fail(fmt::format("{} appears twice", item.dump()));
+        if (!seen.insert(number).second) {
+            return in.Fail(fmt::format("{} appears twice", number));
         }
-        out.seeds.push_back(item.get<uint64_t>());
+        out.seeds.push_back(number);
         return true;
     };
     const auto range = [&](const Json& r) {
@@ -279,15 +278,14 @@ bool ReadTimeout(JsonReader& in, const Json& value, SweepFile& file) {
 bool ReadSweep(JsonReader& in, const Json& sweep, const std::filesystem::path& folder,
                SweepFile& file) {
     std::set<std::string> fields;
-    const auto parameter = [&](const Json& value, std::size_t) {
-        return in.Record(value, [&](const Json& e) {
-            return ReadParameter(in, e, file.balance, fields, file.parameters.emplace_back());
-        });
+    const auto parameter = [&](const Json& e, std::size_t) {
+        return ReadParameter(in, e, file.balance, fields, file.parameters.emplace_back());
     };
     const auto seeds = [&](const Json& value) { return ReadSeeds(in, value, file); };
     const auto timeout = [&](const Json& value) { return ReadTimeout(in, value, file); };
     return in.Record(sweep, [&](const Json& s) {
-        if (!ReadBalance(in, s, folder, file) || !in.List(s, Optional("parameters"), parameter) ||
+        if (!ReadBalance(in, s, folder, file) ||
+            !in.Records(s, Optional("parameters"), parameter) ||
             !in.Field(s, Optional("seeds"), seeds)) {
             return false;
         }

@@ -167,7 +167,7 @@ TEST_F(EndToEndTest, TappedSettingsOutliveTheProgramInBothLanguages) {
                                           "frames 1\n"
                                           "tap 56 904\n"
                                           "expect-shown /Popups/Settings\n"
-                                          "tap 410 370\n" +
+                                          "tap 420 309\n" +
                                               expectOff + "\nquit\n");
         const auto first = Play(data, {"--lang", c.language, "--script", tapScript.string()});
         ASSERT_EQ(first->ExitStatus(), 0) << first->Describe();

@@ -286,7 +286,7 @@ TEST_F(ProductionPlayTest, FloorsBoughtDownToTheBarrierWhichIsPaidCutShortAndFin
     ASSERT_TRUE(Click(kClearing + "/Finish"));
     ASSERT_TRUE(Shown("/Popups/Confirm"));
     EXPECT_EQ(TextAt(kConfirm + "/Text"),
-              Text("dywtrb") + std::to_string(finish) + Text("dywtrbs"));
+              "Remove the barrier now for " + std::to_string(finish) + " diamonds?");
     ASSERT_TRUE(Click(kConfirm + "/Apply"));
     diamonds -= finish;
     ExpectMoney(cash, diamonds);

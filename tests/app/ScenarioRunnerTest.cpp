@@ -148,12 +148,12 @@ TEST_F(ScenarioRunnerTest, TapsReachWhatIsDrawnAtThePoint) {
             "expect-hidden /Popups/Settings\n"
             "tap 56 904\n"
             "expect-shown /Popups/Settings\n"
-            "tap 410 370\n"
+            "tap 420 309\n"
             "expect-text /Popups/Settings/Window/Sound/Status Sound: Off\n"
             "tap 56 904\n"
             "tap 270 640\n"
             "expect-shown /Popups/Settings\n"
-            "tap 476 184\n"
+            "tap 476 134\n"
             "expect-hidden /Popups/Settings\n");
     EXPECT_TRUE(result.ok) << result.message;
     EXPECT_TRUE(SoundOff());

@@ -184,7 +184,7 @@ TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
     Click("/BottomBar/Shop/Button");
     EXPECT_TRUE(Click(kSections + "/Boosts/Boost4/Buy"));
     EXPECT_TRUE(Shown("/Popups/Confirm"));
-    EXPECT_EQ(TextAt("/Popups/Confirm"), "Buy this for diamonds x150?");
+    EXPECT_EQ(TextAt("/Popups/Confirm"), "Buy this for 150 diamonds?");
     shell::Notification::Instance().Apply();
     EXPECT_THAT(database.item, ElementsAre(state::Item{12 * 3600, 2, 1}));
     EXPECT_EQ(TextAt(kWindow + "/Diamond/Value"), "50");

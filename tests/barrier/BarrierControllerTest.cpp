@@ -152,7 +152,7 @@ TEST_F(BarrierControllerTest, FinishingWithDiamondsCostsTheShareOfTimeLeftRounde
         database.restaurant[0].barrier.unlockRemaining = c.remaining;
         barrier->UnlockBarrierWithDiamond();
         EXPECT_EQ(Question(),
-                  "Remove the barrier now for diamonds x" + std::to_string(c.diamonds) + "?");
+                  "Remove the barrier now for " + std::to_string(c.diamonds) + " diamonds?");
         Answer(true);
         EXPECT_EQ(database.diamond, 100 - c.diamonds);
         EXPECT_EQ(Record().state, BarrierState::Unlocked);
@@ -176,7 +176,7 @@ TEST_F(BarrierControllerTest, TheDiamondOfferNeedsIdleIncomeAndAsksBeforeSpendin
     Launch();
     EXPECT_EQ(Text(barrier->enable.kitchenPriceDiamondText), "54");
     barrier->UnlockKitchenWithDiamond();
-    EXPECT_EQ(Question(), "Unlock the next floor for diamonds x54?");
+    EXPECT_EQ(Question(), "Unlock the next floor for 54 diamonds?");
     Answer(false);
     EXPECT_EQ(FloorCount(), 4);
     EXPECT_EQ(database.diamond, 100);

@@ -97,4 +97,24 @@ TEST(JsonReaderTest, EveryRefusalNamesTheField) {
     }
 }
 
+TEST(JsonReaderTest, AnUnsignedNumberTakesAll64BitsAndNothingBelowZero) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"18446744073709551615", ""},
+        {"0", ""},
+        {"-1", "expected a whole number from 0, found -1"},
+        {"1.5", "expected a whole number from 0, found 1.5"},
+        {R"("7")", "expected a whole number from 0, found string"},
+    };
+    for (const auto& [text, error] : cases) {
+        SCOPED_TRACE(text);
+        JsonReader in;
+        uint64_t seed = 0;
+        EXPECT_EQ(in.AsUnsigned(*JsonReader::Parse(text).value, seed), error.empty());
+        EXPECT_EQ(in.Error(), error);
+        if (error.empty()) {
+            EXPECT_EQ(Json(seed).dump(), text);
+        }
+    }
+}
+
 }  // namespace

@@ -324,3 +324,28 @@ TEST(NOLTLocalizationTest, LocaleNamesTheVariableThatDecides) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(NOLTLocalizationTest, FillPutsEachValueInItsPlace) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> values;
+        const char* filled;
+    };
+    const Case cases[] = {
+        {"Away for {0}", {"3h"}, "Away for 3h"},
+        {"{1} before {0}, {0} again", {"a", "b"}, "b before a, a again"},
+        {"确定花费{0}颗钻石", {"20"}, "确定花费20颗钻石"},
+        // What has no value, or is no place, stays as written.
+        {"{0} and {1}", {"one"}, "one and {1}"},
+        {"{x} {} {0", {"v"}, "{x} {} {0"},
+        {"no places", {"v"}, "no places"},
+        {"{10}", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "ten"}, "ten"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NOLTLocalization::fill(c.text, c.values), c.filled) << c.text;
+    }
+}
+
+}  // namespace

@@ -116,11 +116,14 @@ std::set<std::string> RequestedIds::InSource(std::string_view source, bool label
     static const std::regex kLookup(
         R"((?:\bgetString|(?:^|[^:.>\w])[Tt]ext)\s*\(([^()]*)\))");
     static const std::regex kLiteral(R"("((?:[^"\\\n]|\\.)*)\")");
+    // getFormatted("id", {values...}): the id is the first argument, the values may be calls.
+    static const std::regex kFormatted(R"(\bgetFormatted\s*\(\s*"((?:[^"\\\n]|\\.)*)\")");
     // {&m_title, "setting"}, {m_title, "setting"}, {&Screen::m_title, "setting"} ...
     static const std::regex kBraceEntry(R"(\{\s*[^{},"\s][^{},"]*,\s*"((?:[^"\\\n]|\\.)*)\"\s*\})");
 
     std::set<std::string> ids;
     const bool mayLookUp = source.find("getString") != std::string_view::npos ||
+                           source.find("getFormatted") != std::string_view::npos ||
                            source.find("ext(") != std::string_view::npos;
     if (!mayLookUp && !labelComponent) {
         return ids;  // spares the regex most files, which ask for nothing
@@ -130,6 +133,7 @@ std::set<std::string> RequestedIds::InSource(std::string_view source, bool label
          it != std::sregex_iterator(); ++it) {
         CollectMatches((*it)[1].str(), kLiteral, ids);
     }
+    CollectMatches(code, kFormatted, ids);
     if (labelComponent) {
         CollectMatches(code, kBraceEntry, ids);
     }

@@ -302,6 +302,29 @@ TEST(StringTableContentTest, FrameworkAndGameIdsAreInTheirOwnTables) {
     }
 }
 
+// The "{n}" places a text is filled in at.
+std::multiset<std::string> Places(const std::string& text) {
+    std::multiset<std::string> places;
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) {
+            break;
+        }
+        places.insert(text.substr(open, close - open + 1));
+    }
+    return places;
+}
+
+// A value filled into one language only would be lost in the other.
+TEST(StringTableContentTest, BothLanguagesHaveTheSamePlaces) {
+    for (const Table& table : ShippedTables()) {
+        for (const Record& record : table.records) {
+            EXPECT_EQ(Places(Shown(record, kEnglish)), Places(Shown(record, kChinese)))
+                << table.name << ":" << record.line << " '" << record.id << "'";
+        }
+    }
+}
+
 // Every id asked for by a getString("...") call or a label component's entry in src/, and
 // every id the screens are designed to ask for, must have both texts.
 TEST(StringTableContentTest, EveryRequestedIdHasBothLanguages) {

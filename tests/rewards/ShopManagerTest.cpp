@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShopPurchaseTest,
 TEST_F(ShopManagerTest, TheDialogNamesThePriceAndCancellingBuysNothing) {
     Start(100);
     shop->BuyCoin(1);
-    EXPECT_EQ(DialogText(), "Buy this for diamonds x25?");
+    EXPECT_EQ(DialogText(), "Buy this for 25 diamonds?");
     EXPECT_THAT(Sounds(), ElementsAre("Popup"));
     shell::Notification::Instance().Cancel();
     EXPECT_EQ(database.diamond, 100);

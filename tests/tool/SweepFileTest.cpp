@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "TempFolder.h"
 #include "tool/Sweep.h"
 #include "tool/SweepFile.h"
 
@@ -59,7 +62,7 @@ TEST(SweepFileTest, RefusesABadFileNamingTheKey) {
         {R"({"parameters": [{"field": "kitchen.maxLevel", "from": 1, "to": 1000, "step": 1},
                             {"field": "kitchen.maxFloor", "from": 1, "to": 1001, "step": 1}]})",
          "parameters: the sweep has 1001000 runs, more than 1000000"},
-        {R"({"seeds": [1, -2]})", "seeds[1]: must be a whole number from 0, got -2"},
+        {R"({"seeds": [1, -2]})", "seeds[1]: expected a whole number from 0, found -2"},
         {R"({"seeds": [4, 4]})", "seeds[1]: 4 appears twice"},
         {R"({"seeds": []})", "seeds: must name at least one seed"},
         {R"({"sessions": ["10m on, 2h"]})", "sessions[0]: "},
@@ -152,6 +155,56 @@ TEST(SweepFileTest, EveryVariantIsCheckedByTheGamesLoaderAndOnlySoundOnesRun) {
                   " --hours 0.1 --seed 2 --result results/" + sweep.runs[1].key + ".json");
     // The same inputs name the same runs, so a restarted sweep finds them.
     EXPECT_EQ(Sweep::Expand(*file, "/opt/tool", std::nullopt).runs[1].key, sweep.runs[1].key);
+}
+
+TEST(SweepFileTest, AManifestReadsBackAndADamagedOneIsRefusedNamingTheField) {
+    std::string error;
+    const auto file =
+        Parse(R"({"parameters": [{"field": "barrier[0].unlockDuration", "values": [60, 120]}],
+                                "seeds": [1, 2]})",
+              error);
+    ASSERT_TRUE(file) << error;
+    const Sweep sweep = Sweep::Expand(*file, "/opt/tool", std::nullopt);
+    TempFolder folder("kt-manifest");
+    ASSERT_TRUE(sweep.WriteFiles(folder.Path(), error)) << error;
+    const std::filesystem::path path = folder.Path() / Sweep::kManifestFile;
+    const nlohmann::ordered_json written = nlohmann::ordered_json::parse(std::ifstream(path));
+
+    const engine::Result<Sweep> read = Sweep::ReadManifest(folder.Path());
+    ASSERT_TRUE(read) << read.error;
+    ASSERT_EQ(sweep.runs.size(), 4u);
+    ASSERT_EQ(read.value->runs.size(), sweep.runs.size());
+    EXPECT_EQ(read.value->runs[3].Command(), sweep.runs[3].Command());
+    EXPECT_EQ(read.value->variants[1].settings[0].value, 120);
+
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::ordered_json&)> damage;
+        std::string error;  // in the refusal
+    };
+    const Case cases[] = {
+        {"a wrong type", [](auto& m) { m["runs"][3]["seed"] = -1; },
+         "runs[3].seed: expected a whole number from 0, found -1"},
+        {"a missing field", [](auto& m) { m["variants"][1].erase("balanceFile"); },
+         "variants[1]: the field \"balanceFile\" is missing"},
+        {"a run of no variant", [](auto& m) { m["runs"][0]["variant"] = 9; }, "runs[0]: run run-"},
+        {"nested too deep",
+         [](auto& m) {
+             for (int i = 0; i < 70; ++i) {
+                 m["extra"] = nlohmann::ordered_json::array({m["extra"]});
+             }
+         },
+         "nested deeper than 68 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::ordered_json damaged = written;
+        c.damage(damaged);
+        std::ofstream(path, std::ios::trunc) << damaged.dump();
+        const engine::Result<Sweep> refused = Sweep::ReadManifest(folder.Path());
+        EXPECT_FALSE(refused);
+        EXPECT_NE(refused.error.find(c.error), std::string::npos) << refused.error;
+    }
 }
 
 }  // namespace

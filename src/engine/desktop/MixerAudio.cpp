@@ -136,6 +136,13 @@ void MixerAudio::ApplyMute(AudioChannel channel, bool muted) {
     }
 }
 
+void MixerAudio::ChangeLoopVolume(float volume) {
+    volumes_[kMusicChannel] = MixerVolume(volume);
+    if (open_ && !IsMuted(AudioChannel::Music)) {
+        Mix_Volume(kMusicChannel, volumes_[kMusicChannel]);
+    }
+}
+
 void MixerAudio::Play(int channel, Mix_Chunk* chunk, int volume, bool muted, int loops) {
     volumes_[static_cast<std::size_t>(channel)] = volume;
     // The volume goes first so not one buffer is mixed at the channel's old volume.

@@ -34,6 +34,7 @@ public:
 
     // False when there is no device and everything is silent.
     bool IsOpen() const { return open_; }
+    bool Available() const override { return open_; }
 
     // Silences everything now and lets the device close on a thread of its own, so a quit
     // need not wait while SDL lets the device drain (about three buffers). Later calls do
@@ -45,6 +46,7 @@ protected:
     void StartLoop(std::shared_ptr<const AudioClip> clip, float volume, bool muted) override;
     void StopLoop() override;
     void ApplyMute(AudioChannel channel, bool muted) override;
+    void ChangeLoopVolume(float volume) override;
 
 private:
     // A clip in the device's format. The clip is held so its address is not reused by

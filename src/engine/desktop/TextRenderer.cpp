@@ -123,11 +123,15 @@ float TextRenderer::OutlineWidth(float fontSize) {
     return std::clamp(fontSize / 12.0f, 1.5f, 4.0f);
 }
 
-TextTexture TextRenderer::Get(const Label& label, float pixelsPerUnit) {
+TextRenderer::Style TextRenderer::StyleOf(const Label& label, float pixelsPerUnit) {
     Color opaque = label.color;
     opaque.a = 1.0f;
-    const Style style{label.fontSize,  opaque,          label.outlineColor,
-                      label.alignment, label.wrapWidth, pixelsPerUnit};
+    return {label.fontSize,  opaque,          label.outlineColor,
+            label.alignment, label.wrapWidth, pixelsPerUnit};
+}
+
+TextTexture TextRenderer::Get(const Label& label, float pixelsPerUnit) {
+    const Style style = StyleOf(label, pixelsPerUnit);
     auto [it, added] = cache_.try_emplace(&label);
     Entry& entry = it->second;
     entry.lastUsed = frame_;
@@ -189,9 +193,56 @@ TTF_Font* TextRenderer::Font(Face face, int pixelSize, int outline) {
     return font;
 }
 
+std::optional<TextInk> TextRenderer::Measure(const Label& label, float pixelsPerUnit) {
+    SDL_Surface* canvas = RasteriseSurface(label.Text(), StyleOf(label, pixelsPerUnit));
+    if (canvas == nullptr) {
+        return std::nullopt;
+    }
+    TextInk ink{canvas->w, canvas->h, canvas->w, canvas->h, 0, 0};
+    for (int y = 0; y < canvas->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(canvas->pixels) + y * canvas->pitch);
+        for (int x = 0; x < canvas->w; ++x) {
+            if ((row[x] >> 24) != 0) {
+                ink.left = std::min(ink.left, x);
+                ink.top = std::min(ink.top, y);
+                ink.right = std::max(ink.right, x + 1);
+                ink.bottom = std::max(ink.bottom, y + 1);
+            }
+        }
+    }
+    SDL_FreeSurface(canvas);
+    if (ink.right <= ink.left) {
+        return std::nullopt;
+    }
+    return ink;
+}
+
 TextTexture TextRenderer::Rasterise(std::string_view text, const Style& style) {
-    if (text.empty() || !ttfStarted_) {
+    SDL_Surface* canvas = RasteriseSurface(text, style);
+    if (canvas == nullptr) {
         return {};
+    }
+    ++rasterCount_;
+    TextTexture result;
+    result.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+    const int width = canvas->w;
+    const int height = canvas->h;
+    SDL_FreeSurface(canvas);
+    if (result.texture == nullptr) {
+        Log::Current().Error(std::string("TextRenderer: no texture: ") + SDL_GetError());
+        return {};
+    }
+    SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
+    result.width = width;
+    result.height = height;
+    return result;
+}
+
+SDL_Surface* TextRenderer::RasteriseSurface(std::string_view text, const Style& style) {
+    if (text.empty() || !ttfStarted_) {
+        return nullptr;
     }
     const std::optional<Face> face = FaceFor(text);
     if (!face) {
@@ -199,12 +250,12 @@ TextTexture TextRenderer::Rasterise(std::string_view text, const Style& style) {
             Log::Current().Error("TextRenderer: no font, labels stay empty");
             reportedNoFont_ = true;
         }
-        return {};
+        return nullptr;
     }
     const int pixelSize = static_cast<int>(std::lround(style.fontSize * style.pixelsPerUnit));
     TTF_Font* fill = pixelSize > 0 ? Font(*face, pixelSize, 0) : nullptr;
     if (fill == nullptr) {
-        return {};
+        return nullptr;
     }
     const bool outlined = style.outline.a > 0.0f;
     const int outline =
@@ -222,9 +273,8 @@ TextTexture TextRenderer::Rasterise(std::string_view text, const Style& style) {
         widest = std::max(widest, line.width);
     }
     if (widest == 0) {
-        return {};
+        return nullptr;
     }
-    ++rasterCount_;
 
     const int lineSkip = TTF_FontLineSkip(fill);
     const int width = widest + 2 * outline;
@@ -233,7 +283,7 @@ TextTexture TextRenderer::Rasterise(std::string_view text, const Style& style) {
     SDL_Surface* canvas =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (canvas == nullptr) {
-        return {};
+        return nullptr;
     }
     SDL_FillRect(canvas, nullptr, 0);
 
@@ -257,19 +307,7 @@ TextTexture TextRenderer::Rasterise(std::string_view text, const Style& style) {
         drawPass(edge, outline, &style.outline);
     }
     drawPass(fill, 0, nullptr);
-
-    TextTexture result;
-    result.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
-    SDL_FreeSurface(canvas);
-    if (result.texture == nullptr) {
-        Log::Current().Error(std::string("TextRenderer: no texture: ") + SDL_GetError());
-        return {};
-    }
-    SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
-    result.width = width;
-    result.height = height;
-    return result;
+    return canvas;
 }
 
 }  // namespace engine::desktop

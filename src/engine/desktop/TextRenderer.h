@@ -18,6 +18,7 @@
 #include "engine/desktop/FontLocator.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -27,6 +28,17 @@ struct TextTexture {
     SDL_Texture* texture = nullptr;  // owned by the TextRenderer
     int width = 0;
     int height = 0;
+};
+
+// Where a label's text puts ink in its raster, in pixels from the raster's top-left corner,
+// and the raster's own size: the texture `Get` makes is exactly this big.
+struct TextInk {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
 };
 
 class TextRenderer {
@@ -42,6 +54,9 @@ public:
     // opaque: the label's own alpha is left to the draw call, so a fade does not rasterise
     // again. No texture for empty text or when no font could be opened.
     TextTexture Get(const Label& label, float pixelsPerUnit);
+    // The same raster, measured instead of kept: for layout checks, which need no renderer.
+    // Nothing when the label would draw nothing.
+    std::optional<TextInk> Measure(const Label& label, float pixelsPerUnit);
 
     // One frame done: textures of labels not asked for during the last `frames` frames go.
     void EndFrame();
@@ -71,7 +86,10 @@ private:
     };
     enum Face { kLatin = 0, kCjk = 1 };
 
+    static Style StyleOf(const Label& label, float pixelsPerUnit);
     TextTexture Rasterise(std::string_view text, const Style& style);
+    // The text drawn into a new surface the caller frees; null when nothing is drawn.
+    SDL_Surface* RasteriseSurface(std::string_view text, const Style& style);
     TTF_Font* Font(Face face, int pixelSize, int outline);
     std::optional<Face> FaceFor(std::string_view text) const;
 

@@ -71,7 +71,7 @@ std::string ManagerDescription::DurationText(const economy::GameProcess& process
                                              const state::ManagerProfile& profile) {
     const int32_t seconds = process.GetManagerSkillDuration(profile.experience, profile.skill);
     return Nolt::NOLTLocalization::getString("duration") + ": " +
-           economy::GameUtilities::DateTime::Convert(seconds);
+           Nolt::NOLTLocalization::getDuration(seconds);
 }
 
 std::optional<std::string> ManagerDescription::StrengthText(const economy::GameProcess& process,

@@ -180,7 +180,14 @@ ManagerItem& ManagerPopup::CreateProfileItem(engine::Node& parent, state::Manage
 
 void ManagerPopup::HireManager(bool value) {
     if (!value) {
-        HireManagerApply(false);
+        if (HireStepDue() && Cash() < Price()) {
+            // The step's first hire costs more than the tutorial has earned: it hires by video
+            // instead, and the player is told so rather than sent to the shop.
+            shell::Notification::Instance().WarningWithSound(
+                Nolt::NOLTLocalization::getString("hirebyvideo"));
+        } else {
+            HireManagerApply(false);
+        }
         // Pressing the button completes the step, even when the cash did not cover the price.
         CompleteHireTutorial();
         Report("HireManager");
@@ -211,9 +218,13 @@ void ManagerPopup::OnVideoPlayed(bool rewarded) {
     shell::Tracking::Instance().Ads_Impress("reward", "HireManager");
 }
 
+bool ManagerPopup::HireStepDue() const {
+    return game_.IsDoneTutorial(TutorialSteps::kManager) &&
+           !game_.IsDoneTutorial(TutorialSteps::kHire);
+}
+
 void ManagerPopup::CompleteHireTutorial() {
-    if (game_.IsDoneTutorial(TutorialSteps::kHire) ||
-        !game_.IsDoneTutorial(TutorialSteps::kManager)) {
+    if (!HireStepDue()) {
         return;
     }
     game_.TutorialDone(TutorialSteps::kHire);

@@ -87,7 +87,8 @@ public:
     void Show(production::RestaurantController& station);
     void Close();
 
-    // The hire buttons: false for cash, true for a rewarded video.
+    // The hire buttons: false for cash, true for a rewarded video. While the tutorial waits
+    // for the hire, a press the cash does not cover says that a video hires now.
     void HireManager(bool value);
     // One hire; for cash it is refused silently when the cash does not cover the price.
     void HireManagerApply(bool noJunior);
@@ -124,6 +125,8 @@ private:
     ManagerItem* SeatedCard() const;
     void Sold(state::ManagerProfile& sold, ManagerItem& card, double refund);
     void OnVideoPlayed(bool rewarded);
+    // The tutorial waits for the player's first press of the hire button.
+    bool HireStepDue() const;
     void CompleteHireTutorial();
 
     state::GameManager& game_;

@@ -10,6 +10,7 @@
 #include "engine/TaskScheduler.h"
 #include "engine/TaskWaits.h"
 #include "engine/TimeText.h"
+#include "localization/NOLTLocalization.h"
 #include "shell/SoundManager.h"
 #include "state/GameManager.h"
 
@@ -285,7 +286,7 @@ engine::Task ManagerController::Boosting() {
             co_return;
         }
         economy::GameUtilities::String::ToText(
-            timeText, economy::GameUtilities::DateTime::Convert(profile.remainingTime));
+            timeText, Nolt::NOLTLocalization::getDuration(profile.remainingTime));
         co_await waitForSeconds;
         if (profile.remainingTime > 0) {
             --profile.remainingTime;
@@ -305,7 +306,7 @@ engine::Task ManagerController::Cooldown() {
             co_return;
         }
         economy::GameUtilities::String::ToText(
-            timeText, economy::GameUtilities::DateTime::Convert(profile.remainingTime));
+            timeText, Nolt::NOLTLocalization::getDuration(profile.remainingTime));
         co_await waitForSeconds;
         if (profile.remainingTime > 0) {
             --profile.remainingTime;

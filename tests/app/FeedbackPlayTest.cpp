@@ -1,0 +1,133 @@
+// What the player is told, played on the real game scene in both languages: the questions
+// before spending diamonds, durations in the language's own units, why the hire step of the
+// tutorial hires nobody for cash, which station holds the chain back, which floor a screen is
+// for, the time away behind offline earnings, the boost's two times, and buttons that look
+// like what a tap on them does.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "PlayerFixture.h"
+#include "economy/Enumerations.h"
+
+namespace {
+
+using economy::Experience;
+using economy::Location;
+using economy::ManagerSkill;
+
+const std::string kTower = "/World/Stack/Tower";
+const std::string kScreen = "/Popups/ManagerPopup";
+const std::string kConfirm = "/Popups/Confirm/Window/Text";
+
+class FeedbackPlayTest : public PlayerFixture {
+protected:
+    FeedbackPlayTest() : PlayerFixture("kt-feedback") {}
+
+    static std::string Floor(int32_t floor) {
+        return kTower + "/Kitchens/Floor" + std::to_string(floor + 1);
+    }
+
+    // A save past the tutorial with `floors` floors at level 1.
+    state::Database Tower(int32_t floors) const {
+        state::Database save = NewSave();
+        for (int32_t floor = 0; floor < floors; ++floor) {
+            save.restaurant[0].kitchen.push_back(state::KitchenData{1, floor, 0.0});
+        }
+        save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
+        return save;
+    }
+
+    // The first card shown in one of the manager screen's lists.
+    std::string FirstCard(const std::string& list) {
+        engine::Node& parent = At(list);
+        for (int i = 0; i < parent.ChildCount(); ++i) {
+            if (parent.Child(i)->IsShown()) {
+                return parent.Child(i)->Path();
+            }
+        }
+        ADD_FAILURE() << list << " shows no card";
+        return list;
+    }
+};
+
+TEST_F(FeedbackPlayTest, DiamondQuestionsReadAsSentences) {
+    state::Database save = Tower(1);
+    save.diamond = 500;
+    StoreSave(save);
+    Launch();
+    ASSERT_TRUE(Click("/BottomBar/Shop/Button"));
+    ASSERT_TRUE(Click("/Popups/Shop/Window/List/Content/Sections/Boosts/Boost4/Buy"));
+    EXPECT_EQ(TextAt(kConfirm), "Buy this for 150 diamonds?");
+    ASSERT_TRUE(Click("/Popups/Confirm/Window/Cancel"));
+
+    language = "zh";
+    Restart();
+    ASSERT_TRUE(Click("/BottomBar/Shop/Button"));
+    ASSERT_TRUE(Click("/Popups/Shop/Window/List/Content/Sections/Boosts/Boost4/Buy"));
+    EXPECT_EQ(TextAt(kConfirm), "确定花费150颗钻石购买吗？");
+}
+
+TEST_F(FeedbackPlayTest, DurationsUseTheUnitsOfTheLanguage) {
+    state::Database save = Tower(1);
+    state::ManagerProfile senior = Seated(Location::Kitchen, 0);
+    senior.experience = Experience::Senior;
+    senior.skill = ManagerSkill::UpgradeCost;
+    save.restaurant[0].profile.push_back(senior);
+    // A video boost of 1 h 30 min and 20 s: its countdown drops the seconds.
+    save.restaurant[0].boost.boostRemaining = 5420;
+    StoreSave(save);
+
+    language = "zh";
+    Launch();
+    ASSERT_TRUE(Click(Floor(0) + "/Manager/Manager/Tap"));
+    EXPECT_EQ(TextAt(FirstCard(kScreen + "/Window/Seated") + "/Duration"), "持续时间: 2分钟");
+    Play(1.0);
+    EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), "1小时30分钟");
+
+    language = "en";
+    Restart();
+    ASSERT_TRUE(Click(Floor(0) + "/Manager/Manager/Tap"));
+    EXPECT_EQ(TextAt(FirstCard(kScreen + "/Window/Seated") + "/Duration"), "Duration: 2m");
+}
+
+// The hire step of the tutorial points at a cash hire the tutorial's earnings do not cover:
+// the press completes the step, says why nobody was hired and that a video hires now.
+TEST_F(FeedbackPlayTest, TheTutorialsHireForTooLittleCashPointsToTheVideoHire) {
+    for (const char* code : {"en", "zh"}) {
+        SCOPED_TRACE(code);
+        state::Database save = Tower(1);
+        save.tutorialCompleted = {1, 2, 3, 4, 5};
+        save.cash = 55.0;
+        language = code;
+        StoreSave(save);
+        Launch();
+        ASSERT_TRUE(Click(Floor(0) + "/Manager/Empty"));
+        ASSERT_TRUE(Shown(kScreen + "/Window/Tutorial6"));
+        ASSERT_FALSE(Shown(kScreen + "/Window/HireSpecial"));
+
+        ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
+        EXPECT_TRUE(Shown("/Toast"));
+        EXPECT_EQ(TextAt("/Toast/Text"), std::string(code) == "en"
+                                             ? "Not enough cash yet. Watch a video to hire a "
+                                               "manager now!"
+                                             : "现金还不够。现在观看视频，就能雇佣一位经理！");
+        EXPECT_FALSE(Shown("/Popups/NotEnoughCash")) << "the way on is the video, not the shop";
+        EXPECT_TRUE(Shown(kScreen + "/Window/HireSpecial"));
+        EXPECT_FALSE(Shown(kScreen + "/Window/Tutorial6"));
+        EXPECT_TRUE(Hub().IsDoneTutorial(6));
+        EXPECT_EQ(Record().cash, 55.0);
+        EXPECT_TRUE(Current().profile.empty());
+
+        // Once the step is done a press without the cash is the usual refusal.
+        Play(3.0);
+        ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
+        EXPECT_TRUE(Shown("/Popups/NotEnoughCash"));
+        game.reset();
+    }
+}
+
+}  // namespace
