@@ -356,7 +356,7 @@ void GameScene::BuildWorld() {
     layout.belowFloors = kStreetHeight;
     layout.floorHeight = Layout::kFloorHeight;
     auto& game = state::GameManager::Instance();
-    barrier_ = &BarrierView::Build(layout, loop_.Tasks(), clock_);
+    barrier_ = &BarrierView::Build(*screens_, layout, loop_.Tasks(), clock_);
     game.barrier = barrier_;
     layout.Arrange();
     auto& camera = world.AddComponent<engine::ScrollView>();
