@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "economy/Enumerations.h"
 
@@ -60,14 +61,14 @@ TEST_F(FeedbackPlayTest, DiamondQuestionsReadAsSentences) {
     StoreSave(save);
     Launch();
     ASSERT_TRUE(Click("/BottomBar/Shop/Button"));
-    ASSERT_TRUE(Click("/Popups/Shop/Window/List/Content/Sections/Boosts/Boost4/Buy"));
+    ASSERT_TRUE(Click(Declared("Shop", "Window/List/Content/Sections/Boosts/Boost4/Buy")));
     EXPECT_EQ(TextAt(kConfirm), "Buy this for 150 diamonds?");
     ASSERT_TRUE(Click("/Popups/Confirm/Window/Cancel"));
 
     language = "zh";
     Restart();
     ASSERT_TRUE(Click("/BottomBar/Shop/Button"));
-    ASSERT_TRUE(Click("/Popups/Shop/Window/List/Content/Sections/Boosts/Boost4/Buy"));
+    ASSERT_TRUE(Click(Declared("Shop", "Window/List/Content/Sections/Boosts/Boost4/Buy")));
     EXPECT_EQ(TextAt(kConfirm), "确定花费150颗钻石购买吗？");
 }
 
@@ -115,7 +116,7 @@ TEST_F(FeedbackPlayTest, TheTutorialsHireForTooLittleCashPointsToTheVideoHire) {
                                              ? "Not enough cash yet. Watch a video to hire a "
                                                "manager now!"
                                              : "现金还不够。现在观看视频，就能雇佣一位经理！");
-        EXPECT_FALSE(Shown("/Popups/NotEnoughCash")) << "the way on is the video, not the shop";
+        EXPECT_FALSE(Shown(Declared("NotEnoughCash"))) << "the way on is the video, not the shop";
         EXPECT_TRUE(Shown(kScreen + "/Window/HireSpecial"));
         EXPECT_FALSE(Shown(kScreen + "/Window/Tutorial6"));
         EXPECT_TRUE(Hub().IsDoneTutorial(6));
@@ -125,7 +126,7 @@ TEST_F(FeedbackPlayTest, TheTutorialsHireForTooLittleCashPointsToTheVideoHire) {
         // Once the step is done a press without the cash is the usual refusal.
         Play(3.0);
         ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
-        EXPECT_TRUE(Shown("/Popups/NotEnoughCash"));
+        EXPECT_TRUE(Shown(Declared("NotEnoughCash")));
         game.reset();
     }
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "advertisement/AdsControl.h"
 #include "economy/GameUtilities.h"
@@ -30,7 +31,7 @@ using Durations = economy::GameUtilities::DateTime;
 
 constexpr std::chrono::seconds kHourAway{3600};
 const std::string kTower = "/World/Stack/Tower";
-const std::string kOffline = "/Popups/OfflinePopup";
+const std::string kOffline = Declared("OfflinePopup");
 const std::string kBarrier = kTower + "/Kitchens/Street/Barrier";
 const std::string kClearing = kBarrier + "/Blocked/Clearing";
 const std::string kCleared = kBarrier + "/Blocked/Cleared";
@@ -256,10 +257,10 @@ std::vector<Screen> Screens() {
         {"about",
          "/Popups/Settings",
          {"/BottomBar/Settings", "/Popups/Settings/Window/About"},
-         "/Popups/About",
+         Declared("About"),
          "about",
          "",
-         "/Popups/About/Window/Close"},
+         Declared("About", "Window/Close")},
         {"overview",
          "",
          {"/BottomBar/Overview"},
@@ -270,31 +271,31 @@ std::vector<Screen> Screens() {
         {"boosts",
          "",
          {"/BottomBar/Boost/Button"},
-         "/Popups/BoostPopup",
+         Declared("BoostPopup"),
          "x2adboost",
          "",
-         "/Popups/BoostPopup/Window/Close"},
+         Declared("BoostPopup", "Window/Close")},
         {"inventory",
-         "/Popups/BoostPopup",
-         {"/BottomBar/Boost/Button", "/Popups/BoostPopup/Window/Inventory"},
-         "/Popups/InventoryPopup",
+         Declared("BoostPopup"),
+         {"/BottomBar/Boost/Button", Declared("BoostPopup", "Window/Inventory")},
+         Declared("InventoryPopup"),
          "inventory",
          "",
-         "/Popups/InventoryPopup/Window/Close"},
+         Declared("InventoryPopup", "Window/Close")},
         {"free diamonds",
          "",
          {"/BottomBar/FreeDiamonds"},
-         "/Popups/FreeDiamonds",
+         Declared("FreeDiamonds"),
          "freediamonds",
          "",
-         "/Popups/FreeDiamonds/Window/Close"},
+         Declared("FreeDiamonds", "Window/Close")},
         {"shop",
          "",
          {"/BottomBar/Shop/Button"},
-         "/Popups/Shop",
+         Declared("Shop"),
          "shop",
          "",
-         "/Popups/Shop/Window/Close"},
+         Declared("Shop", "Window/Close")},
         {"floor upgrade",
          "",
          {floor + "/Upgrade"},
