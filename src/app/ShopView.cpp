@@ -192,8 +192,8 @@ float ShopView::BuildBoosts(Node& section, rewards::ShopManager& shop,
             rewards::BoostProduct product{kBoostTimes[row], multiplier, kBoostPrices[row][column],
                                           nullptr, nullptr};
             *titles[row][column] = &Widgets::Text(card, "Title", {0, 16, 0}, {120, 26}, 20);
-            // The time as a tag on the icon's corner.
-            product.valueLabel = &Widgets::OutlinedText(card, "Value", {26, -60, 0}, {64, 22}, 16);
+            // The time as a tag over the icon's corner.
+            product.valueLabel = &Widgets::OutlinedText(card, "Value", {26, -70, 0}, {64, 22}, 16);
             product.valueLabel->color = Widgets::kGold;
             product.priceLabel = &DiamondPrice(card, [&shop, index] { shop.BuyBoost(index); });
             shop.boostProduct.push_back(product);
