@@ -34,7 +34,7 @@ rewards::OfflinePopup& OfflinePopupView::Build(Node& popups, const engine::Clock
     engine::Label& title = Widgets::Frame(window);
     auto& captions = window.AddComponent<localization::OfflineString>();
     captions.m_title = &title;
-    captions.m_yEarn = &Widgets::Text(window, "YouEarn", {0, -122, 0}, {400, 30}, 22);
+    captions.m_yEarn = &Widgets::Text(window, "YouEarn", {0, -138, 0}, {400, 30}, 22);
     captions.m_yEarn->wrapWidth = 400;
     BuildAmount(window, popup);
     BuildButtons(window, popup, captions);
@@ -62,7 +62,7 @@ production::CoinItemPool& OfflinePopupView::BuildCoins(rewards::OfflinePopup& po
 
 // The amount in gold under the bag, glowing on sun rays.
 void OfflinePopupView::BuildAmount(Node& window, rewards::OfflinePopup& popup) {
-    Widgets::Image(window, "Rays", "ui/reward_rays", {0, -40, 0}, {200, 200});
+    Widgets::Image(window, "Rays", "ui/reward_rays", {0, -40, 0}, {168, 168});
     Widgets::Image(window, "Bag", "icons/cash_bag", kBag, {104, 104});
     engine::Label& amount = Widgets::OutlinedText(window, "Amount", {0, 32, 0}, {380, 52}, 44);
     amount.color = Widgets::kGold;
