@@ -13,9 +13,10 @@ struct Layout {
 
     // The top bar: cash on the left, diamonds on the right, idle income under the cash.
     static constexpr float kHudHeight = 116.0f;
-    // The bottom bar of round buttons.
-    static constexpr float kBottomBarY = 904.0f;
+    // The bottom bar of round buttons, each with its caption under it, clear of its face.
+    static constexpr float kBottomBarY = 898.0f;
     static constexpr engine::Vec2 kRoundButton{72.0f, 72.0f};
+    static constexpr float kRoundCaptionY = 48.0f;
     // Round buttons of the bottom bar, left to right: settings, boost, free diamonds,
     // managers' overview, shop.
     static constexpr float kSettingsButtonX = -214.0f;
