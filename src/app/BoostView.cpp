@@ -97,7 +97,7 @@ void BoostView::BuildButton(Node& bottomBar, rewards::BoostManager& boosts,
     Node& root = Widgets::Place(bottomBar, "Boost", {kButtonX, 0, 0}, Layout::kRoundButton);
     // Behind the button, then the button, then what sits on it.
     Node& glow =
-        Widgets::Image(root, "Glow", "world/boost_effect", {0, 0, 0}, {120, 120}).GetNode();
+        Widgets::Image(root, "Glow", "world/boost_effect", {0, 0, 0}, {108, 108}).GetNode();
     boosts.boostVFX = &glow;
     engine::Button& button =
         Widgets::ImageButton(root, "Button", "ui/button_round", {0, 0, 0}, Layout::kRoundButton,

@@ -368,8 +368,10 @@ void GameScene::BuildHud() {
 
     Node& bottom = Widgets::Place(scene_.Root(), "BottomBar",
                                   {Layout::kCanvas.x / 2, Layout::kBottomBarY, 0}, {540, 96});
-    Widgets::RoundButton(bottom, "Settings", "icons/settings", {Layout::kSettingsButtonX, 0, 0},
-                         [this] { settings_->Show(true); });
+    engine::Button& settings =
+        Widgets::RoundButton(bottom, "Settings", "icons/settings", {Layout::kSettingsButtonX, 0, 0},
+                             [this] { settings_->Show(true); });
+    Widgets::RoundCaption(settings.GetNode(), Text("barsettings"));
 }
 
 void GameScene::BuildSettings() {
@@ -520,8 +522,8 @@ void GameScene::BuildShop() {
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
     AboutView::Build(scene_, openUrl_);
     Node& popups = *scene_.Find("/Popups");
-    notification_->notEnoughCashPopup = &WarningView::Build(
-        popups, Widgets::BelowConfirm(popups), [this] { shop_->ShowPopup(true); });
+    notification_->notEnoughCashPopup = &WarningView::Build(popups, Widgets::BelowConfirm(popups),
+                                                            [this] { shop_->ShowPopup(true); });
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
