@@ -23,6 +23,7 @@
 #include "app/RestaurantView.h"
 #include "app/SaveTransferView.h"
 #include "app/ShopView.h"
+#include "app/ToastPlacement.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
 #include "app/WarningView.h"
@@ -536,9 +537,13 @@ void GameScene::BuildRating() {
 }
 
 void GameScene::BuildToast() {
-    Node& toast =
-        Widgets::Place(scene_.Root(), "Toast", {Layout::kCanvas.x / 2, 790, 0}, Layout::kToast);
+    Node& toast = Widgets::Place(scene_.Root(), "Toast",
+                                 {Layout::kCanvas.x / 2, Layout::kToastY, 0}, Layout::kToast);
     toast.AddComponent<engine::Picture>("ui/toast", Layout::kToast);
+    auto& placement = toast.AddComponent<ToastPlacement>();
+    placement.popups = scene_.Find("/Popups");
+    placement.mainScreenY = Layout::kToastY;
+    placement.underPopupsY = Layout::kToastUnderPopupsY;
     engine::Label& text = Widgets::Text(toast, "Text", {0, 0, 0}, {430, 60}, 22, Widgets::kWhite);
     text.wrapWidth = 430;
     toast.Hide();

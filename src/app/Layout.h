@@ -47,6 +47,9 @@ struct Layout {
     static constexpr engine::Vec2 kCardButton{104.0f, 40.0f};
     static constexpr engine::Vec2 kSwitch{96.0f, 48.0f};
     static constexpr engine::Vec2 kToast{460.0f, 72.0f};
+    // The toast over the tower, and under the popup windows while one is open.
+    static constexpr float kToastY = 790.0f;
+    static constexpr float kToastUnderPopupsY = 896.0f;
 };
 
 }  // namespace app
