@@ -633,11 +633,12 @@ void GameScene::BuildLoading() {
     Node& screen = Widgets::Place(scene_.Root(), "Loading", Layout::kCanvasCentre, Layout::kCanvas);
     screen.AddComponent<engine::Panel>(Widgets::kInk).blocksInput = true;
     Widgets::Image(screen, "Background", "ui/loading_background", {0, 0, 0}, Layout::kCanvas);
-    Widgets::Image(screen, "Logo", "ui/logo", {0, -250, 0}, {360, 240});
+    // The logo, the title and the subtitle stand above the sign of the tower drawn behind them.
+    Widgets::Image(screen, "Logo", "ui/logo", {0, -280, 0}, {360, 240});
     auto& loading = screen.AddComponent<shell::Loading>(loop_.Tasks());
     loading.loadingTime = options_.loadingSeconds;
-    loading.m_title = &Widgets::OutlinedText(screen, "Title", {0, -90, 0}, {480, 60}, 44);
-    loading.m_subTitle = &Widgets::OutlinedText(screen, "Subtitle", {0, -40, 0}, {480, 36}, 24);
+    loading.m_title = &Widgets::OutlinedText(screen, "Title", {0, -122, 0}, {480, 60}, 44);
+    loading.m_subTitle = &Widgets::OutlinedText(screen, "Subtitle", {0, -78, 0}, {480, 36}, 24);
     Widgets::Image(screen, "ProgressBack", "ui/progress_back", {0, 420, 0}, {300, 28});
     engine::Picture& fill =
         Widgets::Image(screen, "ProgressFill", "ui/progress_fill", {0, 420, 0}, {300, 28});
