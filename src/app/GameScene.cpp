@@ -523,8 +523,8 @@ void GameScene::BuildShop() {
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
     AboutView::Build(scene_, openUrl_);
     Node& popups = *scene_.Find("/Popups");
-    notification_->notEnoughCashPopup = &WarningView::Build(popups, Widgets::BelowConfirm(popups),
-                                                            [this] { shop_->ShowPopup(true); });
+    notification_->notEnoughCashPopup = &WarningView::Build(
+        popups, Widgets::BelowConfirm(popups), [this] { shop_->ShowPopup(true); });
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
