@@ -56,6 +56,7 @@ rewards::GetFreeCoin& FreeDiamondsView::Build(Screens& screens, Node& popups, No
 void FreeDiamondsView::BuildBarButton(Node& bottomBar, rewards::GetFreeCoin& panel) {
     engine::Button& button = Widgets::RoundButton(bottomBar, "FreeDiamonds", "icons/gift",
                                                   kBarButton, [&panel] { panel.ShowPopup(true); });
+    Widgets::RoundCaption(button.GetNode(), Nolt::NOLTLocalization::getString("bargift"));
     Node& badge =
         Widgets::Image(button.GetNode(), "Badge", "ui/badge", {26, -26, 0}, {28, 28}).GetNode();
     badge.Hide();

@@ -86,8 +86,11 @@ managers::OverviewPopup& OverviewView::Build(Node& popups, int index, state::Gam
 }
 
 engine::Button& OverviewView::BuildButton(Node& bottomBar, managers::OverviewPopup& overview) {
-    return Widgets::RoundButton(bottomBar, "Overview", "icons/overview", {kButtonX, 0, 0},
-                                [&overview] { overview.Show(); });
+    engine::Button& button =
+        Widgets::RoundButton(bottomBar, "Overview", "icons/overview", {kButtonX, 0, 0},
+                             [&overview] { overview.Show(); });
+    Widgets::RoundCaption(button.GetNode(), Nolt::NOLTLocalization::getString("baroverview"));
+    return button;
 }
 
 engine::Template OverviewView::Row() {

@@ -111,7 +111,7 @@ void ShopView::BuildButton(Node& bottomBar, rewards::ShopManager& shop) {
         Widgets::ImageButton(root, "Button", "ui/button_round", {0, 0, 0}, Layout::kRoundButton,
                              [&shop] { shop.ShowPopup(true); });
     Widgets::Image(button.GetNode(), "Icon", "icons/shop", {0, -1, 0}, {44, 44});
-    Widgets::OutlinedText(root, "Title", {0, 40, 0}, {100, 22}, 16)
+    Widgets::OutlinedText(root, "Title", {0, Layout::kRoundCaptionY, 0}, {100, 22}, 16)
         .SetText(Nolt::NOLTLocalization::getString("shop"));
 }
 
