@@ -5,6 +5,7 @@
 
 #include "app/Widgets.h"
 #include "engine/Label.h"
+#include "localization/NOLTLocalization.h"
 #include "rewards/GetFreeCoin.h"
 #include "state/GameManager.h"
 
