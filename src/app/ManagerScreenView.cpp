@@ -89,6 +89,7 @@ managers::ManagerPopup& ManagerScreenView::BuildScreen(Node& layer, state::GameM
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
     auto& captions = window.AddComponent<localization::ManagerString>();
     captions.m_manage = &Widgets::Frame(window);
+    screen.titleText = captions.m_manage;
     Widgets::CloseButton(window, [&screen] { screen.Close(); });
     BuildLists(window, screen);
     BuildHireButtons(window, screen, captions);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "PlayerFixture.h"
 #include "economy/Enumerations.h"
@@ -127,6 +128,57 @@ TEST_F(FeedbackPlayTest, TheTutorialsHireForTooLittleCashPointsToTheVideoHire) {
         ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
         EXPECT_TRUE(Shown("/Popups/NotEnoughCash"));
         game.reset();
+    }
+}
+
+// The manager screen and the overview's rows say which floor they are for.
+TEST_F(FeedbackPlayTest, TheManagerScreenAndTheOverviewNameTheFloor) {
+    state::Database save = Tower(3);
+    save.restaurant[0].kitchen[2].level = 9;
+    save.restaurant[0].elevator.level = 4;
+    StoreSave(save);
+    const std::string rows = "/Popups/OverviewPopup/Window/List/Rows";
+    const auto titles = [&] {
+        std::vector<std::string> shown;
+        engine::Node& list = At(rows);
+        for (int i = 0; i < list.ChildCount(); ++i) {
+            // Every row has the same name: read each row's own title.
+            const engine::Node* title = list.Child(i)->Find("Title");
+            const auto* label = title ? title->GetComponent<engine::Label>() : nullptr;
+            shown.push_back(label ? label->Text() : "no title");
+        }
+        return shown;
+    };
+    struct Case {
+        const char* language;
+        std::string kitchenTitle;
+        std::string elevatorTitle;
+        std::vector<std::string> rowTitles;
+    };
+    const Case cases[] = {
+        {"en",
+         "Managers: Kitchen 3",
+         "Managers: Elevator",
+         {"Elevator Lv. 4", "Restaurant Lv. 1", "Kitchen 1 Lv. 1", "Kitchen 2 Lv. 1",
+          "Kitchen 3 Lv. 9"}},
+        {"zh",
+         "经理：3号厨房",
+         "经理：电梯",
+         {"电梯 等级4", "餐厅 等级1", "1号厨房 等级1", "2号厨房 等级1", "3号厨房 等级9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        language = c.language;
+        Launch();
+        ASSERT_TRUE(Click(Floor(2) + "/Manager/Empty"));
+        EXPECT_EQ(TextAt(kScreen + "/Window/Title"), c.kitchenTitle);
+        ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+        ASSERT_TRUE(Click(kTower + "/Elevator/Manager/Empty"));
+        EXPECT_EQ(TextAt(kScreen + "/Window/Title"), c.elevatorTitle);
+        ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+
+        ASSERT_TRUE(Click("/BottomBar/Overview"));
+        EXPECT_EQ(titles(), c.rowTitles);
     }
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "economy/GameUtilities.h"
-#include "localization/NOLTLocalization.h"
+#include "localization/StationName.h"
 #include "managers/screens/ManagerDescription.h"
 #include "managers/slot/ManagerSlots.h"
 #include "shell/Tracking.h"
@@ -16,32 +16,16 @@ namespace {
 using economy::GameUtilities;
 using economy::Location;
 
-// The station's name with "Lv.", from the string tables like every other text.
-std::string_view TitleKey(Location location) {
-    switch (location) {
-        case Location::Elevator:
-            return "elevatorlv";
-        case Location::Restaurant:
-            return "restaurantlv";
-        case Location::Kitchen:
-            break;
-    }
-    return "kitchenlv";
-}
-
 }  // namespace
 
 void OverviewItem::Initialize(state::ManagerProfile* seated, Location location,
-                              double totalExtraction, int32_t level) {
+                              double totalExtraction, int32_t level, int32_t floor) {
     profile = seated;
     const bool assigned = IsAssigned();
     engine::Node::SetShownIfPresent(assignLayout, assigned);
     engine::Node::SetShownIfPresent(unassignLayout, !assigned);
-    if (title) {
-        GameUtilities::String::ToText(
-            *title,
-            Nolt::NOLTLocalization::getString(TitleKey(location)) + " " + std::to_string(level));
-    }
+    GameUtilities::String::ToText(title,
+                                  localization::StationName::WithLevel(location, floor, level));
     if (!assigned) {
         return;
     }

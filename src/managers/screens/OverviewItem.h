@@ -32,8 +32,9 @@ public:
     // The game whose seats the row acts on; the overview sets it when it makes the row.
     state::GameManager* game = nullptr;
 
+    // `floor` names a kitchen's row ("Kitchen 3 Lv. 9"); the other stations have none.
     void Initialize(state::ManagerProfile* seated, economy::Location location,
-                    double totalExtraction, int32_t level);
+                    double totalExtraction, int32_t level, int32_t floor = 0);
     // Only for a seated manager whose skill is Ready; anything else does nothing.
     void ManagerActivate();
 

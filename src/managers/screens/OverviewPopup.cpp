@@ -47,9 +47,15 @@ void OverviewPopup::Show() {
         }
     }
     double total = 0.0;
-    for (state::KitchenStation* floor : kitchen) {
+    for (size_t index = 0; index < game_.kitchenController.size(); ++index) {
+        state::KitchenStation* floor = game_.kitchenController[index];
+        if (!floor) {
+            continue;
+        }
+        // The hub's list runs in floor order: a floor's index is its number.
         const double output = floor->TotalExtraction();
-        ready += AddRow(floor->Manager().Seated(), Location::Kitchen, output, floor->Level());
+        ready += AddRow(floor->Manager().Seated(), Location::Kitchen, output, floor->Level(),
+                        static_cast<int32_t>(index));
         total += output;
     }
     GameUtilities::String::ToText(totalExtractionText,
@@ -59,14 +65,14 @@ void OverviewPopup::Show() {
 }
 
 bool OverviewPopup::AddRow(state::ManagerProfile* seated, Location location, double totalExtraction,
-                           int32_t level) {
+                           int32_t level, int32_t floor) {
     engine::Node& view = overviewItemPrefab.Instantiate(*overviewContent);
     auto* row = view.GetComponent<OverviewItem>();
     if (!row) {
         row = &view.AddComponent<OverviewItem>();
     }
     row->game = &game_;
-    row->Initialize(seated, location, totalExtraction, level);
+    row->Initialize(seated, location, totalExtraction, level, floor);
     overviewItem.push_back(row);
     return seated && seated->state == economy::ManagerState::Ready;
 }

@@ -64,7 +64,7 @@ public:
 private:
     // Adds a row and tells whether its station has a skill ready.
     bool AddRow(state::ManagerProfile* seated, economy::Location location, double totalExtraction,
-                int32_t level);
+                int32_t level, int32_t floor = 0);
     void RemoveRows();
     void ShowButton(bool enabled);
 
