@@ -233,6 +233,7 @@ managers::SellManagerPopup& ManagerScreenView::BuildSale(Node& layer, state::Gam
     Node& full = Widgets::ImageButton(window, "SellFull", "ui/button_yellow", {106, kOffersY, 0},
                                       kHireButton, [&sale] { sale.Sell(true); })
                      .GetNode();
+    sale.sellFullButton = &full;
     Widgets::Image(full, "Video", "icons/video", {-74, 0, 0}, {36, 36});
     captions.m_sf100 = &Widgets::OutlinedText(full, "Caption", {16, -1, 0}, {150, 50}, 18);
     captions.m_sf100->wrapWidth = 150;

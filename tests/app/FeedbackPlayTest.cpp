@@ -13,6 +13,9 @@
 
 #include "PlayerFixture.h"
 #include "economy/Enumerations.h"
+#include "engine/Button.h"
+#include "engine/Picture.h"
+#include "engine/TimeText.h"
 
 namespace {
 
@@ -180,6 +183,62 @@ TEST_F(FeedbackPlayTest, TheManagerScreenAndTheOverviewNameTheFloor) {
         ASSERT_TRUE(Click("/BottomBar/Overview"));
         EXPECT_EQ(titles(), c.rowTitles);
     }
+}
+
+// Each button looks like what a tap on it does: an overview skill button greys once used and
+// is green again when the skill is ready, the overview's empty seat opens that station's
+// manager screen, and a manager hired through a video is not offered a video for nothing.
+TEST_F(FeedbackPlayTest, ButtonsLookLikeWhatATapDoes) {
+    state::Database save = Tower(2);
+    const std::string now = engine::TimeText::Format(clock.Now());
+    state::ManagerProfile elevator = Seated(Location::Elevator);
+    state::ManagerProfile cook = Seated(Location::Kitchen, 0);
+    cook.state = economy::ManagerState::Cooldown;
+    cook.remainingTime = 3;
+    cook.lastActive = now;
+    state::ManagerProfile byVideo;
+    byVideo.location = Location::Kitchen;
+    byVideo.price = 0.0;
+    save.restaurant[0].profile = {elevator, cook, byVideo};
+    save.restaurant[0].kitchenRecruitment = 2;
+    StoreSave(save);
+    Launch();
+
+    const std::string rows = "/Popups/OverviewPopup/Window/List/Rows";
+    const auto row = [&](int index) -> engine::Node& { return *At(rows).Child(index); };
+    const auto face = [&](int index) {
+        const engine::Node* button = row(index).Find("Seated/Activate");
+        const auto* picture = button ? button->GetComponent<engine::Picture>() : nullptr;
+        return picture ? picture->Sprite() : std::string("no button");
+    };
+    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    // Rows: the elevator, the restaurant, floor 1, floor 2.
+    EXPECT_EQ(face(0), "ui/button_green");
+    EXPECT_EQ(face(2), "ui/button_grey") << "cooling down";
+    ASSERT_TRUE(row(0).Find("Seated/Activate")->GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(face(0), "ui/button_grey") << "used";
+    Play(4.0);
+    EXPECT_EQ(face(2), "ui/button_green") << "ready again";
+    EXPECT_EQ(face(0), "ui/button_grey");
+
+    // The restaurant's empty seat opens the restaurant's manager screen.
+    auto* seat = row(1).Find("Empty/Seat")->GetComponent<engine::Button>();
+    ASSERT_NE(seat, nullptr);
+    ASSERT_TRUE(seat->Click());
+    EXPECT_FALSE(Shown("/Popups/OverviewPopup"));
+    ASSERT_TRUE(Shown(kScreen));
+    EXPECT_EQ(TextAt(kScreen + "/Window/Title"), "Managers: Restaurant");
+    ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+
+    // The sale of the manager hired for nothing offers no video.
+    ASSERT_TRUE(Click(Floor(1) + "/Manager/Empty"));
+    ASSERT_TRUE(Click(FirstCard(kScreen + "/Window/List/Cards") + "/Waiting/Sell"));
+    ASSERT_TRUE(Shown("/Popups/SellManagerPopup"));
+    EXPECT_EQ(TextAt("/Popups/SellManagerPopup/Window/Price"), "0");
+    EXPECT_TRUE(Shown("/Popups/SellManagerPopup/Window/SellHalf"));
+    EXPECT_FALSE(Shown("/Popups/SellManagerPopup/Window/SellFull"));
+    ASSERT_TRUE(Click("/Popups/SellManagerPopup/Window/SellHalf"));
+    EXPECT_EQ(Current().profile.size(), 2u);
 }
 
 }  // namespace

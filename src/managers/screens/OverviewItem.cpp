@@ -37,6 +37,34 @@ void OverviewItem::Initialize(state::ManagerProfile* seated, Location location,
     }
     GameUtilities::String::ToText(performance,
                                   GameUtilities::Currencies::Convert(totalExtraction) + "/s");
+    ShowActivateFace();
+}
+
+void OverviewItem::OpenSeat() {
+    if (!IsAssigned() && openSeat) {
+        // A copy: opening the seat closes the overview, which takes this row away.
+        const std::function<void()> open = openSeat;
+        open();
+    }
+}
+
+void OverviewItem::Update(double /*dt*/) {
+    if (IsAssigned()) {
+        ShowActivateFace();
+    }
+}
+
+void OverviewItem::ShowActivateFace() {
+    if (!activateButton || !IsAssigned()) {
+        return;
+    }
+    const bool ready = profile->state == economy::ManagerState::Ready;
+    if (faceShown_ && ready == readyShown_) {
+        return;
+    }
+    activateButton->SetSprite(ready ? readyFace : waitingFace, faceSize);
+    readyShown_ = ready;
+    faceShown_ = true;
 }
 
 void OverviewItem::ManagerActivate() {
@@ -51,6 +79,7 @@ void OverviewItem::ManagerActivate() {
         ManagerDescription::ShowSkillIcon(*game->process, *profile, false, skillImage);
     }
     seat->ManagerActivate();
+    ShowActivateFace();
     shell::Tracking::Instance().UI_Interaction("OverviewPopup", "ActiveManager");
 }
 

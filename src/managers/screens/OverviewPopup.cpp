@@ -1,10 +1,13 @@
 #include "managers/screens/OverviewPopup.h"
 
+#include <utility>
+
 #include "economy/GameUtilities.h"
 #include "engine/Scene.h"
 #include "managers/screens/OverviewItem.h"
 #include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
+#include "production/KitchenController.h"
 #include "production/RestaurantController.h"
 #include "shell/Popup.h"
 #include "shell/Tracking.h"
@@ -33,12 +36,13 @@ void OverviewPopup::Show() {
     int ready = 0;
     if (elevator && elevator->elevatorData) {
         ready += AddRow(SeatedIn(elevator->managerController), Location::Elevator,
-                        elevator->elevatorProperties.transportation, elevator->elevatorData->level);
+                        elevator->elevatorProperties.transportation, elevator->elevatorData->level,
+                        OpenSeatOf(*elevator));
     }
     if (restaurant && restaurant->restaurantData) {
         ready += AddRow(SeatedIn(restaurant->managerController), Location::Restaurant,
                         restaurant->restaurantProperties.transportation,
-                        restaurant->restaurantData->level);
+                        restaurant->restaurantData->level, OpenSeatOf(*restaurant));
     }
     kitchen.clear();
     for (state::KitchenStation* floor : game_.kitchenController) {
@@ -54,7 +58,9 @@ void OverviewPopup::Show() {
         }
         // The hub's list runs in floor order: a floor's index is its number.
         const double output = floor->TotalExtraction();
+        auto* controller = dynamic_cast<production::KitchenController*>(floor);
         ready += AddRow(floor->Manager().Seated(), Location::Kitchen, output, floor->Level(),
+                        controller ? OpenSeatOf(*controller) : std::function<void()>(),
                         static_cast<int32_t>(index));
         total += output;
     }
@@ -64,14 +70,25 @@ void OverviewPopup::Show() {
     shell::Popup::Open(overviewPopup, [this] { Close(); });
 }
 
+// A tap on an empty seat here does what a tap on the station's seat in the tower does. The
+// manager screen lies under the overview, so the overview goes first.
+template <class Station>
+std::function<void()> OverviewPopup::OpenSeatOf(Station& station) {
+    return [this, &station] {
+        Close();
+        station.ShowManagerProfile();
+    };
+}
+
 bool OverviewPopup::AddRow(state::ManagerProfile* seated, Location location, double totalExtraction,
-                           int32_t level, int32_t floor) {
+                           int32_t level, std::function<void()> openSeat, int32_t floor) {
     engine::Node& view = overviewItemPrefab.Instantiate(*overviewContent);
     auto* row = view.GetComponent<OverviewItem>();
     if (!row) {
         row = &view.AddComponent<OverviewItem>();
     }
     row->game = &game_;
+    row->openSeat = std::move(openSeat);
     row->Initialize(seated, location, totalExtraction, level, floor);
     overviewItem.push_back(row);
     return seated && seated->state == economy::ManagerState::Ready;

@@ -5,6 +5,7 @@
 // rows are made at every opening and destroyed at closing.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,11 @@ public:
 
 private:
     // Adds a row and tells whether its station has a skill ready.
+    // `openSeat` opens the station's manager screen; the overview closes first.
     bool AddRow(state::ManagerProfile* seated, economy::Location location, double totalExtraction,
-                int32_t level, int32_t floor = 0);
+                int32_t level, std::function<void()> openSeat, int32_t floor = 0);
+    template <class Station>
+    std::function<void()> OpenSeatOf(Station& station);
     void RemoveRows();
     void ShowButton(bool enabled);
 
