@@ -19,7 +19,7 @@ namespace {
 
 using engine::Node;
 
-constexpr float kButtonsY = 110.0f;
+constexpr float kButtonsY = 118.0f;
 constexpr float kButtonX = 110.0f;
 constexpr engine::Vec3 kBag{0, -44, 0};
 
@@ -64,9 +64,10 @@ production::CoinItemPool& OfflinePopupView::BuildCoins(rewards::OfflinePopup& po
 void OfflinePopupView::BuildAmount(Node& window, rewards::OfflinePopup& popup) {
     Widgets::Image(window, "Rays", "ui/reward_rays", {0, -40, 0}, {200, 200});
     Widgets::Image(window, "Bag", "icons/cash_bag", kBag, {104, 104});
-    engine::Label& amount = Widgets::OutlinedText(window, "Amount", {0, 32, 0}, {380, 52}, 44);
+    engine::Label& amount = Widgets::OutlinedText(window, "Amount", {0, 28, 0}, {380, 52}, 44);
     amount.color = Widgets::kGold;
     popup.offlineCash = &amount;
+    popup.awayText = &Widgets::Text(window, "Away", {0, 66, 0}, {420, 22}, 17);
 }
 
 // Collect on the left; on the right the video offer with the doubled amount on its face and

@@ -13,6 +13,7 @@
 
 #include "PlayerFixture.h"
 #include "economy/Enumerations.h"
+#include "economy/GameUtilities.h"
 #include "engine/Button.h"
 #include "engine/Picture.h"
 #include "engine/TimeText.h"
@@ -239,6 +240,54 @@ TEST_F(FeedbackPlayTest, ButtonsLookLikeWhatATapDoes) {
     EXPECT_FALSE(Shown("/Popups/SellManagerPopup/Window/SellFull"));
     ASSERT_TRUE(Click("/Popups/SellManagerPopup/Window/SellHalf"));
     EXPECT_EQ(Current().profile.size(), 2u);
+}
+
+// The offline earnings say how long the player was away, and when the cap on the counted
+// time (3 h) cut the earnings short. A short trip away meanwhile pays nothing more and takes
+// nothing from what is shown: the amount and its time stay until collected.
+TEST_F(FeedbackPlayTest, OfflineEarningsShowTheTimeAwayAndTheCap) {
+    const std::string popup = "/Popups/OfflinePopup";
+    state::Database save = Tower(1);
+    state::Restaurant& restaurant = save.restaurant[0];
+    restaurant.kitchen[0].level = 30;
+    restaurant.elevator.level = 30;
+    restaurant.restaurant.level = 30;
+    restaurant.profile = {Seated(Location::Kitchen, 0), Seated(Location::Elevator),
+                          Seated(Location::Restaurant)};
+    const double idle = IdleIncomeOf(restaurant);
+    ASSERT_GT(idle, 0.0);
+    restaurant.idleCash = idle;
+    StoreSave(save);
+    Launch();
+    EXPECT_FALSE(Shown(popup));
+
+    Restart(std::chrono::minutes(50));
+    ASSERT_TRUE(Shown(popup));
+    EXPECT_EQ(TextAt(popup + "/Window/Away"), "You were away for 50m.");
+    ASSERT_TRUE(Click(popup + "/Window/Collect"));
+
+    Restart(std::chrono::hours(5));
+    ASSERT_TRUE(Shown(popup));
+    EXPECT_EQ(TextAt(popup + "/Window/Away"), "You were away for 5h. Earnings count up to 3h.");
+    const std::string amount = TextAt(popup + "/Window/Amount");
+    EXPECT_EQ(amount, economy::GameUtilities::Currencies::Convert(
+                          idle * configuration.general.maxOfflineTime));
+
+    game->SendToBackground();
+    clock.Advance(std::chrono::seconds(configuration.general.minOfflineTime - 1));
+    game->ReturnToForeground();
+    EXPECT_TRUE(Shown(popup));
+    EXPECT_EQ(TextAt(popup + "/Window/Amount"), amount);
+    EXPECT_EQ(TextAt(popup + "/Window/Away"), "You were away for 5h. Earnings count up to 3h.");
+    const double before = Record().cash;
+    ASSERT_TRUE(Click(popup + "/Window/Collect"));
+    EXPECT_DOUBLE_EQ(Record().cash - before, idle * configuration.general.maxOfflineTime)
+        << "paid once, for the capped time";
+
+    language = "zh";
+    Restart(std::chrono::hours(4));
+    ASSERT_TRUE(Shown(popup));
+    EXPECT_EQ(TextAt(popup + "/Window/Away"), "你离开了4小时。离线收益最多计算3小时。");
 }
 
 }  // namespace
