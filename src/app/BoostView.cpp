@@ -111,7 +111,8 @@ void BoostView::BuildButton(Node& bottomBar, rewards::BoostManager& boosts,
         Widgets::Image(running, "Multiplier", "ui/boost_badge", {26, -30, 0}, {48, 26}).GetNode();
     boosts.mainScreenEffectiveHolder = &tag;
     boosts.mainScreenEffective = &Widgets::OutlinedText(tag, "Value", {0, -1, 0}, {44, 22}, 16);
-    boosts.mainScreenRemaining = &Widgets::OutlinedText(running, "Time", {0, 40, 0}, {120, 22}, 16);
+    // Smaller than the idle caption: the time comes with its multiplier ("x4 for 59m51s").
+    boosts.mainScreenRemaining = &Widgets::OutlinedText(running, "Time", {0, 40, 0}, {120, 22}, 14);
     boosts.enablePanel = &running;
 
     Node& idle = Widgets::Place(root, "Idle", {0, 0, 0}, Layout::kRoundButton);
@@ -160,7 +161,10 @@ Node& BoostView::BuildPopup(Node& popups, int index, rewards::BoostManager& boos
         picture.SetFillAmount(0.0f);
         *fill = &picture;
     }
-    boosts.boostDescription = &Widgets::Text(window, "Description", {0, 0, 0}, {420, 36}, 22);
+    // Under the bar, the boost's two times: until all of it ends, until the multiplier changes.
+    boosts.totalLeftText = &Widgets::Text(window, "TotalLeft", {0, -32, 0}, {420, 22}, 17);
+    boosts.nextChangeText = &Widgets::Text(window, "NextChange", {0, -10, 0}, {420, 22}, 17);
+    boosts.boostDescription = &Widgets::Text(window, "Description", {0, 22, 0}, {420, 36}, 22);
 
     captions.m_watb = &Widgets::Text(window, "Hint", {0, 60, 0}, {400, 30}, 18);
     captions.m_getBoost = &IconButton(window, "Watch", "ui/button_yellow", "icons/video",

@@ -290,4 +290,48 @@ TEST_F(FeedbackPlayTest, OfflineEarningsShowTheTimeAwayAndTheCap) {
     EXPECT_EQ(TextAt(popup + "/Window/Away"), "你离开了4小时。离线收益最多计算3小时。");
 }
 
+// The boost popup names its two times: until the multiplier changes (the next boost ends) and
+// until every boost has ended; the bar's countdown says which multiplier it counts for.
+TEST_F(FeedbackPlayTest, TheBoostTimesSayWhatTheyCount) {
+    const std::string window = "/Popups/BoostPopup/Window";
+    state::Database save = Tower(1);
+    // Video time for 3 h 56 min and an x2 item for 59 min 51 s, once the first second ticks.
+    save.restaurant[0].boost.boostRemaining = 14160 + 1;
+    save.restaurant[0].boost.boosts = {state::Boost{3600, 2, 3591 + 1}};
+    StoreSave(save);
+    Launch();
+    Play(0.5);
+    EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), "x4 for 59m51s");
+    ASSERT_TRUE(Click("/BottomBar/Boost/Button"));
+    EXPECT_EQ(TextAt(window + "/NextChange"), "Multiplier changes in 59m51s");
+    EXPECT_EQ(TextAt(window + "/TotalLeft"), "Boost time left: 3h56m");
+    Play(1.0);
+    EXPECT_EQ(TextAt(window + "/NextChange"), "Multiplier changes in 59m50s");
+    EXPECT_EQ(TextAt(window + "/TotalLeft"), "Boost time left: 3h55m");
+
+    // Once the item ends the video's time is both.
+    Play(3591.0);
+    EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), "x2 for 2h56m");
+    EXPECT_EQ(TextAt(window + "/NextChange"), "Multiplier changes in 2h56m");
+    EXPECT_EQ(TextAt(window + "/TotalLeft"), "Boost time left: 2h56m");
+
+    // The restart takes no time away: the video's time goes on where it was.
+    language = "zh";
+    Restart();
+    Play(0.5);
+    ASSERT_TRUE(Click("/BottomBar/Boost/Button"));
+    EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), "x2剩2小时56分钟");
+    EXPECT_EQ(TextAt(window + "/NextChange"), "2小时56分钟后倍率变化");
+    EXPECT_EQ(TextAt(window + "/TotalLeft"), "加速剩余时间：2小时56分钟");
+}
+
+// With nothing running the popup says so.
+TEST_F(FeedbackPlayTest, TheBoostPopupSaysWhenNoBoostRuns) {
+    StoreSave(Tower(1));
+    Launch();
+    ASSERT_TRUE(Click("/BottomBar/Boost/Button"));
+    EXPECT_EQ(TextAt("/Popups/BoostPopup/Window/TotalLeft"), "No active boost");
+    EXPECT_EQ(TextAt("/Popups/BoostPopup/Window/NextChange"), "");
+}
+
 }  // namespace
