@@ -42,6 +42,7 @@
 #include "panels/ElevatorPopup.h"
 #include "panels/KitchenPopup.h"
 #include "panels/RestaurantPopup.h"
+#include "production/BottleneckMarks.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
 #include "production/ObjectPool.h"
@@ -316,6 +317,15 @@ void GameScene::BuildWorld() {
     BuildStations(tower, restaurant, kitchens);
 }
 
+namespace {
+
+// Where the bottleneck marks sit, in the elevator's and the restaurant's pixels: over the top
+// of the shaft, and above the counter's upgrade button.
+constexpr engine::Vec3 kElevatorBottleneck{28.0f, -262.0f, 0.0f};
+constexpr engine::Vec3 kRestaurantBottleneck{-60.0f, -106.0f, 0.0f};
+
+}  // namespace
+
 void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     auto& game = state::GameManager::Instance();
     game.kitchenContent = &kitchens;
@@ -330,6 +340,14 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
         &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_, looksRandom_, {},
                                [this] { OpenManagerScreen(*restaurant_); });
     game.restaurant = restaurant_;
+
+    // The mark on the stage that holds the chain back; floors carry their own.
+    auto& marks = scene_.Find("/Systems")
+                      ->AddChild("Bottleneck")
+                      .AddComponent<production::BottleneckMarks>(game);
+    marks.elevatorMark = &Widgets::BottleneckMark(elevator_->GetNode(), kElevatorBottleneck);
+    marks.restaurantMark = &Widgets::BottleneckMark(restaurant, kRestaurantBottleneck);
+    marks.Follow();
 }
 
 void GameScene::BuildHud() {
@@ -520,8 +538,8 @@ void GameScene::BuildShop() {
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
     AboutView::Build(scene_, openUrl_);
     Node& popups = *scene_.Find("/Popups");
-    notification_->notEnoughCashPopup = &WarningView::Build(
-        popups, Widgets::BelowConfirm(popups), [this] { shop_->ShowPopup(true); });
+    notification_->notEnoughCashPopup = &WarningView::Build(popups, Widgets::BelowConfirm(popups),
+                                                            [this] { shop_->ShowPopup(true); });
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.

@@ -33,6 +33,7 @@ constexpr Vec3 kUpgrade{112.0f, -40.0f, 0.0f};
 constexpr Vec2 kUpgradeSize{52.0f, 52.0f};
 constexpr Vec3 kLevel{112.0f, 6.0f, 0.0f};
 constexpr Vec3 kManagerSeat{10.0f, 3.0f, 0.0f};
+constexpr Vec3 kBottleneck{-20.0f, -58.0f, 0.0f};
 // Everything right of the shaft's landing starts the cooks.
 constexpr Vec3 kStartArea{50.0f, 0.0f, 0.0f};
 constexpr Vec2 kStartAreaSize{440.0f, 150.0f};
@@ -129,6 +130,7 @@ void KitchenFloorView::BuildLabels(Node& view, production::KitchenController& fl
     Widgets::Image(view, "StockBack", "ui/toast", kStock, kStockSize);
     floor.cashText = &Widgets::Text(view, "Stock", kStock, kStockSize, 18, Widgets::kGold);
     floor.levelText = &Widgets::OutlinedText(view, "Level", kLevel, {80, 36}, 14);
+    floor.bottleneckMark = &Widgets::BottleneckMark(view, kBottleneck);
 }
 
 void KitchenFloorView::BuildControls(Node& view, production::KitchenController& floor,

@@ -65,6 +65,9 @@ managers::OverviewPopup& OverviewView::Build(Node& popups, int index, state::Gam
     overview.totalExtractionText =
         &Widgets::OutlinedText(total, "Value", {150, 0, 0}, {130, 32}, 22, HorizontalAlign::Right);
     overview.totalExtractionText->color = Widgets::kGold;
+    // Under the total: the stage that holds the chain back.
+    overview.bottleneckText =
+        &Widgets::Text(window, "Bottleneck", {0, top + 134, 0}, {440, 26}, 16);
 
     const float height = kListBottom - kListTop;
     Node& viewport =

@@ -334,4 +334,55 @@ TEST_F(FeedbackPlayTest, TheBoostPopupSaysWhenNoBoostRuns) {
     EXPECT_EQ(TextAt("/Popups/BoostPopup/Window/NextChange"), "");
 }
 
+// The station that holds the chain back carries a mark in the tower, and the overview says
+// which it is and by how much: a stage without a manager first, then the slowest stage, with
+// the gap to the next slowest.
+TEST_F(FeedbackPlayTest, TheBottleneckIsMarkedAndTheOverviewSaysByHowMuch) {
+    state::Database save = Tower(2);
+    save.restaurant[0].elevator.level = 20;
+    save.restaurant[0].restaurant.level = 40;
+    save.restaurant[0].profile = {Seated(Location::Kitchen, 0), Seated(Location::Elevator)};
+    save.cash = process.GetManagerPrice(0, Location::Restaurant);
+    StoreSave(save);
+    const double kitchens = KitchenAt(0, 1).totalExtraction;  // floor 2 has no manager
+    const double elevator = ElevatorAt(2, 20).transportation;
+    ASSERT_LT(kitchens, elevator);
+    ASSERT_LT(elevator, RestaurantAt(40).transportation);
+    const auto rate = [](double perSecond) {
+        return economy::GameUtilities::Currencies::Convert(perSecond) + "/s";
+    };
+    const std::string text = "/Popups/OverviewPopup/Window/Bottleneck";
+    const auto marked = [&] {
+        std::string shown;
+        for (const std::string& station :
+             {Floor(0), Floor(1), kTower + "/Elevator", kTower + "/Restaurant"}) {
+            shown += Shown(station + "/Bottleneck") ? "x" : "-";
+        }
+        return shown;
+    };
+
+    Launch();
+    EXPECT_EQ(marked(), "---x") << "the waiters idle: nobody runs the restaurant";
+    EXPECT_EQ(TextAt(kTower + "/Restaurant/Bottleneck/Text"), "Bottleneck");
+    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    EXPECT_EQ(TextAt(text), "Bottleneck: Restaurant has no manager yet");
+    ASSERT_TRUE(Click("/Popups/OverviewPopup/Window/Close"));
+
+    ASSERT_TRUE(Click(kTower + "/Restaurant/Manager/Empty"));
+    ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
+    ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+    EXPECT_EQ(marked(), "xx--") << "the kitchens together are the slowest now";
+    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    EXPECT_EQ(TextAt(text), "Bottleneck: Kitchens at " + rate(kitchens) + ", " +
+                                rate(elevator - kitchens) + " below Elevator");
+
+    language = "zh";
+    Restart();
+    EXPECT_EQ(marked(), "xx--");
+    EXPECT_EQ(TextAt(kTower + "/Restaurant/Bottleneck/Text"), "瓶颈");
+    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    EXPECT_EQ(TextAt(text),
+              "瓶颈：厨房，" + rate(kitchens) + "，比电梯少" + rate(elevator - kitchens));
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include "managers/screens/OverviewPopup.h"
 
+#include <string>
 #include <utility>
 
 #include "economy/GameUtilities.h"
 #include "engine/Scene.h"
+#include "localization/NOLTLocalization.h"
+#include "localization/StationName.h"
 #include "managers/screens/OverviewItem.h"
 #include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
@@ -67,6 +70,7 @@ void OverviewPopup::Show() {
     GameUtilities::String::ToText(totalExtractionText,
                                   GameUtilities::Currencies::Convert(total) + "/s");
     ShowButton(ready > 0);
+    ShowBottleneck();
     shell::Popup::Open(overviewPopup, [this] { Close(); });
 }
 
@@ -120,6 +124,43 @@ void OverviewPopup::RemoveRows() {
         }
     }
     overviewItem.clear();
+}
+
+void OverviewPopup::ShowBottleneck() {
+    if (!bottleneckText) {
+        return;
+    }
+    using Stage = state::ChainBottleneck::Stage;
+    const state::ChainBottleneck chain = state::ChainBottleneck::Of(game_);
+    const auto name = [](Stage stage) {
+        switch (stage) {
+            case Stage::Elevator:
+                return localization::StationName::Of(Location::Elevator, 0);
+            case Stage::Restaurant:
+                return localization::StationName::Of(Location::Restaurant, 0);
+            case Stage::Kitchens:
+            case Stage::None:
+                break;
+        }
+        return localization::StationName::Kitchens();
+    };
+    const auto rate = [](double perSecond) {
+        return GameUtilities::Currencies::Convert(perSecond) + "/s";
+    };
+    std::string text;
+    if (chain.stage == Stage::None) {
+        text.clear();
+    } else if (!chain.managed) {
+        text = Nolt::NOLTLocalization::getFormatted("bottlenecknomanager", {name(chain.stage)});
+    } else if (chain.nextRate > chain.rate) {
+        text = Nolt::NOLTLocalization::getFormatted(
+            "bottleneckgap", {name(chain.stage), rate(chain.rate),
+                              rate(chain.nextRate - chain.rate), name(chain.next)});
+    } else {
+        text = Nolt::NOLTLocalization::getFormatted(
+            "bottleneckeven", {name(chain.stage), name(chain.next), rate(chain.rate)});
+    }
+    GameUtilities::String::ToText(*bottleneckText, text);
 }
 
 void OverviewPopup::ShowButton(bool enabled) {

@@ -15,6 +15,7 @@
 #include "engine/Picture.h"
 #include "engine/Template.h"
 #include "engine/Vec2.h"
+#include "state/ChainBottleneck.h"
 #include "state/GameManager.h"
 #include "state/KitchenStation.h"
 #include "state/Singleton.h"
@@ -51,6 +52,8 @@ public:
     // row template are required.
     engine::Picture* activateButton = nullptr;
     engine::Label* totalExtractionText = nullptr;
+    // Which stage holds the chain back, and by how much (see state::ChainBottleneck).
+    engine::Label* bottleneckText = nullptr;
     engine::Node* overviewContent = nullptr;
     engine::Node* overviewPopup = nullptr;
     // Its root carries an OverviewItem.
@@ -71,6 +74,7 @@ private:
     std::function<void()> OpenSeatOf(Station& station);
     void RemoveRows();
     void ShowButton(bool enabled);
+    void ShowBottleneck();
 
     state::GameManager& game_;
 };
