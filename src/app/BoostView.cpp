@@ -109,8 +109,9 @@ void BoostView::BuildButton(Node& bottomBar, rewards::BoostManager& boosts,
         Widgets::Image(running, "Multiplier", "ui/boost_badge", {26, -30, 0}, {48, 26}).GetNode();
     boosts.mainScreenEffectiveHolder = &tag;
     boosts.mainScreenEffective = &Widgets::OutlinedText(tag, "Value", {0, -1, 0}, {44, 22}, 16);
+    // Smaller than the idle caption: the time comes with its multiplier ("x4 for 59m51s").
     boosts.mainScreenRemaining =
-        &Widgets::OutlinedText(running, "Time", {0, Layout::kRoundCaptionY, 0}, {120, 22}, 16);
+        &Widgets::OutlinedText(running, "Time", {0, Layout::kRoundCaptionY, 0}, {120, 22}, 14);
     boosts.enablePanel = &running;
 
     Node& idle = Widgets::Place(root, "Idle", {0, 0, 0}, Layout::kRoundButton);
@@ -136,6 +137,8 @@ Node& BoostView::BuildPopup(Screens& screens, Node& popups, int index,
                      .Field("incomeAdded", captions.m_2xIncomeAdd)
                      .Field("nextFill", boosts.nextBoostFill)
                      .Field("currentFill", boosts.currentBoostFill)
+                     .Field("totalLeft", boosts.totalLeftText)
+                     .Field("nextChange", boosts.nextChangeText)
                      .Field("description", boosts.boostDescription)
                      .Field("hint", captions.m_watb)
                      .Field("watchCaption", captions.m_getBoost)

@@ -160,7 +160,7 @@ TEST_F(BoostViewTest, UsingABoughtItemStartsItsBoostOnEveryDisplay) {
     EXPECT_FALSE(Shown(Declared("InventoryPopup", "Window/Running/Item2")));
     EXPECT_TRUE(Shown(kButton + "/Running/Multiplier"));
     EXPECT_EQ(TextAt(kButton + "/Running/Multiplier/Value"), "x3");
-    EXPECT_EQ(TextAt(kButton + "/Running/Time"), "4m59s");
+    EXPECT_EQ(TextAt(kButton + "/Running/Time"), "x3 for 4m59s");
 }
 
 // Every picture of these screens, the slot's included, is a sprite of the art folder.

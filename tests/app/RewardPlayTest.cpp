@@ -242,7 +242,19 @@ struct Screen {
     std::string titleId;
     std::string titleEnd;  // what follows the localized text, such as a level
     std::string close;
+    // Set: the title's text names a station, whose name (filled with titleEnd) goes in it.
+    std::string stationId = {};
 };
+
+// The title a screen shows: its text and what follows it, or its text naming a station.
+std::string TitleOf(const Screen& screen) {
+    if (screen.stationId.empty()) {
+        return Text(screen.titleId) + screen.titleEnd;
+    }
+    const std::string station =
+        Nolt::NOLTLocalization::fill(Text(screen.stationId), {screen.titleEnd});
+    return Nolt::NOLTLocalization::fill(Text(screen.titleId), {station});
+}
 
 std::vector<Screen> Screens() {
     const std::string floor = kTower + "/Kitchens/Floor1";
@@ -321,23 +333,26 @@ std::vector<Screen> Screens() {
          "",
          {floor + "/Manager/Empty"},
          "/Popups/ManagerPopup",
-         "manager",
-         "",
-         "/Popups/ManagerPopup/Window/Close"},
+         "managersof",
+         "1",
+         "/Popups/ManagerPopup/Window/Close",
+         "kitchenname"},
         {"elevator managers",
          "",
          {kTower + "/Elevator/Manager/Empty"},
          "/Popups/ManagerPopup",
-         "manager",
+         "managersof",
          "",
-         "/Popups/ManagerPopup/Window/Close"},
+         "/Popups/ManagerPopup/Window/Close",
+         "elevatorname"},
         {"restaurant managers",
          "",
          {kTower + "/Restaurant/Manager/Empty"},
          "/Popups/ManagerPopup",
-         "manager",
+         "managersof",
          "",
-         "/Popups/ManagerPopup/Window/Close"},
+         "/Popups/ManagerPopup/Window/Close",
+         "restaurantname"},
     };
 }
 
@@ -362,7 +377,7 @@ TEST_F(RewardPlayTest, EveryScreenOpensByItsButtonWithItsTitleAndClosesBothWaysI
                 const std::string title = TextAt(window + "/Title");
                 EXPECT_FALSE(title.empty());
                 EXPECT_NE(Text(screen.titleId), screen.titleId) << "an id the table lacks";
-                EXPECT_EQ(title, Text(screen.titleId) + screen.titleEnd);
+                EXPECT_EQ(title, TitleOf(screen));
                 if (std::string(code) == "en") {
                     english[screen.name] = title;
                 } else {
