@@ -56,10 +56,11 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
                                engine::desktop::FontLocator::Faces faces)
     : window_(std::move(window)),
       settingsFile_(std::move(settingsFile)),
-      sprites_(window_->Renderer(), contentDir / "art"),
-      text_(window_->Renderer(), std::move(faces.latin), std::move(faces.cjk)),
-      renderer_(window_->Renderer(), sprites_, text_),
-      canvas_(window_->Renderer(), renderer_.canvasSize, engine::desktop::Window::kLetterbox) {
+      sprites_(window_->DrawingRenderer(), contentDir / "art"),
+      text_(window_->DrawingRenderer(), std::move(faces.latin), std::move(faces.cjk)),
+      renderer_(window_->DrawingRenderer(), sprites_, text_),
+      canvas_(window_->DrawingRenderer(), renderer_.canvasSize, engine::desktop::Window::kLetterbox,
+              window_->Renderer()) {
     engine::desktop::SkeletonDrawer::Register(renderer_);
     SetIcon();
     lastFrame_ = SDL_GetPerformanceCounter();
