@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "engine/Log.h"
@@ -78,6 +79,10 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     if (options.vsync) {
         rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     }
+    // Where the GL turns out to rasterise on the CPU (Mesa's llvmpipe), it only shows one
+    // texture a frame, the canvas being drawn beside it: one thread does that for less than
+    // waking a thread per core costs. Only llvmpipe reads this, and the user's setting wins.
+    setenv("LP_NUM_THREADS", "1", 0);
     // A software renderer writes straight to the window's shared-memory image, not through
     // an OpenGL texture of SDL's own (on software GL that costs more than the drawing).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
