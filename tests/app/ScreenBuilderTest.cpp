@@ -131,6 +131,7 @@ TEST_F(ScreenBindingTest, EitherSideMissingOrAWrongKindStopsTheScreen) {
     };
     engine::Label* title = nullptr;
     engine::Button* button = nullptr;
+    engine::Node* spot = nullptr;
     Case cases[] = {
         {"a binding no field takes", Replaced(kSmall, R"("bind": "icon")", R"("bind": "iconn")"),
          Table(), "Small/Window/Icon: binds \"iconn\", which no field of the screen takes"},
@@ -141,6 +142,15 @@ TEST_F(ScreenBindingTest, EitherSideMissingOrAWrongKindStopsTheScreen) {
          "Small/Window/Note: field \"x\" takes a picture"},
         {"a button field on a text", Replaced(kSmall, R"("bind": "note")", R"("bind": "b")"),
          Table().Field("b", button), "Small/Window/Note: field \"b\" takes a button"},
+        {"one field bound by two nodes",
+         Replaced(Replaced(kSmall, R"("bind": "note")", R"("bind": "spot")"), R"("bind": "icon")",
+                  R"("bind": "spot")"),
+         app::ScreenBindings()
+             .Field("spot", spot)
+             .Field("go", go)
+             .Action("close", [] {})
+             .Action("go", [] {}),
+         "Small/Window/Icon: field \"spot\" is bound twice"},
         {"an action no button takes", kSmall, Table().Action("later", [] {}),
          "action \"later\" is on no button"},
         {"a button's action the table lacks",
