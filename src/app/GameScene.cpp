@@ -161,8 +161,9 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About",        "FreeDiamonds", "NotEnoughCash",
-                                               "OfflinePopup", "Rating",       "Shop"};
+    static constexpr const char* kScreens[] = {
+        "About",         "Barrier",       "BoostPopup",   "FreeDiamonds", "InventoryPopup",
+        "InventorySlot", "NotEnoughCash", "OfflinePopup", "Rating",       "Shop"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {

@@ -78,6 +78,19 @@ Node& ScreenBuilder::Build(const ScreenFile& file, Node& parent, int index) {
     return Make(file.root, parent, index, captioned);
 }
 
+void ScreenBuilder::Dress(const ScreenFile& file, Node& root) {
+    const ScreenFile::Node& declared = file.root;
+    root.position = declared.position;
+    root.size = declared.size;
+    if (!declared.sprite.empty()) {
+        root.AddComponent<engine::Picture>(declared.sprite, declared.size);
+    }
+    Captioned captioned;
+    for (const ScreenFile::Node& child : declared.children) {
+        Make(child, root, -1, captioned);
+    }
+}
+
 Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int index,
                           Captioned& captioned) {
     const auto& d = declared;

@@ -18,6 +18,10 @@ public:
     // The screen's root under `parent`, before position `index` (negative: last).
     static engine::Node& Build(const ScreenFile& file, engine::Node& parent, int index = -1);
 
+    // Makes the file's tree on `root`, an existing node: a template's copy. The file's root
+    // is a plain node.
+    static void Dress(const ScreenFile& file, engine::Node& root);
+
     // Hands every bound node to its field and every action to its button. Empty when both
     // sides agree; else the first fault, and nothing is bound.
     static std::string Bind(const ScreenFile& file, engine::Node& root,

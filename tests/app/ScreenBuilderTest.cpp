@@ -241,6 +241,34 @@ TEST_F(ScreenWatchTest, ALayoutChangeShowsAtOnceAndOtherChangesAreOnlyReported) 
     EXPECT_THAT(Lines(), ::testing::IsEmpty()) << "each change is told once";
 }
 
+TEST_F(ScreenWatchTest, ATemplateMakesBoundCopiesOrStopsAtOnceOnATableThatDoesNotFit) {
+    Write(folder / "Card.json", R"({"parent": "/Popups/Small", "root": {
+        "name": "Card", "kind": "node", "sprite": "ui/card", "size": [120, 60], "children": [
+          {"name": "Value", "kind": "text", "size": [100, 30], "bind": "value"}]}})");
+    std::vector<engine::Label*> values;
+    const engine::Template card = screens.Template("Card", "Slot", [&values](engine::Node&) {
+        return app::ScreenBindings().Nodes("value", [&values](engine::Node& node) {
+            values.push_back(node.GetComponent<engine::Label>());
+        });
+    });
+    EXPECT_EQ(screens.Error(), "");
+    values.clear();  // the trial copy's
+    engine::Node& copy = card.Instantiate(popups);
+    EXPECT_EQ(copy.Name(), "Slot");
+    EXPECT_EQ(copy.size.x, 120.0f);
+    EXPECT_EQ(copy.GetComponent<engine::Picture>()->Sprite(), "ui/card");
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0], copy.Find("Value")->GetComponent<engine::Label>());
+
+    engine::Label* value = nullptr;
+    engine::Label* count = nullptr;
+    const engine::Template broken = screens.Template("Card", "Slot", [&](engine::Node&) {
+        return app::ScreenBindings().Field("value", value).Field("count", count);
+    });
+    EXPECT_FALSE(broken.HasBuilder());
+    EXPECT_EQ(screens.Error(), "screens/Card.json: field \"count\" is bound to no node");
+}
+
 TEST_F(ScreenWatchTest, DeclaredPathsAreScenePathsAndUndeclaredOnesAreEmpty) {
     EXPECT_EQ(screens.Path("Small"), "/Popups/Small");
     EXPECT_EQ(screens.Path("Small", "Window/Go"), "/Popups/Small/Window/Go");
