@@ -14,6 +14,7 @@
 #include "engine/Node.h"
 #include "engine/Panel.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/desktop/DrawContext.h"
@@ -92,7 +93,7 @@ protected:
     }
 
     Log log_{Log::Echo::Quiet};
-    Log::Scope logScope_{log_};
+    engine::RunContext run_{log_};
     SdlCanvas canvas_;
     SpriteCache sprites_;
     TextRenderer text_;

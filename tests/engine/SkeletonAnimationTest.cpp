@@ -18,6 +18,7 @@
 #include "TempFolder.h"
 #include "engine/AnimationClip.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
@@ -99,7 +100,7 @@ void ExpectSamePose(const SkeletonAnimation& actual, const SkeletonAnimation& ex
 class SkeletonAnimationTest : public ::testing::Test {
 protected:
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
     std::shared_ptr<const Skeleton> skeleton_ = Load(Figure());
     SkeletonAnimation figure_{skeleton_};
 };
@@ -436,7 +437,7 @@ protected:
     }
 
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
     TempFolder temp_{"kt-skeletons"};
     std::filesystem::path folder_;
 };
@@ -492,7 +493,7 @@ void PrintTo(const ShippedFigure& c, std::ostream* out) {
 class ShippedFigureTest : public ::testing::TestWithParam<ShippedFigure> {
 protected:
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
 };
 
 TEST_P(ShippedFigureTest, LoadsWithEveryClipAndSkinTheGameUses) {
