@@ -43,6 +43,7 @@
 #include "panels/ElevatorPopup.h"
 #include "panels/KitchenPopup.h"
 #include "panels/RestaurantPopup.h"
+#include "production/BottleneckMarks.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
 #include "production/ObjectPool.h"
@@ -367,6 +368,15 @@ void GameScene::BuildWorld() {
     BuildStations(tower, restaurant, kitchens);
 }
 
+namespace {
+
+// Where the bottleneck marks sit, in the elevator's and the restaurant's pixels: over the top
+// of the shaft, and above the counter's upgrade button.
+constexpr engine::Vec3 kElevatorBottleneck{28.0f, -262.0f, 0.0f};
+constexpr engine::Vec3 kRestaurantBottleneck{-60.0f, -106.0f, 0.0f};
+
+}  // namespace
+
 void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     auto& game = state::GameManager::Instance();
     game.kitchenContent = &kitchens;
@@ -381,6 +391,14 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
         &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_, looksRandom_, {},
                                [this] { OpenManagerScreen(*restaurant_); });
     game.restaurant = restaurant_;
+
+    // The mark on the stage that holds the chain back; floors carry their own.
+    auto& marks = scene_.Find("/Systems")
+                      ->AddChild("Bottleneck")
+                      .AddComponent<production::BottleneckMarks>(game);
+    marks.elevatorMark = &Widgets::BottleneckMark(elevator_->GetNode(), kElevatorBottleneck);
+    marks.restaurantMark = &Widgets::BottleneckMark(restaurant, kRestaurantBottleneck);
+    marks.Follow();
 }
 
 void GameScene::BuildHud() {
