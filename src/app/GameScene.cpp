@@ -160,8 +160,9 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About", "FreeDiamonds", "NotEnoughCash",
-                                               "OfflinePopup", "Rating"};
+    static constexpr const char* kScreens[] = {"About",        "Elevator",      "FreeDiamonds",
+                                               "KitchenFloor", "NotEnoughCash", "OfflinePopup",
+                                               "Rating",       "Restaurant"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -334,12 +335,7 @@ void GameScene::BuildWorld() {
     Widgets::Image(tower, "ShaftTop", "world/elevator_top", {-225, 208, 0}, {90, 64});
 
     constexpr float kRestaurantTop = 240.0f;
-    Node& restaurant =
-        Widgets::Place(tower, "Restaurant", {0, kRestaurantTop + Layout::kRestaurantHeight / 2, 0},
-                       {540, Layout::kRestaurantHeight});
-    restaurant.AddComponent<engine::Picture>("world/restaurant_top", restaurant.size);
-    Widgets::Image(restaurant, "Counter", "world/counter",
-                   {150, 200 - Layout::kRestaurantHeight / 2 - 48, 0}, {200, 96});
+    Node& restaurant = screens_->Build("Restaurant", tower);
 
     // The floors go in directly after the container's first child, the street below them.
     constexpr float kStreetHeight = 160.0f;
@@ -368,15 +364,15 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     auto& game = state::GameManager::Instance();
     game.kitchenContent = &kitchens;
     game.kitchenPrefab = KitchenFloorView::Template(
-        loop_.Tasks(), clock_, &UpgradePanelView::ShowKitchenPopup,
+        *screens_, loop_.Tasks(), clock_, &UpgradePanelView::ShowKitchenPopup,
         [this](production::KitchenController& floor) { OpenManagerScreen(floor); });
     // The shaft goes in after the floors' container, so it draws over the floors.
-    elevator_ = &ElevatorView::Build(tower, kitchens, loop_.Tasks(), clock_, {},
+    elevator_ = &ElevatorView::Build(*screens_, tower, kitchens, loop_.Tasks(), clock_, {},
                                      [this] { OpenManagerScreen(*elevator_); });
     game.elevator = elevator_;
     restaurant_ =
-        &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_, looksRandom_, {},
-                               [this] { OpenManagerScreen(*restaurant_); });
+        &RestaurantView::Build(*screens_, restaurant, *elevator_, loop_.Tasks(), clock_,
+                               looksRandom_, {}, [this] { OpenManagerScreen(*restaurant_); });
     game.restaurant = restaurant_;
 }
 
@@ -767,6 +763,12 @@ void GameScene::StartGame() {
 // and the notice about the save comes after, where the player sees it.
 void GameScene::HandOver() {
     StartGame();
+    // The floors are made from their screen file as the save is laid out.
+    if (!ScreensHold()) {
+        engine::Log::Current().Error(error_);
+        quitRequested_ = true;
+        return;
+    }
     // The window went down while the game was loading.
     if (loop_.Time().Paused()) {
         PauseGame();
