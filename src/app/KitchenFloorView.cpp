@@ -103,6 +103,7 @@ void KitchenFloorView::Build(Node& view, const Wiring& wiring) {
             .Field("floorNumber", floor.floorText)
             .Field("stock", floor.cashText)
             .Field("level", floor.levelText)
+            .Field("bottleneck", floor.bottleneckMark)
             .Nodes("levelUp",
                    [&](Node& arrow) {
                        if (arrows < floor.levelUp.size()) {

@@ -95,6 +95,7 @@ managers::ManagerPopup& ManagerScreenView::BuildScreen(Node& layer, state::GameM
     Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, kWindow);
     auto& captions = window.AddComponent<localization::ManagerString>();
     captions.m_manage = &Widgets::Frame(window);
+    screen.titleText = captions.m_manage;
     Widgets::CloseButton(window, [&screen] { screen.Close(); });
     BuildLists(window, screen);
     BuildHireButtons(window, screen, captions);
@@ -238,6 +239,7 @@ managers::SellManagerPopup& ManagerScreenView::BuildSale(Node& layer, state::Gam
     Node& full = Widgets::ImageButton(window, "SellFull", "ui/button_yellow", {106, kOffersY, 0},
                                       kHireButton, [&sale] { sale.Sell(true); })
                      .GetNode();
+    sale.sellFullButton = &full;
     Widgets::Image(full, "Video", "icons/video", {-74, 0, 0}, {36, 36});
     captions.m_sf100 = &Widgets::OutlinedText(full, "Caption", {16, -1, 0}, {150, 50}, 18);
     captions.m_sf100->wrapWidth = 150;

@@ -65,6 +65,9 @@ managers::OverviewPopup& OverviewView::Build(Node& popups, int index, state::Gam
     overview.totalExtractionText =
         &Widgets::OutlinedText(total, "Value", {150, 0, 0}, {130, 32}, 22, HorizontalAlign::Right);
     overview.totalExtractionText->color = Widgets::kGold;
+    // Under the total: the stage that holds the chain back.
+    overview.bottleneckText =
+        &Widgets::Text(window, "Bottleneck", {0, top + 134, 0}, {440, 26}, 16);
 
     const float height = kListBottom - kListTop;
     Node& viewport =
@@ -86,8 +89,11 @@ managers::OverviewPopup& OverviewView::Build(Node& popups, int index, state::Gam
 }
 
 engine::Button& OverviewView::BuildButton(Node& bottomBar, managers::OverviewPopup& overview) {
-    return Widgets::RoundButton(bottomBar, "Overview", "icons/overview", {kButtonX, 0, 0},
-                                [&overview] { overview.Show(); });
+    engine::Button& button =
+        Widgets::RoundButton(bottomBar, "Overview", "icons/overview", {kButtonX, 0, 0},
+                             [&overview] { overview.Show(); });
+    Widgets::RoundCaption(button.GetNode(), Nolt::NOLTLocalization::getString("baroverview"));
+    return button;
 }
 
 engine::Template OverviewView::Row() {
@@ -112,13 +118,20 @@ engine::Template OverviewView::Row() {
         row.performance =
             &Widgets::OutlinedText(seated, "Performance", {kRightX, -10, 0}, {110, 28}, 18);
         row.performance->color = Widgets::kGold;
-        Widgets::CardButton(seated, "Activate", "ui/button_green", {kRightX, 28, 0},
-                            Nolt::NOLTLocalization::getString("activate"),
-                            [&row] { row.ManagerActivate(); });
+        row.activateButton =
+            Widgets::CardButton(seated, "Activate", "ui/button_green", {kRightX, 28, 0},
+                                Nolt::NOLTLocalization::getString("activate"),
+                                [&row] { row.ManagerActivate(); })
+                .GetComponent<engine::Picture>();
+        row.readyFace = "ui/button_green";
+        row.waitingFace = "ui/button_grey";
+        row.faceSize = Layout::kCardButton;
         row.assignLayout = &seated;
 
         Node& empty = Widgets::Place(view, "Empty", {0, 0, 0}, kRow);
-        Widgets::Image(empty, "Seat", "world/manager_slot_empty", kPortrait, kPortraitSize);
+        // The "+" seat opens the station's manager screen, as its seat in the tower does.
+        Widgets::ImageButton(empty, "Seat", "world/manager_slot_empty", kPortrait, kPortraitSize,
+                             [&row] { row.OpenSeat(); });
         Widgets::ColumnText(empty, "Text", kTextLeft, 14, kTextWidth + 80, 18)
             .SetText(Nolt::NOLTLocalization::getString("nomanager"));
         row.unassignLayout = &empty;

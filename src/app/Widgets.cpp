@@ -84,6 +84,13 @@ engine::Button& Widgets::RoundButton(engine::Node& parent, std::string name, std
     return button;
 }
 
+engine::Label& Widgets::RoundCaption(engine::Node& button, std::string text) {
+    engine::Label& caption =
+        OutlinedText(button, "Title", {0, Layout::kRoundCaptionY, 0}, {100, 22}, 16);
+    caption.SetText(std::move(text));
+    return caption;
+}
+
 engine::Label& Widgets::CaptionButton(engine::Node& parent, std::string name, std::string face,
                                       engine::Vec3 position, std::function<void()> onClick) {
     engine::Button& button = ImageButton(parent, std::move(name), std::move(face), position,

@@ -64,6 +64,8 @@ public:
     // The wooden round button of the bottom bar with an icon on it.
     static engine::Button& RoundButton(engine::Node& parent, std::string name, std::string icon,
                                        engine::Vec3 position, std::function<void()> onClick);
+    // The caption "Title" under a round button of the bottom bar.
+    static engine::Label& RoundCaption(engine::Node& button, std::string text);
     // A wide button (Layout::kWideButton) with a caption; returns the caption "Caption".
     static engine::Label& CaptionButton(engine::Node& parent, std::string name, std::string face,
                                         engine::Vec3 position, std::function<void()> onClick);
