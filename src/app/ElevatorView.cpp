@@ -20,19 +20,6 @@ constexpr engine::Color kLoadColor{0.949f, 0.714f, 0.196f, 0.9f};
 
 }  // namespace
 
-production::ElevatorController& ElevatorView::Build(Node& tower, Node& kitchens,
-                                                    engine::TaskScheduler& tasks,
-                                                    const engine::Clock& clock,
-                                                    std::function<void()> openElevatorPopup,
-                                                    std::function<void()> openManagerPopup,
-                                                    engine::SkeletonLibrary* figures) {
-    Screens shipped = Screens::Shipped();
-    auto& controller = Build(shipped, tower, kitchens, tasks, clock, std::move(openElevatorPopup),
-                             std::move(openManagerPopup), figures);
-    shipped.LogFault();
-    return controller;
-}
-
 production::ElevatorController& ElevatorView::Build(Screens& screens, Node& tower, Node& kitchens,
                                                     engine::TaskScheduler& tasks,
                                                     const engine::Clock& clock,

@@ -37,13 +37,6 @@ public:
         Screens& screens, engine::Node& tower, engine::Node& kitchens, engine::TaskScheduler& tasks,
         const engine::Clock& clock, std::function<void()> openElevatorPopup,
         std::function<void()> openManagerPopup, engine::SkeletonLibrary* figures = nullptr);
-    // The same from the shipped screen files, whose faults go to the log.
-    static production::ElevatorController& Build(engine::Node& tower, engine::Node& kitchens,
-                                                 engine::TaskScheduler& tasks,
-                                                 const engine::Clock& clock,
-                                                 std::function<void()> openElevatorPopup,
-                                                 std::function<void()> openManagerPopup,
-                                                 engine::SkeletonLibrary* figures = nullptr);
 
 private:
     static void FitShaft(engine::Node& elevator, engine::Node& kitchens, engine::Node& segments,

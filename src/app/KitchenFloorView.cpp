@@ -42,31 +42,12 @@ engine::Template KitchenFloorView::Template(Screens& screens, engine::TaskSchedu
                                             Open openManagerPopup,
                                             engine::SkeletonLibrary* figures) {
     Wiring wiring{&screens,
-                  {},
                   &tasks,
                   &clock,
                   std::move(openKitchenPopup),
                   std::move(openManagerPopup),
                   figures ? figures : &ManagerSlotView::ShippedFigures()};
     return engine::Template("Kitchen", [wiring](Node& view) { Build(view, wiring); });
-}
-
-engine::Template KitchenFloorView::Template(engine::TaskScheduler& tasks,
-                                            const engine::Clock& clock, Open openKitchenPopup,
-                                            Open openManagerPopup,
-                                            engine::SkeletonLibrary* figures) {
-    auto shipped = std::make_shared<Screens>(Screens::Shipped());
-    Wiring wiring{shipped.get(),
-                  shipped,
-                  &tasks,
-                  &clock,
-                  std::move(openKitchenPopup),
-                  std::move(openManagerPopup),
-                  figures ? figures : &ManagerSlotView::ShippedFigures()};
-    return engine::Template("Kitchen", [wiring](Node& view) {
-        Build(view, wiring);
-        wiring.owned->LogFault();
-    });
 }
 
 engine::Template KitchenFloorView::CookTemplate(engine::TaskScheduler& tasks,

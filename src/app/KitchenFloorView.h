@@ -38,10 +38,6 @@ public:
                                      const engine::Clock& clock, Open openKitchenPopup,
                                      Open openManagerPopup,
                                      engine::SkeletonLibrary* figures = nullptr);
-    // The same from the shipped screen files, whose faults go to the log.
-    static engine::Template Template(engine::TaskScheduler& tasks, const engine::Clock& clock,
-                                     Open openKitchenPopup, Open openManagerPopup,
-                                     engine::SkeletonLibrary* figures = nullptr);
 
     // One cook: its TransporterController on the root, the figure on a child turned to walk.
     static engine::Template CookTemplate(engine::TaskScheduler& tasks,
@@ -50,7 +46,6 @@ public:
 private:
     struct Wiring {
         Screens* screens;
-        std::shared_ptr<Screens> owned;  // the shipped files, when the template reads them itself
         engine::TaskScheduler* tasks;
         const engine::Clock* clock;
         Open openKitchenPopup;

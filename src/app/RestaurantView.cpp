@@ -40,17 +40,6 @@ constexpr int kPrespawnedPopUps = 2;
 }  // namespace
 
 production::RestaurantController& RestaurantView::Build(
-    Node& restaurant, production::ElevatorController& elevator, engine::TaskScheduler& tasks,
-    const engine::Clock& clock, engine::Random& looks, std::function<void()> openRestaurantPopup,
-    std::function<void()> openManagerPopup, engine::SkeletonLibrary* figures) {
-    Screens shipped = Screens::Shipped();
-    auto& controller = Build(shipped, restaurant, elevator, tasks, clock, looks,
-                             std::move(openRestaurantPopup), std::move(openManagerPopup), figures);
-    shipped.LogFault();
-    return controller;
-}
-
-production::RestaurantController& RestaurantView::Build(
     Screens& screens, Node& restaurant, production::ElevatorController& elevator,
     engine::TaskScheduler& tasks, const engine::Clock& clock, engine::Random& looks,
     std::function<void()> openRestaurantPopup, std::function<void()> openManagerPopup,

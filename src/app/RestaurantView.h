@@ -46,12 +46,6 @@ public:
         engine::TaskScheduler& tasks, const engine::Clock& clock, engine::Random& looks,
         std::function<void()> openRestaurantPopup, std::function<void()> openManagerPopup,
         engine::SkeletonLibrary* figures = nullptr);
-    // The same from the shipped screen files, whose faults go to the log.
-    static production::RestaurantController& Build(
-        engine::Node& restaurant, production::ElevatorController& elevator,
-        engine::TaskScheduler& tasks, const engine::Clock& clock, engine::Random& looks,
-        std::function<void()> openRestaurantPopup, std::function<void()> openManagerPopup,
-        engine::SkeletonLibrary* figures = nullptr);
 
     // One waiter: its WaiterController on the root, the figure on a child turned to walk, the
     // carried amount over its head.

@@ -13,6 +13,7 @@
 #include "app/ElevatorShaft.h"
 #include "app/ElevatorView.h"
 #include "app/KitchenFloorView.h"
+#include "app/Screens.h"
 #include "app/TowerLayout.h"
 #include "app/TutorialHint.h"
 #include "economy/ConfigurationLoader.h"
@@ -77,10 +78,11 @@ protected:
 
         game->kitchenContent = kitchens;
         game->kitchenPrefab = app::KitchenFloorView::Template(
-            loop.Tasks(), clock, [this](KitchenController& floor) { opened.push_back(&floor); },
+            screens, loop.Tasks(), clock,
+            [this](KitchenController& floor) { opened.push_back(&floor); },
             [this](KitchenController& floor) { managed.push_back(&floor); }, &figures);
         elevator = &app::ElevatorView::Build(
-            tower, *kitchens, loop.Tasks(), clock, [this] { elevatorOpened++; },
+            screens, tower, *kitchens, loop.Tasks(), clock, [this] { elevatorOpened++; },
             [this] { elevatorManaged++; }, &figures);
         game->elevator = elevator;
     }
@@ -119,6 +121,7 @@ protected:
     economy::GameProcess process{*configuration};
     state::Database database;
     engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
+    app::Screens screens = app::Screens::Shipped();
     engine::GameLoop loop{scene};
     engine::Scene scene;
     engine::Scene::RunningScope running{scene};
