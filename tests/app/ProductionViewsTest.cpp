@@ -22,6 +22,7 @@
 #include "engine/FakeClock.h"
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
@@ -109,10 +110,8 @@ protected:
     }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
     TempFolder folder{"views"};
     Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), nullptr};
-    Nolt::NOLTContext::Scope noltScope{nolt};
     engine::FakeClock clock{std::chrono::system_clock::now()};
     std::optional<economy::Configuration> configuration =
         economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
@@ -124,7 +123,7 @@ protected:
     app::Screens screens = app::Screens::Shipped();
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{quiet, nolt, nolt.localization, scene};
 
     state::GameManager* game = nullptr;
     engine::Node* kitchens = nullptr;
