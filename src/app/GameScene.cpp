@@ -32,6 +32,7 @@
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
+#include "engine/TextRedraw.h"
 #include "localization/ConfirmString.h"
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
@@ -100,6 +101,7 @@ bool GameScene::Start() {
     }
     playerSettings_.emplace(preferences_.get());
     playerSettings_->Load();
+    notationScope_.emplace(playerSettings_->Notation());
     nolt_.emplace(options_.paths, preferences_.get());
     noltScope_.emplace(*nolt_);
     StartHost();
@@ -444,10 +446,41 @@ void GameScene::BuildSettings() {
         *row.face = toggle.GetNode().GetComponent<engine::Picture>();
         BuildVolume(line, *row.volume, *row.fill, row.step);
     }
+    BuildNotationRow(window, popup);
     Widgets::ImageButton(window, "Close", "icons/close",
                          {Layout::kSettingsWindow.x / 2 - 24, -halfHeight + 24, 0}, {56, 56},
                          [this] { settings_->Show(false); });
     BuildSaveRows(window);
+}
+
+// A caption and a button per notation, each showing a sample amount written in it.
+void GameScene::BuildNotationRow(Node& window, shell::SettingPopup& popup) {
+    using Style = economy::AmountNotation::Style;
+    constexpr Vec2 kChoice{86, 44};
+    popup.chosenSprite = {"ui/button_green", kChoice};
+    popup.choiceSprite = {"ui/button_blue", kChoice};
+    popup.playerSettings = &*playerSettings_;
+    popup.textsChanged = [this] { engine::TextRedraw::Broadcast(scene_.Root()); };
+    Node& row = Widgets::Place(window, "Numbers", {0, kNotationRowY, 0}, {420, 50});
+    window.GetComponent<localization::SettingString>()->m_numbers = &Widgets::Text(
+        row, "Title", {-135, 0, 0}, {110, 30}, 20, Widgets::kInk, HorizontalAlign::Left);
+    const std::pair<const char*, Style> choices[] = {
+        {"Letters", Style::Letters},
+        {"Scientific", Style::Scientific},
+        {"Engineering", Style::Engineering},
+    };
+    float x = -28;
+    for (const auto& [name, style] : choices) {
+        engine::Button& button =
+            Widgets::ImageButton(row, name, "ui/button_blue", {x, 0, 0}, kChoice,
+                                 [&popup, chosen = style] { popup.ChooseNotation(chosen); });
+        const auto index = static_cast<std::size_t>(style);
+        popup.notationFaces[index] = button.GetNode().GetComponent<engine::Picture>();
+        popup.notationSamples[index] =
+            &Widgets::OutlinedText(button.GetNode(), "Sample", {0, -2, 0}, {78, 32}, 20);
+        x += 90;
+    }
+    popup.DrawChoices();
 }
 
 void GameScene::BuildVolume(Node& line, engine::Label*& percent, engine::Picture*& fill,

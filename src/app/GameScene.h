@@ -20,6 +20,7 @@
 #include "advertisement/NOLTUnityADSManager.h"
 #include "advertisement/networks/AdNetworks.h"
 #include "app/CashFeedbackView.h"
+#include "economy/AmountNotation.h"
 #include "economy/Configuration.h"
 #include "economy/GameProcess.h"
 #include "engine/AudioOutput.h"
@@ -152,6 +153,8 @@ public:
 private:
     // Where the save rows start in the settings window, below about and share.
     static constexpr float kSaveRowsY = 170.0f;
+    // The settings window's row of number notations, between the volumes and about and share.
+    static constexpr float kNotationRowY = 30.0f;
 
     bool LoadConfiguration();
     bool OpenPreferences();
@@ -170,6 +173,7 @@ private:
     void BuildHud();
     void BuildSettings();
     void BuildSaveRows(engine::Node& window);
+    void BuildNotationRow(engine::Node& window, shell::SettingPopup& popup);
     // The "-" button, the bar with its percentage and the "+" button of one volume.
     void BuildVolume(engine::Node& line, engine::Label*& percent, engine::Picture*& fill,
                      std::function<void(int)> step);
@@ -211,6 +215,8 @@ private:
     engine::Random looksRandom_{0};
     std::unique_ptr<engine::PreferenceStore> preferences_;
     std::optional<shell::PlayerSettings> playerSettings_;
+    // Every amount of this game is written in the player's notation.
+    std::optional<economy::AmountNotation::Scope> notationScope_;
     // Made once the settings say whom to trust.
     std::optional<engine::WebClient> web_;
     std::optional<Nolt::DesktopHost> host_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "engine/PreferenceStore.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::string_view kMusicVolumeKey = "setting_music_volume";
 constexpr std::string_view kSoundVolumeKey = "setting_sound_volume";
+constexpr std::string_view kNotationKey = "setting_notation";
 
 int32_t ClampVolume(int32_t percent) {
     return std::clamp(percent, 0, PlayerSettings::kFullVolume);
@@ -21,6 +23,17 @@ int32_t ClampVolume(int32_t percent) {
 void PlayerSettings::Load() {
     musicVolume_ = ReadVolume(kMusicVolumeKey);
     soundVolume_ = ReadVolume(kSoundVolumeKey);
+    const std::optional<std::string> notation =
+        store_ ? store_->GetText(kNotationKey) : std::nullopt;
+    notation_ = economy::AmountNotation::FromName(notation.value_or(""))
+                    .value_or(economy::AmountNotation::Style::Letters);
+}
+
+void PlayerSettings::SetNotation(economy::AmountNotation::Style style) {
+    notation_ = style;
+    if (store_) {
+        store_->SetText(kNotationKey, economy::AmountNotation::Name(style));
+    }
 }
 
 void PlayerSettings::SetMusicVolume(int32_t percent) {

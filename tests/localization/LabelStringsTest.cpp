@@ -176,7 +176,8 @@ TEST(LabelStringsTest, EachComponentFillsItsFieldsWithTheirIdsInOrder) {
     }
     {
         SCOPED_TRACE("SettingString");
-        ExpectFieldsAndIds<SettingString>({{&SettingString::m_title, "setting"}});
+        ExpectFieldsAndIds<SettingString>(
+            {{&SettingString::m_title, "setting"}, {&SettingString::m_numbers, "notation"}});
     }
     {
         SCOPED_TRACE("ShopeeString");
