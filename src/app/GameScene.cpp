@@ -112,8 +112,11 @@ bool GameScene::Start() {
         engine::WebClient::Trust{nolt_->servers.caBundle, nolt_->servers.redirectsToOtherHosts});
     nolt_->web = &*web_;
     loop_.SetWebClient(&*web_);
+    // The command line's language for this run, else the one the player chose last.
     if (!options_.language.empty()) {
         Nolt::NOLTLocalization::setLanguage(options_.language);
+    } else if (!playerSettings_->Language().empty()) {
+        Nolt::NOLTLocalization::setLanguage(playerSettings_->Language());
     }
     StartAds();
     StartFramework();
@@ -446,11 +449,47 @@ void GameScene::BuildSettings() {
         *row.face = toggle.GetNode().GetComponent<engine::Picture>();
         BuildVolume(line, *row.volume, *row.fill, row.step);
     }
+    BuildLanguageRow(window, popup);
     BuildNotationRow(window, popup);
     Widgets::ImageButton(window, "Close", "icons/close",
                          {Layout::kSettingsWindow.x / 2 - 24, -halfHeight + 24, 0}, {56, 56},
                          [this] { settings_->Show(false); });
     BuildSaveRows(window);
+}
+
+// A caption and a button per language, each named in its own language.
+void GameScene::BuildLanguageRow(Node& window, shell::SettingPopup& popup) {
+    constexpr Vec2 kChoice{130, 44};
+    popup.language = std::string(Nolt::NOLTLocalization::languageCode());
+    popup.switchLanguage = [this](const std::string& code) { SwitchLanguage(code); };
+    Node& row = Widgets::Place(window, "Language", {0, kLanguageRowY, 0}, {420, 50});
+    window.GetComponent<localization::SettingString>()->m_language = &Widgets::Text(
+        row, "Title", {-135, 0, 0}, {110, 30}, 20, Widgets::kInk, HorizontalAlign::Left);
+    const struct {
+        const char* name;
+        const char* code;
+        const char* caption;
+    } choices[] = {{"English", "en", "English"}, {"Chinese", "zh", "简体中文"}};
+    float x = -1;
+    for (std::size_t i = 0; i < std::size(choices); ++i) {
+        engine::Button& button = Widgets::ImageButton(
+            row, choices[i].name, "ui/button_blue", {x, 0, 0}, kChoice,
+            [&popup, code = std::string(choices[i].code)] { popup.ChooseLanguage(code); });
+        popup.languageFaces[i] = button.GetNode().GetComponent<engine::Picture>();
+        Widgets::OutlinedText(button.GetNode(), "Caption", {0, -2, 0}, {122, 32}, 20)
+            .SetText(choices[i].caption);
+        x += 136;
+    }
+}
+
+// Every text on screen in the new language at once: the captions set from the table, then
+// whatever the components compose.
+void GameScene::SwitchLanguage(const std::string& code) {
+    const int before = Nolt::NOLTLocalization::Current().languageIndex();
+    if (Nolt::NOLTLocalization::switchLanguage(code)) {
+        Nolt::NOLTLocalization::retranslate(scene_.Root(), before);
+        engine::TextRedraw::Broadcast(scene_.Root());
+    }
 }
 
 // A caption and a button per notation, each showing a sample amount written in it.

@@ -155,6 +155,7 @@ private:
     static constexpr float kSaveRowsY = 170.0f;
     // The settings window's row of number notations, between the volumes and about and share.
     static constexpr float kNotationRowY = 30.0f;
+    static constexpr float kLanguageRowY = -40.0f;
 
     bool LoadConfiguration();
     bool OpenPreferences();
@@ -173,6 +174,8 @@ private:
     void BuildHud();
     void BuildSettings();
     void BuildSaveRows(engine::Node& window);
+    void BuildLanguageRow(engine::Node& window, shell::SettingPopup& popup);
+    void SwitchLanguage(const std::string& code);
     void BuildNotationRow(engine::Node& window, shell::SettingPopup& popup);
     // The "-" button, the bar with its percentage and the "+" button of one volume.
     void BuildVolume(engine::Node& line, engine::Label*& percent, engine::Picture*& fill,

@@ -1,5 +1,5 @@
 #pragma once
-// Captions of the settings popup: its title and the number notation row. Filled
+// Captions of the settings popup: its title, the language row and the number notation row. Filled
 // when the popup first shows (see LabelStrings).
 
 #include "localization/LabelStrings.h"
@@ -9,6 +9,7 @@ namespace localization {
 class SettingString : public LabelStrings {
 public:
     engine::Label* m_title = nullptr;
+    engine::Label* m_language = nullptr;
     engine::Label* m_numbers = nullptr;
 
 protected:

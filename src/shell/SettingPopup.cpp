@@ -61,7 +61,23 @@ void SettingPopup::ChooseNotation(economy::AmountNotation::Style style) {
     }
 }
 
+void SettingPopup::ChooseLanguage(const std::string& code) {
+    if (code == language) {
+        return;
+    }
+    language = code;
+    if (playerSettings) {
+        playerSettings->SetLanguage(code);
+    }
+    DrawChoices();
+    if (switchLanguage) {
+        switchLanguage(code);
+    }
+}
+
 void SettingPopup::DrawChoices() {
+    SetPicture(languageFaces[0], language == "zh" ? choiceSprite : chosenSprite);
+    SetPicture(languageFaces[1], language == "zh" ? chosenSprite : choiceSprite);
     using Style = economy::AmountNotation::Style;
     // Large enough that the three notations differ: 12.3M, 1.23e7, 12.3e6.
     constexpr double kSample = 12345678.0;

@@ -4,7 +4,8 @@
 // each its volume as a bar and a percentage. Where no sound device plays, the status lines say
 // so instead. The buttons call SoundManager, which owns the switches and the volumes and asks
 // this screen to redraw them. Below them the player picks how amounts are written; this
-// screen keeps that choice in the player's settings and has every shown text written again.
+// screen keeps that choice in the player's settings and has every shown text written again;
+// the language is chosen the same way.
 
 #include <array>
 #include <functional>
@@ -53,7 +54,11 @@ public:
     // The notation buttons: keeps the choice, draws it and has every shown text written
     // again, so the amounts on screen change at once.
     void ChooseNotation(economy::AmountNotation::Style style);
-    // Each notation button shows a sample amount in its notation; the chosen one stands out.
+    // The language buttons, "en" or "zh": keeps the choice and has the scene switch the
+    // string table and write every text again. The language shown now does nothing.
+    void ChooseLanguage(const std::string& code);
+    // Each notation button shows a sample amount in its notation; the chosen notation and
+    // language stand out.
     void DrawChoices();
     void RedrawTexts() override;
 
@@ -83,6 +88,12 @@ public:
     static constexpr std::size_t kNotations = 3;
     std::array<engine::Picture*, kNotations> notationFaces{};
     std::array<engine::Label*, kNotations> notationSamples{};
+    // The language buttons: English, Chinese.
+    std::array<engine::Picture*, 2> languageFaces{};
+    // "en" or "zh", the language of the texts right now.
+    std::string language;
+    // Switches the texts to the language given, every shown one included.
+    std::function<void(const std::string&)> switchLanguage;
     // The face of the chosen button and of the others.
     Sprite chosenSprite;
     Sprite choiceSprite;

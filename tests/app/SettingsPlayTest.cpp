@@ -174,6 +174,45 @@ TEST_F(SettingsPlayTest, WithoutASoundDeviceTheSwitchesSaySoundIsUnavailable) {
     }
 }
 
+// A language chosen in the settings rewrites every text on screen at once, exactly as a start
+// in that language writes it, and is the language of the next start; one given on the
+// command line still wins for its run.
+TEST_F(SettingsPlayTest, ALanguageAppliesToEveryShownTextAtOnceAndIsKept) {
+    StoreSave(RichSave());
+    Launch();
+    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    EXPECT_EQ(TextAt(kWindow + "/Title"), "Settings");
+    const auto english = ShownTexts();
+    for (const char* button : {"Chinese", "English"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(Click(kWindow + "/Language/" + button));
+        const auto switched = ShownTexts();
+        if (std::string_view(button) == "Chinese") {
+            EXPECT_NE(switched, english);
+        }
+        language.clear();  // no language on the command line
+        Restart();
+        ASSERT_TRUE(Click("/BottomBar/Settings"));
+        EXPECT_EQ(ShownTexts(), switched);
+    }
+    EXPECT_EQ(ShownTexts(), english);
+
+    // The screens opened after the switch read as they do in a game started in the language.
+    ASSERT_TRUE(Click(kWindow + "/Language/Chinese"));
+    EXPECT_EQ(TextAt(kWindow + "/Title"), "设置");
+    game->BackKey();
+    const auto screensAfterSwitch = ScreensInTurn();
+    Restart();
+    ExpectSameScreens(screensAfterSwitch, ScreensInTurn());
+
+    language = "en";
+    Restart();
+    EXPECT_EQ(TextAt("/HUD/Cash/Title"), "Cash") << "the command line wins for its run";
+    language.clear();
+    Restart();
+    EXPECT_EQ(TextAt("/HUD/Cash/Title"), "现金") << "and the player's choice holds after it";
+}
+
 // A notation chosen in the settings rewrites every amount on screen at once, exactly as a
 // start with that choice writes it, and is kept for the next start.
 TEST_F(SettingsPlayTest, ANotationAppliesToEveryShownAmountAtOnceAndIsKept) {
