@@ -132,6 +132,8 @@ void ElevatorController::RedrawTexts() {
         return;
     }
     GameUtilities::String::ToText(cashText, GameUtilities::Currencies::Convert(elevatorData->cash));
+    GameUtilities::String::ToText(cabinText,
+                                  GameUtilities::Currencies::Convert(totalCashTransport));
     GameUtilities::String::ToText(levelText, Nolt::NOLTLocalization::getString("level") + "\n" +
                                                  std::to_string(elevatorData->level));
 }

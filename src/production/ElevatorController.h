@@ -86,7 +86,8 @@ public:
     void SetCash(double cash);
     void Process(int value);
     void Upgrade();
-    // The stock and the level caption, in the language and notation chosen now.
+    // The stock, the cabin's load and the level caption, in the language and notation
+    // chosen now.
     void RedrawTexts() override;
     void OnCashChange(double cash);
     void RefreshTransportData();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <optional>
 #include <string>
@@ -244,6 +245,27 @@ TEST_F(SettingsPlayTest, ANotationAppliesToEveryShownAmountAtOnceAndIsKept) {
         ASSERT_TRUE(Click("/BottomBar/Settings"));
         EXPECT_EQ(ShownTexts(), switched);
     }
+}
+
+// The cabin's load on its way is an amount on screen too.
+TEST_F(SettingsPlayTest, ANotationRewritesTheCabinsLoad) {
+    const std::string cabin = "/World/Stack/Tower/Elevator/Stage/Cabin/Art/CabinText";
+    state::Database save = RichSave();
+    save.restaurant[save.targetRestaurant].elevator.level = configuration.elevator.maxLevel;
+    StoreSave(save);
+    Launch();
+    ASSERT_TRUE(Click("/World/Stack/Tower/Elevator/Tap"));
+    // Letters end in a suffix from 1000 on.
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            const std::string text = TextAt(cabin);
+            return !text.empty() && std::isalpha(static_cast<unsigned char>(text.back()));
+        },
+        30.0))
+        << TextAt(cabin);
+    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    ASSERT_TRUE(Click(kWindow + "/Numbers/Scientific"));
+    EXPECT_NE(TextAt(cabin).find('e'), std::string::npos) << TextAt(cabin);
 }
 
 // Without a browser or a mail program the player still gets the address: on the clipboard
