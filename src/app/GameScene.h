@@ -82,7 +82,8 @@ struct GameOptions {
         : paths(std::move(where)), language(std::move(lang)) {}
 
     engine::Paths paths = engine::Paths::FromEnvironment();
-    std::string language;           // "en", "zh", or empty for the system language
+    // "en" or "zh" for this run; empty: the language chosen in the settings, else the system's.
+    std::string language;
     double autosaveSeconds = 30.0;  // game time between autosaves
     // What the desktop lends the framework's host: the clipboard and the system's link
     // handler. Left empty headless, where sharing and mail links only log.
