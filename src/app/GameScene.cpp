@@ -34,6 +34,7 @@
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
 #include "engine/TextRedraw.h"
+#include "localization/Caption.h"
 #include "localization/ConfirmString.h"
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
@@ -525,11 +526,13 @@ void GameScene::BuildLanguageRow(Node& window, shell::SettingPopup& popup) {
     }
 }
 
-// Every text on screen in the new language at once: the captions set from the table, then
-// whatever the components compose.
+// Every text on screen in the new language at once: the captions the screens declare, by
+// their ids; those set once from the table without one, by their text; then whatever the
+// components compose.
 void GameScene::SwitchLanguage(const std::string& code) {
     const int before = Nolt::NOLTLocalization::Current().languageIndex();
     if (Nolt::NOLTLocalization::switchLanguage(code)) {
+        localization::Caption::RecaptionAll(scene_.Root());
         Nolt::NOLTLocalization::retranslate(scene_.Root(), before);
         engine::TextRedraw::Broadcast(scene_.Root());
     }

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/Widgets.h"
-#include "localization/NOLTLocalization.h"
+#include "localization/Caption.h"
 
 namespace app {
 
@@ -58,6 +58,15 @@ engine::Component* PartOf(const ScreenFile::Node& declared, Node& node, Part par
             break;
     }
     return nullptr;
+}
+
+// The live label shows the id from now on, in any language.
+void KeepCaption(const std::string& id, engine::Label& live) {
+    auto* kept = live.GetNode().GetComponent<localization::Caption>();
+    if (!kept) {
+        kept = &live.GetNode().AddComponent<localization::Caption>(id);
+    }
+    kept->Show(id);
 }
 
 // Calls `visit(declared, live, path)` for every declared node, parents first.
@@ -145,7 +154,8 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
             label->wrapWidth = d.wrap;
         }
         if (!d.caption.empty()) {
-            label->SetText(Nolt::NOLTLocalization::getString(d.caption));
+            // The id stays with the label, so another language finds its text again.
+            label->GetNode().AddComponent<localization::Caption>(d.caption).Show();
             captioned.insert(label);
         }
     }
@@ -299,6 +309,9 @@ void ScreenBuilder::Copy(const Node& from, Node& to, const Captioned& captioned)
         live->wrapWidth = label->wrapWidth;
         if (captioned.contains(label)) {
             live->SetText(label->Text());
+            if (const auto* caption = from.GetComponent<localization::Caption>()) {
+                KeepCaption(caption->Id(), *live);
+            }
         }
     }
     const auto* picture = from.GetComponent<engine::Picture>();

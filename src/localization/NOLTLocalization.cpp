@@ -14,6 +14,7 @@
 #include "engine/Node.h"
 #include "engine/RunContext.h"
 #include "engine/TimeText.h"
+#include "localization/Caption.h"
 #include "localization/SystemLanguage.h"
 
 namespace Nolt {
@@ -265,6 +266,10 @@ void NOLTLocalization::retranslate(const engine::Node& root, int previousIndex) 
         }
     }
     for (engine::Label* label : root.GetComponentsInChildren<engine::Label>()) {
+        // A label that keeps its id is captioned again from the id.
+        if (label->GetNode().GetComponent<localization::Caption>()) {
+            continue;
+        }
         const auto found = translations.find(label->Text());
         if (found != translations.end() && found->second) {
             label->SetText(std::string(*found->second));

@@ -70,7 +70,7 @@ protected:
     // Starts the game on the fixture's folder; one game runs at a time.
     void Launch() {
         game.reset();
-        app::GameOptions options{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), language};
+        app::GameOptions options{engine::Paths(contentFolder, folder.Path()), language};
         options.headlessAds = true;
         options.adSeed = kAdSeed;
         options.randomSeed = kRandomSeed;
@@ -271,6 +271,8 @@ protected:
     std::optional<std::string> clipboard;
     // Set: the clipboard takes nothing, as on a desktop without one.
     bool clipboardRefuses = false;
+    // The content the next start reads: the shipped folder unless a test made its own.
+    std::filesystem::path contentFolder = KT_DEFAULT_CONTENT_DIR;
     // Set: the balancing file of the next start instead of the shipped one.
     std::filesystem::path balanceFile;
     std::unique_ptr<app::GameScene> game;

@@ -15,13 +15,14 @@
 #include "app/ScreenBuilder.h"
 #include "app/ScreenFile.h"
 #include "app/Screens.h"
-#include "engine/RunContext.h"
 #include "app/Widgets.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
+#include "localization/NOLTLocalization.h"
 
 namespace {
 
@@ -398,6 +399,16 @@ TEST_F(OwnScreensTest, AWatchingGameMovesAndRecaptionsTheLiveScreen) {
     EXPECT_EQ(rate->position.y, 150.0f);
     EXPECT_EQ(rate->Find("Caption")->GetComponent<engine::Label>()->Text(),
               later->GetComponent<engine::Label>()->Text());
+
+    // The new caption is the one another language shows.
+    for (const char* path : {"/BottomBar/Settings", "/Popups/Settings/Window/Language/Chinese"}) {
+        engine::Node* node = scene.Scene().Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        ASSERT_TRUE(node->GetComponent<engine::Button>()->Click()) << path;
+    }
+    EXPECT_EQ(rate->Find("Caption")->GetComponent<engine::Label>()->Text(),
+              Nolt::NOLTLocalization::getString("ratelater"));
+    EXPECT_NE(Nolt::NOLTLocalization::getString("ratelater"), "Later");
 }
 
 }  // namespace

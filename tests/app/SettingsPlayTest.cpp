@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +16,7 @@
 
 #include "Declared.h"
 #include "PlayerFixture.h"
+#include "TempFolder.h"
 #include "app/AboutView.h"
 #include "app/ScenePaths.h"
 #include "engine/AudioOutput.h"
@@ -323,6 +327,65 @@ TEST_F(SettingsPlayTest, AnOpenedAddressShowsNoToast) {
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_FALSE(Shown("/Toast"));
     EXPECT_EQ(clipboard, std::nullopt);
+}
+
+// The shipped content, with the rating popup's two buttons captioned by two ids that read the
+// same in English and differently in Chinese.
+class TwinCaptionTest : public PlayerFixture {
+protected:
+    TwinCaptionTest() : PlayerFixture("kt-twins") {
+        namespace fs = std::filesystem;
+        const fs::path shipped = KT_DEFAULT_CONTENT_DIR;
+        for (const auto& entry : fs::directory_iterator(shipped)) {
+            const fs::path name = entry.path().filename();
+            if (name != "screens" && name != "localizations") {
+                fs::create_directory_symlink(entry.path(), content / name);
+            }
+        }
+        fs::copy(shipped / "screens", content / "screens");
+        fs::copy(shipped / "localizations", content / "localizations");
+        std::ofstream(content / "localizations" / "string.txt", std::ios::app)
+            << "\nlaterplease|Not now|稍后再说\nnotnowthanks|Not now|现在不要\n";
+        Edit(content / "screens" / "Rating.json", "\"ratelater\"", "\"laterplease\"");
+        Edit(content / "screens" / "Rating.json", "\"ratenow\"", "\"notnowthanks\"");
+        contentFolder = content.Path();
+    }
+
+    static void Edit(const std::filesystem::path& file, const std::string& from,
+                     const std::string& to) {
+        std::string text;
+        {
+            std::ifstream in(file, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            << text.replace(at, from.size(), to);
+    }
+
+    std::pair<std::string, std::string> Captions() {
+        return {TextAt(Declared("Rating", "Window/Later/Caption")),
+                TextAt(Declared("Rating", "Window/Rate/Caption"))};
+    }
+
+    TempFolder content{"kt-twins-content"};
+};
+
+// Each caption follows its own id to the other language, though its text is another id's too.
+TEST_F(TwinCaptionTest, CaptionsThatReadTheSameFollowTheirOwnIds) {
+    using Pair = std::pair<std::string, std::string>;
+    Launch();
+    EXPECT_EQ(Captions(), Pair("Not now", "Not now"));
+    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    ASSERT_TRUE(Click(kWindow + "/Language/Chinese"));
+    EXPECT_EQ(Captions(), Pair("稍后再说", "现在不要"));
+    language.clear();
+    Restart();
+    EXPECT_EQ(Captions(), Pair("稍后再说", "现在不要")) << "as a start in Chinese writes them";
+    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    ASSERT_TRUE(Click(kWindow + "/Language/English"));
+    EXPECT_EQ(Captions(), Pair("Not now", "Not now"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "localization/Caption.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/SystemLanguage.h"
 #include "services/NOLTTestContext.h"
@@ -352,6 +353,37 @@ TEST(NOLTLocalizationTest, ASwitchChangesLookupsAndTheCaptionsOnScreen) {
     NOLTLocalization::retranslate(scene.Root(), NOLTLocalization::STRING_CHINESE);
     EXPECT_EQ(caption.Text(), "Kitchen Tower");
     EXPECT_EQ(hidden.Text(), "Cash");
+}
+
+// A label that keeps its id is captioned again from the id, whatever other ids read the same;
+// one the game wrote over since keeps the game's text for the game to write again.
+TEST(NOLTLocalizationTest, ACaptionFollowsItsIdUnlessTheGameWroteOverIt) {
+    NOLTTestContext test;
+    test.environment = kEnglish;
+    test.Content(kGame,
+                 "boostword|Boost|加速\n"
+                 "boostverb|Boost|提升\n");
+    engine::Scene scene;
+    auto captioned = [&scene](const char* name, const char* id) -> engine::Label& {
+        engine::Node& node = scene.Root().AddChild(name);
+        auto& label = node.AddComponent<engine::Label>();
+        node.AddComponent<localization::Caption>(id).Show();
+        return label;
+    };
+    engine::Label& word = captioned("Word", "boostword");
+    engine::Label& verb = captioned("Verb", "boostverb");
+    engine::Label& written = captioned("Written", "boostword");
+    written.SetText("x2 for 4h");
+    EXPECT_EQ(word.Text(), "Boost");
+    EXPECT_EQ(verb.Text(), "Boost");
+
+    const int before = NOLTLocalization::Current().languageIndex();
+    ASSERT_TRUE(NOLTLocalization::switchLanguage("zh"));
+    localization::Caption::RecaptionAll(scene.Root());
+    NOLTLocalization::retranslate(scene.Root(), before);
+    EXPECT_EQ(word.Text(), "加速");
+    EXPECT_EQ(verb.Text(), "提升");
+    EXPECT_EQ(written.Text(), "x2 for 4h");
 }
 
 TEST(NOLTLocalizationTest, LocaleNamesTheVariableThatDecides) {
