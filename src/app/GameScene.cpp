@@ -168,8 +168,9 @@ bool GameScene::BuildNextPart() {
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
     static constexpr const char* kScreens[] = {
-        "About",         "Barrier",       "BoostPopup",   "FreeDiamonds", "InventoryPopup",
-        "InventorySlot", "NotEnoughCash", "OfflinePopup", "Rating",       "Shop"};
+        "About",          "Barrier",       "BoostPopup",   "Elevator",      "FreeDiamonds",
+        "InventoryPopup", "InventorySlot", "KitchenFloor", "NotEnoughCash", "OfflinePopup",
+        "Rating",         "Restaurant",    "Shop"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -338,12 +339,7 @@ void GameScene::BuildWorld() {
     Widgets::Image(tower, "ShaftTop", "world/elevator_top", {-225, 208, 0}, {90, 64});
 
     constexpr float kRestaurantTop = 240.0f;
-    Node& restaurant =
-        Widgets::Place(tower, "Restaurant", {0, kRestaurantTop + Layout::kRestaurantHeight / 2, 0},
-                       {540, Layout::kRestaurantHeight});
-    restaurant.AddComponent<engine::Picture>("world/restaurant_top", restaurant.size);
-    Widgets::Image(restaurant, "Counter", "world/counter",
-                   {150, 200 - Layout::kRestaurantHeight / 2 - 48, 0}, {200, 96});
+    Node& restaurant = screens_->Build("Restaurant", tower);
 
     // The floors go in directly after the container's first child, the street below them.
     constexpr float kStreetHeight = 160.0f;
@@ -368,36 +364,27 @@ void GameScene::BuildWorld() {
     BuildStations(tower, restaurant, kitchens);
 }
 
-namespace {
-
-// Where the bottleneck marks sit, in the elevator's and the restaurant's pixels: over the top
-// of the shaft, and above the counter's upgrade button.
-constexpr engine::Vec3 kElevatorBottleneck{28.0f, -262.0f, 0.0f};
-constexpr engine::Vec3 kRestaurantBottleneck{-60.0f, -106.0f, 0.0f};
-
-}  // namespace
-
 void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     auto& game = state::GameManager::Instance();
     game.kitchenContent = &kitchens;
     game.kitchenPrefab = KitchenFloorView::Template(
-        loop_.Tasks(), clock_, &UpgradePanelView::ShowKitchenPopup,
+        *screens_, loop_.Tasks(), clock_, &UpgradePanelView::ShowKitchenPopup,
         [this](production::KitchenController& floor) { OpenManagerScreen(floor); });
     // The shaft goes in after the floors' container, so it draws over the floors.
-    elevator_ = &ElevatorView::Build(tower, kitchens, loop_.Tasks(), clock_, {},
+    elevator_ = &ElevatorView::Build(*screens_, tower, kitchens, loop_.Tasks(), clock_, {},
                                      [this] { OpenManagerScreen(*elevator_); });
     game.elevator = elevator_;
     restaurant_ =
-        &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_, looksRandom_, {},
-                               [this] { OpenManagerScreen(*restaurant_); });
+        &RestaurantView::Build(*screens_, restaurant, *elevator_, loop_.Tasks(), clock_,
+                               looksRandom_, {}, [this] { OpenManagerScreen(*restaurant_); });
     game.restaurant = restaurant_;
 
     // The mark on the stage that holds the chain back; floors carry their own.
     auto& marks = scene_.Find("/Systems")
                       ->AddChild("Bottleneck")
                       .AddComponent<production::BottleneckMarks>(game);
-    marks.elevatorMark = &Widgets::BottleneckMark(elevator_->GetNode(), kElevatorBottleneck);
-    marks.restaurantMark = &Widgets::BottleneckMark(restaurant, kRestaurantBottleneck);
+    marks.elevatorMark = elevator_->bottleneckMark;
+    marks.restaurantMark = restaurant_->bottleneckMark;
     marks.Follow();
 }
 
@@ -795,6 +782,12 @@ void GameScene::StartGame() {
 // and the notice about the save comes after, where the player sees it.
 void GameScene::HandOver() {
     StartGame();
+    // The floors are made from their screen file as the save is laid out.
+    if (!ScreensHold()) {
+        engine::Log::Current().Error(error_);
+        quitRequested_ = true;
+        return;
+    }
     // The window went down while the game was loading.
     if (loop_.Time().Paused()) {
         PauseGame();

@@ -18,9 +18,10 @@ public:
     // The screen's root under `parent`, before position `index` (negative: last).
     static engine::Node& Build(const ScreenFile& file, engine::Node& parent, int index = -1);
 
-    // Makes the file's tree on `root`, an existing node: a template's copy. The file's root
-    // is a plain node.
-    static void Dress(const ScreenFile& file, engine::Node& root);
+    // Makes the screen's tree in `node`, a node its owner made and named (a copy of a
+    // template, a room the scene placed): the root's size, scale and art, then its children;
+    // children `node` has already are kept and put in their declared place.
+    static void Dress(const ScreenFile& file, engine::Node& node);
 
     // Hands every bound node to its field and every action to its button. Empty when both
     // sides agree; else the first fault, and nothing is bound.

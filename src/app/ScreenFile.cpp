@@ -19,7 +19,7 @@ using Kind = ScreenFile::Kind;
 
 constexpr std::size_t kMaxDepth = 32;
 
-constexpr JsonReader::Names<Kind, 11> kKinds = {{
+constexpr JsonReader::Names<Kind, 12> kKinds = {{
     {"node", Kind::Node},
     {"popup", Kind::Popup},
     {"window", Kind::Window},
@@ -31,6 +31,7 @@ constexpr JsonReader::Names<Kind, 11> kKinds = {{
     {"captionButton", Kind::CaptionButton},
     {"cardButton", Kind::CardButton},
     {"roundButton", Kind::RoundButton},
+    {"tapArea", Kind::TapArea},
 }};
 
 constexpr JsonReader::Names<engine::HorizontalAlign, 3> kAligns = {{
@@ -101,6 +102,8 @@ private:
             return Vector(value, node.position);
         }) && in_.Field(object, JsonReader::Optional("size"), [&](const Json& value) {
             return Pair(value, node.size.x, node.size.y);
+        }) && in_.Field(object, JsonReader::Optional("scale"), [&](const Json& value) {
+            return Pair(value, node.scale.x, node.scale.y);
         });
     }
 
@@ -265,7 +268,7 @@ bool ScreenFile::HasLabel(Kind kind) {
 
 bool ScreenFile::HasButton(Kind kind) {
     return kind == Kind::CloseButton || kind == Kind::ImageButton || kind == Kind::CaptionButton ||
-           kind == Kind::CardButton || kind == Kind::RoundButton;
+           kind == Kind::CardButton || kind == Kind::RoundButton || kind == Kind::TapArea;
 }
 
 bool ScreenFile::HasPicture(Kind kind, bool hasSprite) {
