@@ -28,11 +28,6 @@ namespace panels {
 
 class UpgradePanel {
 public:
-    // Gains below this many a second are written with the decimals they need.
-    static constexpr double kSmallRate = 10.0;
-    // "+0.5/s" rather than "+0/s": two decimals, or as many as the first digit needs.
-    static std::string WrittenSmallRate(double gain);
-
     // A picture the upgrade button can show, as the art folder names it.
     struct Sprite {
         std::string name;

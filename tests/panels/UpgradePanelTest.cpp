@@ -472,15 +472,4 @@ TEST(UpgradePanelTest, RestaurantFiguresAndTheirGains) {
     EXPECT_EQ(PanelGame::Text(panel.nextTotal), "+12/s");
 }
 
-// A small gain a second keeps the decimals it needs instead of reading "+0/s".
-TEST(UpgradePanelTest, SmallRatesAreWrittenWithTheirDecimals) {
-    const std::pair<double, const char*> cases[] = {
-        {0.5, "0.5/s"},   {0.25, "0.25/s"}, {0.004, "0.004/s"}, {0.0123, "0.012/s"},
-        {2.25, "2.25/s"}, {9.999, "10/s"},  {1.0, "1/s"},
-    };
-    for (const auto& [gain, text] : cases) {
-        EXPECT_EQ(panels::UpgradePanel::WrittenSmallRate(gain), text) << gain;
-    }
-}
-
 }  // namespace
