@@ -215,7 +215,9 @@ bool UpgradePanel::IsOpen() const {
 std::string UpgradePanel::Written(Form form, double value) {
     switch (form) {
         case Form::Integer:
-            return std::to_string(static_cast<int64_t>(value));
+            // Through the general form: a count past what an integer holds, or not a number
+            // at all, must not be cast.
+            return economy::NumberText::General(std::trunc(value));
         case Form::Amount:
             return GameUtilities::Currencies::Convert(value);
         case Form::Rate:

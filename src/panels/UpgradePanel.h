@@ -89,6 +89,8 @@ protected:
         Rate,     // an amount followed by "/s"
         Speed,    // two decimals, halves to even
     };
+    // Never "inf" or "nan": NaN reads 0 and an infinity the largest finite amount.
+    static std::string Written(Form form, double value);
 
     // One current/next label pair: the station's value now and at the priced level.
     struct Figure {
@@ -147,7 +149,6 @@ private:
     int32_t MaxLevel() const;
     bool IsOpen() const;
 
-    static std::string Written(Form form, double value);
     static std::string WrittenGain(const Figure& figure);
     static float Progress(int32_t level, const Bonus& bonus);
 
