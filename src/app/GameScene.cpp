@@ -43,6 +43,7 @@
 #include "panels/ElevatorPopup.h"
 #include "panels/KitchenPopup.h"
 #include "panels/RestaurantPopup.h"
+#include "production/BottleneckMarks.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
 #include "production/ObjectPool.h"
@@ -166,9 +167,10 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About",        "Elevator",      "FreeDiamonds",
-                                               "KitchenFloor", "NotEnoughCash", "OfflinePopup",
-                                               "Rating",       "Restaurant",    "Shop"};
+    static constexpr const char* kScreens[] = {
+        "About",          "Barrier",       "BoostPopup",   "Elevator",      "FreeDiamonds",
+        "InventoryPopup", "InventorySlot", "KitchenFloor", "NotEnoughCash", "OfflinePopup",
+        "Rating",         "Restaurant",    "Shop"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -376,6 +378,14 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
         &RestaurantView::Build(*screens_, restaurant, *elevator_, loop_.Tasks(), clock_,
                                looksRandom_, {}, [this] { OpenManagerScreen(*restaurant_); });
     game.restaurant = restaurant_;
+
+    // The mark on the stage that holds the chain back; floors carry their own.
+    auto& marks = scene_.Find("/Systems")
+                      ->AddChild("Bottleneck")
+                      .AddComponent<production::BottleneckMarks>(game);
+    marks.elevatorMark = elevator_->GetNode().Find("Bottleneck");
+    marks.restaurantMark = restaurant.Find("Bottleneck");
+    marks.Follow();
 }
 
 void GameScene::BuildHud() {
@@ -772,12 +782,6 @@ void GameScene::StartGame() {
 // and the notice about the save comes after, where the player sees it.
 void GameScene::HandOver() {
     StartGame();
-    // The floors are made from their screen file as the save is laid out.
-    if (!ScreensHold()) {
-        engine::Log::Current().Error(error_);
-        quitRequested_ = true;
-        return;
-    }
     // The window went down while the game was loading.
     if (loop_.Time().Paused()) {
         PauseGame();

@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -83,11 +84,7 @@ bool Screens::Dress(std::string_view name, engine::Node& node) {
 }
 
 bool Screens::Bind(engine::Node& root, const ScreenBindings& table) {
-    return Bind(root.Name(), root, table);
-}
-
-bool Screens::Bind(std::string_view name, engine::Node& root, const ScreenBindings& table) {
-    const Entry* entry = Find(name);
+    const Entry* entry = Find(root.Name());
     if (!entry) {
         return false;  // its file could not be read, which Error() says already
     }
@@ -97,6 +94,31 @@ bool Screens::Bind(std::string_view name, engine::Node& root, const ScreenBindin
         return false;
     }
     return true;
+}
+
+engine::Template Screens::Template(std::string_view name, std::string copyName, CopyBindings bind) {
+    if (!Read(name)) {
+        return {};
+    }
+    auto file = std::make_shared<const ScreenFile>(Find(name)->file);
+    if (file->root.kind != ScreenFile::Kind::Node) {
+        Fail(fmt::format("screens/{}.json: root.kind: a template's root is a \"node\"", name));
+        return {};
+    }
+    engine::Node trial(copyName);
+    ScreenBuilder::Dress(*file, trial);
+    if (std::string error = ScreenBuilder::Bind(*file, trial, bind(trial)); !error.empty()) {
+        Fail(std::move(error));
+        return {};
+    }
+    return engine::Template(
+        std::move(copyName), [file, bind = std::move(bind)](engine::Node& copy) {
+            ScreenBuilder::Dress(*file, copy);
+            const std::string error = ScreenBuilder::Bind(*file, copy, bind(copy));
+            if (!error.empty()) {
+                engine::Log::Current().Error(error);
+            }
+        });
 }
 
 std::string Screens::Path(std::string_view name, std::string_view relative) {

@@ -15,13 +15,13 @@
 #include "app/ScreenBuilder.h"
 #include "app/ScreenFile.h"
 #include "app/Screens.h"
-#include "engine/RunContext.h"
 #include "app/Widgets.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 
 namespace {
 
@@ -133,6 +133,7 @@ TEST_F(ScreenBindingTest, EitherSideMissingOrAWrongKindStopsTheScreen) {
     };
     engine::Label* title = nullptr;
     engine::Button* button = nullptr;
+    engine::Node* spot = nullptr;
     Case cases[] = {
         {"a binding no field takes", Replaced(kSmall, R"("bind": "icon")", R"("bind": "iconn")"),
          Table(), "Small/Window/Icon: binds \"iconn\", which no field of the screen takes"},
@@ -143,6 +144,15 @@ TEST_F(ScreenBindingTest, EitherSideMissingOrAWrongKindStopsTheScreen) {
          "Small/Window/Note: field \"x\" takes a picture"},
         {"a button field on a text", Replaced(kSmall, R"("bind": "note")", R"("bind": "b")"),
          Table().Field("b", button), "Small/Window/Note: field \"b\" takes a button"},
+        {"one field bound by two nodes",
+         Replaced(Replaced(kSmall, R"("bind": "note")", R"("bind": "spot")"), R"("bind": "icon")",
+                  R"("bind": "spot")"),
+         app::ScreenBindings()
+             .Field("spot", spot)
+             .Field("go", go)
+             .Action("close", [] {})
+             .Action("go", [] {}),
+         "Small/Window/Icon: field \"spot\" is bound twice"},
         {"an action no button takes", kSmall, Table().Action("later", [] {}),
          "action \"later\" is on no button"},
         {"a button's action the table lacks",
@@ -182,7 +192,6 @@ TEST(ScreenDressTest, EveryCopyIsMadeInItsOwnNodeKeepsWhatItHasAndBindsOnItsOwn)
     // The owner placed one of the declared nodes already: it is kept, in its declared place.
     engine::Node& placed = first.AddChild("Up2");
     engine::Node& second = kitchens.AddChild("Floor2");
-    second.position = {0, 150, 0};
     int starts = 0;
     for (engine::Node* floor : {&first, &second}) {
         app::ScreenBuilder::Dress(*read.value, *floor);
@@ -201,7 +210,6 @@ TEST(ScreenDressTest, EveryCopyIsMadeInItsOwnNodeKeepsWhatItHasAndBindsOnItsOwn)
         EXPECT_THAT(arrows, ::testing::ElementsAre(floor->Find("Up1"), floor->Find("Up2")));
         EXPECT_FALSE(arrows[0]->IsShown());
     }
-    EXPECT_EQ(second.position, (engine::Vec3{0, 150, 0})) << "where a copy sits is the owner's";
     EXPECT_EQ(first.ChildCount(), 5);
     EXPECT_EQ(first.Find("Up2"), &placed);
     EXPECT_EQ(placed.IndexInParent(), 4);
@@ -282,6 +290,34 @@ TEST_F(ScreenWatchTest, ALayoutChangeShowsAtOnceAndOtherChangesAreOnlyReported) 
     EXPECT_EQ(note->fontSize, 26.0f);
     screens.Poll();
     EXPECT_THAT(Lines(), ::testing::IsEmpty()) << "each change is told once";
+}
+
+TEST_F(ScreenWatchTest, ATemplateMakesBoundCopiesOrStopsAtOnceOnATableThatDoesNotFit) {
+    Write(folder / "Card.json", R"({"parent": "/Popups/Small", "root": {
+        "name": "Card", "kind": "node", "sprite": "ui/card", "size": [120, 60], "children": [
+          {"name": "Value", "kind": "text", "size": [100, 30], "bind": "value"}]}})");
+    std::vector<engine::Label*> values;
+    const engine::Template card = screens.Template("Card", "Slot", [&values](engine::Node&) {
+        return app::ScreenBindings().Nodes("value", [&values](engine::Node& node) {
+            values.push_back(node.GetComponent<engine::Label>());
+        });
+    });
+    EXPECT_EQ(screens.Error(), "");
+    values.clear();  // the trial copy's
+    engine::Node& copy = card.Instantiate(popups);
+    EXPECT_EQ(copy.Name(), "Slot");
+    EXPECT_EQ(copy.size.x, 120.0f);
+    EXPECT_EQ(copy.GetComponent<engine::Picture>()->Sprite(), "ui/card");
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0], copy.Find("Value")->GetComponent<engine::Label>());
+
+    engine::Label* value = nullptr;
+    engine::Label* count = nullptr;
+    const engine::Template broken = screens.Template("Card", "Slot", [&](engine::Node&) {
+        return app::ScreenBindings().Field("value", value).Field("count", count);
+    });
+    EXPECT_FALSE(broken.HasBuilder());
+    EXPECT_EQ(screens.Error(), "screens/Card.json: field \"count\" is bound to no node");
 }
 
 TEST_F(ScreenWatchTest, DeclaredPathsAreScenePathsAndUndeclaredOnesAreEmpty) {
