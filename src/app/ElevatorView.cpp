@@ -56,6 +56,7 @@ production::ElevatorController& ElevatorView::Build(Screens& screens, Node& towe
             .Field("progress", controller.progress)
             .Field("progressFill", controller.processFill)
             .Field("level", controller.levelText)
+            .Field("bottleneck", controller.bottleneckMark)
             .Nodes("levelUp",
                    [&](Node& arrow) {
                        if (arrows < controller.levelUp.size()) {

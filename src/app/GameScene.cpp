@@ -383,8 +383,8 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     auto& marks = scene_.Find("/Systems")
                       ->AddChild("Bottleneck")
                       .AddComponent<production::BottleneckMarks>(game);
-    marks.elevatorMark = elevator_->GetNode().Find("Bottleneck");
-    marks.restaurantMark = restaurant.Find("Bottleneck");
+    marks.elevatorMark = elevator_->bottleneckMark;
+    marks.restaurantMark = restaurant_->bottleneckMark;
     marks.Follow();
 }
 

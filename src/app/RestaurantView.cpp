@@ -69,6 +69,7 @@ production::RestaurantController& RestaurantView::Build(
                        }
                    })
             .Field("level", controller.levelText)
+            .Field("bottleneck", controller.bottleneckMark)
             .Field("gatheringPoint", controller.gatheringPoint)
             .Field("exploitedPoint", controller.exploitedPoint)
             .Field("waiters", controller.restaurantGroup)

@@ -7,11 +7,13 @@
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
@@ -218,7 +220,25 @@ int main(int argc, char** argv) {
     }
     auto sessionOwner = std::make_unique<app::GameSession>(options, clock, *audio);
     app::GameSession& session = *sessionOwner;
-    if (!session.Launch()) {
+    // A player's window opens while the game is being made, both being slow to start (the
+    // GL's start most); it shows once the game is there.
+    std::unique_ptr<app::WindowFrontEnd> window;
+    bool launched = false;
+    if (line.headless) {
+        launched = session.Launch();
+    } else {
+        std::future<bool> launching;
+        try {
+            launching = std::async(std::launch::async, [&session] { return session.Launch(); });
+        } catch (const std::system_error&) {
+            launching = std::async(std::launch::deferred, [&session] { return session.Launch(); });
+        }
+        window = app::WindowFrontEnd::Open(options.paths.ContentDir(), "",
+                                           options.paths.DataFile("window.json"), false);
+        launched = launching.get();
+    }
+    if (!launched) {
+        window.reset();
         std::cerr << "kitchen-tower: " << session.Error() << '\n';
         if (!session.FolderInUse()) {
             return kCannotStart;
@@ -236,19 +256,17 @@ int main(int argc, char** argv) {
         return status;
     }
 
-    std::unique_ptr<app::WindowFrontEnd> window;
     if (stopSignal) {
-        // Stopped while the game was being made: it quits before a window opens, with a save
+        // Stopped while the game was being made: it quits before its window shows, with a save
         // once the game has started (a player's game is still loading here and writes none).
+        window.reset();
     } else if (!line.headless) {
-        window = app::WindowFrontEnd::Open(options.paths.ContentDir(),
-                                           Nolt::NOLTLocalization::getString("showapptitle"),
-                                           options.paths.DataFile("window.json"));
         if (!window) {
             std::cerr << "kitchen-tower: no window can be opened here; try --headless\n";
             session.Game().Quit();
             return kCannotStart;
         }
+        window->Show(Nolt::NOLTLocalization::getString("showapptitle"));
         window->OnQuitAsked(silence);
     } else {
         session.Game().Loop().Time().SetFixedStep(kHeadlessFrame);

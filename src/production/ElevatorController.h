@@ -39,6 +39,8 @@ public:
     engine::Label* cashText = nullptr;
     engine::Label* cabinText = nullptr;
     engine::Label* levelText = nullptr;
+    // Shown while the elevator holds the chain back (BottleneckMarks shows it).
+    engine::Node* bottleneckMark = nullptr;
     engine::Picture* processFill = nullptr;
     engine::Node* progress = nullptr;
     engine::Node* productFX = nullptr;

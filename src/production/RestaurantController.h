@@ -36,6 +36,8 @@ public:
 
     // Display elements placed by the scene; labels and hints may be left unwired.
     engine::Label* levelText = nullptr;
+    // Shown while the counter holds the chain back (BottleneckMarks shows it).
+    engine::Node* bottleneckMark = nullptr;
     std::array<engine::Node*, 3> levelUp{};
     engine::Node* tutorial_4 = nullptr;
 
