@@ -33,6 +33,7 @@
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
+#include "engine/TextRedraw.h"
 #include "localization/ConfirmString.h"
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
@@ -107,6 +108,7 @@ bool GameScene::Start() {
     }
     playerSettings_.emplace(preferences_.get());
     playerSettings_->Load();
+    run_.Hold(playerSettings_->Notation());
     run_.Hold(nolt_.emplace(options_.paths, preferences_.get()));
     run_.Hold(nolt_->localization);
     StartHost();
@@ -117,8 +119,11 @@ bool GameScene::Start() {
         engine::WebClient::Trust{nolt_->servers.caBundle, nolt_->servers.redirectsToOtherHosts});
     nolt_->web = &*web_;
     loop_.SetWebClient(&*web_);
+    // The command line's language for this run, else the one the player chose last.
     if (!options_.language.empty()) {
         Nolt::NOLTLocalization::setLanguage(options_.language);
+    } else if (!playerSettings_->Language().empty()) {
+        Nolt::NOLTLocalization::setLanguage(playerSettings_->Language());
     }
     StartAds();
     StartFramework();
@@ -487,10 +492,77 @@ void GameScene::BuildSettings() {
         *row.face = toggle.GetNode().GetComponent<engine::Picture>();
         BuildVolume(line, *row.volume, *row.fill, row.step);
     }
+    BuildLanguageRow(window, popup);
+    BuildNotationRow(window, popup);
     Widgets::ImageButton(window, "Close", "icons/close",
                          {Layout::kSettingsWindow.x / 2 - 24, -halfHeight + 24, 0}, {56, 56},
                          [this] { settings_->Show(false); });
     BuildSaveRows(window);
+}
+
+// A caption and a button per language, each named in its own language.
+void GameScene::BuildLanguageRow(Node& window, shell::SettingPopup& popup) {
+    constexpr Vec2 kChoice{130, 44};
+    popup.language = std::string(Nolt::NOLTLocalization::languageCode());
+    popup.switchLanguage = [this](const std::string& code) { SwitchLanguage(code); };
+    Node& row = Widgets::Place(window, "Language", {0, kLanguageRowY, 0}, {420, 50});
+    window.GetComponent<localization::SettingString>()->m_language = &Widgets::Text(
+        row, "Title", {-135, 0, 0}, {110, 30}, 20, Widgets::kInk, HorizontalAlign::Left);
+    const struct {
+        const char* name;
+        const char* code;
+        const char* caption;
+    } choices[] = {{"English", "en", "English"}, {"Chinese", "zh", "简体中文"}};
+    float x = -1;
+    for (std::size_t i = 0; i < std::size(choices); ++i) {
+        engine::Button& button = Widgets::ImageButton(
+            row, choices[i].name, "ui/button_blue", {x, 0, 0}, kChoice,
+            [&popup, code = std::string(choices[i].code)] { popup.ChooseLanguage(code); });
+        popup.languageFaces[i] = button.GetNode().GetComponent<engine::Picture>();
+        Widgets::OutlinedText(button.GetNode(), "Caption", {0, -2, 0}, {122, 32}, 20)
+            .SetText(choices[i].caption);
+        x += 136;
+    }
+}
+
+// Every text on screen in the new language at once: the captions set from the table, then
+// whatever the components compose.
+void GameScene::SwitchLanguage(const std::string& code) {
+    const int before = Nolt::NOLTLocalization::Current().languageIndex();
+    if (Nolt::NOLTLocalization::switchLanguage(code)) {
+        Nolt::NOLTLocalization::retranslate(scene_.Root(), before);
+        engine::TextRedraw::Broadcast(scene_.Root());
+    }
+}
+
+// A caption and a button per notation, each showing a sample amount written in it.
+void GameScene::BuildNotationRow(Node& window, shell::SettingPopup& popup) {
+    using Style = economy::AmountNotation::Style;
+    constexpr Vec2 kChoice{86, 44};
+    popup.chosenSprite = {"ui/button_green", kChoice};
+    popup.choiceSprite = {"ui/button_blue", kChoice};
+    popup.playerSettings = &*playerSettings_;
+    popup.textsChanged = [this] { engine::TextRedraw::Broadcast(scene_.Root()); };
+    Node& row = Widgets::Place(window, "Numbers", {0, kNotationRowY, 0}, {420, 50});
+    window.GetComponent<localization::SettingString>()->m_numbers = &Widgets::Text(
+        row, "Title", {-135, 0, 0}, {110, 30}, 20, Widgets::kInk, HorizontalAlign::Left);
+    const std::pair<const char*, Style> choices[] = {
+        {"Letters", Style::Letters},
+        {"Scientific", Style::Scientific},
+        {"Engineering", Style::Engineering},
+    };
+    float x = -28;
+    for (const auto& [name, style] : choices) {
+        engine::Button& button =
+            Widgets::ImageButton(row, name, "ui/button_blue", {x, 0, 0}, kChoice,
+                                 [&popup, chosen = style] { popup.ChooseNotation(chosen); });
+        const auto index = static_cast<std::size_t>(style);
+        popup.notationFaces[index] = button.GetNode().GetComponent<engine::Picture>();
+        popup.notationSamples[index] =
+            &Widgets::OutlinedText(button.GetNode(), "Sample", {0, -2, 0}, {78, 32}, 20);
+        x += 90;
+    }
+    popup.DrawChoices();
 }
 
 void GameScene::BuildVolume(Node& line, engine::Label*& percent, engine::Picture*& fill,

@@ -4,8 +4,11 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -31,6 +34,19 @@
 #include "services/NOLTContext.h"
 
 namespace {
+
+// SDL hands links to xdg-open in a process of its own and reports success whether or not
+// that program exists, so a desktop without one would swallow every link in silence.
+bool HasLinkHandler() {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() && ::access((folder + "/xdg-open").c_str(), X_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 constexpr int kScenarioFailed = 1;
 constexpr int kCannotStart = 2;
@@ -181,7 +197,9 @@ int main(int argc, char** argv) {
         options.setClipboard = [](std::string text) {
             return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
         };
-        options.openUrl = [](std::string url) { return SDL_OpenURL(url.c_str()) == 0; };
+        options.openUrl = [](std::string url) {
+            return HasLinkHandler() && SDL_OpenURL(url.c_str()) == 0;
+        };
         options.getClipboard = []() -> std::optional<std::string> {
             if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) {
                 return std::nullopt;
