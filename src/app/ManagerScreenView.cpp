@@ -236,6 +236,9 @@ managers::SellManagerPopup& ManagerScreenView::BuildSale(Node& layer, state::Gam
                                       kHireButton, [&sale] { sale.Sell(false); })
                      .GetNode();
     captions.m_sf50 = &Caption(half, 20);
+    sale.sellHalfButton = &half;
+    sale.sellHalfBeside = half.position;
+    sale.sellHalfAlone = {0, kOffersY, 0};
     Node& full = Widgets::ImageButton(window, "SellFull", "ui/button_yellow", {106, kOffersY, 0},
                                       kHireButton, [&sale] { sale.Sell(true); })
                      .GetNode();

@@ -176,6 +176,7 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
 
 void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
     const ScreenFile::Node& root = file.root;
+    node.position = root.position;
     node.size = root.size;
     node.scale = root.scale;
     if (!root.sprite.empty() && !node.GetComponent<engine::Picture>()) {

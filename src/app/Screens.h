@@ -30,15 +30,12 @@ public:
     // The screen's root under `parent` before `index` (negative: last). A screen whose file
     // cannot be read leaves its fault in Error() and gives a bare node of that name.
     engine::Node& Build(std::string_view name, engine::Node& parent, int index = -1);
-    // Makes the screen in a node its owner made and named: a copy of a screen the game makes
-    // many of (a kitchen floor per floor), or a room the scene placed (ScreenBuilder::Dress).
-    // False, with Error(), when its file cannot be read.
+    // Makes the screen in a node of its name its owner placed already (ScreenBuilder::Dress):
+    // a room of the tower. False, with Error(), when its file cannot be read.
     bool Dress(std::string_view name, engine::Node& node);
     // Ties a built screen (its root is named after it) to its table; false, with Error(),
     // when the two sides disagree.
     bool Bind(engine::Node& root, const ScreenBindings& table);
-    // The same for a screen whose root has a name of its own (a dressed node).
-    bool Bind(std::string_view name, engine::Node& root, const ScreenBindings& table);
     // A template whose copies, named `copyName`, are made from the screen's file (its root a
     // plain node) and bound to the table `bind` gives for each copy. One trial copy is made
     // and bound now, so a table that does not fit leaves its fault in Error() at once; the
