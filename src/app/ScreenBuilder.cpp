@@ -60,15 +60,6 @@ engine::Component* PartOf(const ScreenFile::Node& declared, Node& node, Part par
     return nullptr;
 }
 
-// The live label shows the id from now on, in any language.
-void KeepCaption(const std::string& id, engine::Label& live) {
-    auto* kept = live.GetNode().GetComponent<localization::Caption>();
-    if (!kept) {
-        kept = &live.GetNode().AddComponent<localization::Caption>(id);
-    }
-    kept->Show(id);
-}
-
 // Calls `visit(declared, live, path)` for every declared node, parents first.
 template <class Visit>
 void Walk(const ScreenFile::Node& declared, Node& live, const std::string& path, Visit& visit) {
@@ -155,7 +146,7 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
         }
         if (!d.caption.empty()) {
             // The id stays with the label, so another language finds its text again.
-            label->GetNode().AddComponent<localization::Caption>(d.caption).Show();
+            localization::Caption::On(*label, d.caption);
             captioned.insert(label);
         }
     }
@@ -311,7 +302,7 @@ void ScreenBuilder::Copy(const Node& from, Node& to, const Captioned& captioned)
         if (captioned.contains(label)) {
             live->SetText(label->Text());
             if (const auto* caption = from.GetComponent<localization::Caption>()) {
-                KeepCaption(caption->Id(), *live);
+                localization::Caption::On(*live, caption->Id());
             }
         }
     }

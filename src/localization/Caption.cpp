@@ -31,6 +31,15 @@ void Caption::Recaption() {
     }
 }
 
+Caption& Caption::On(engine::Label& label, std::string id) {
+    auto* caption = label.GetNode().GetComponent<Caption>();
+    if (!caption) {
+        caption = &label.GetNode().AddComponent<Caption>(id);
+    }
+    caption->Show(std::move(id));
+    return *caption;
+}
+
 void Caption::RecaptionAll(const engine::Node& root) {
     for (Caption* caption : root.GetComponentsInChildren<Caption>()) {
         caption->Recaption();

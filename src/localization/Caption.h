@@ -27,6 +27,8 @@ public:
     // Shows the id's text again after a change of language, unless the game wrote the label
     // since the caption last did: that text is for the game to write again.
     void Recaption();
+    // Shows `id` on `label` from now on: its node's caption takes the id, or gets one.
+    static Caption& On(engine::Label& label, std::string id);
     // Recaption for every caption under `root`, hidden screens included.
     static void RecaptionAll(const engine::Node& root);
 

@@ -163,15 +163,7 @@ void BoostManager::TotalEffectiveCompute() {
     }
     totalRemaining = next;
 
-    // While something runs the countdown writes the times.
-    if (totalRemaining == 0 && boostData->boostRemaining == 0) {
-        GameUtilities::String::ToText(mainScreenRemaining,
-                                      Nolt::NOLTLocalization::getString("boost"));
-        if (online) {
-            GameUtilities::String::ToText(inventoryRemaining,
-                                          Nolt::NOLTLocalization::getString("unlimited"));
-        }
-    }
+    ShowIdleTimes();
     if (totalRemaining > 0 && !boosting) {
         tasks_.Start(Boosting());
     }
@@ -253,6 +245,31 @@ void BoostManager::ShowRemaining(int32_t seconds) {
         mainScreenRemaining,
         Nolt::NOLTLocalization::getFormatted("boostbar", {std::to_string(totalEffective), text}));
     ShowPopupTimes();
+}
+
+// While something runs the countdown writes the times.
+void BoostManager::ShowIdleTimes() {
+    if (totalRemaining != 0 || boostData->boostRemaining != 0) {
+        return;
+    }
+    GameUtilities::String::ToText(mainScreenRemaining, Nolt::NOLTLocalization::getString("boost"));
+    if (OwnsOnlinePack()) {
+        GameUtilities::String::ToText(inventoryRemaining,
+                                      Nolt::NOLTLocalization::getString("unlimited"));
+    }
+}
+
+void BoostManager::RedrawTexts() {
+    if (!boostData) {
+        return;
+    }
+    AdBoostPopupDisplay();
+    if (totalRemaining > 0) {
+        ShowRemaining(totalRemaining);
+    } else {
+        ShowIdleTimes();
+        ShowPopupTimes();
+    }
 }
 
 void BoostManager::ShowPopupTimes() {

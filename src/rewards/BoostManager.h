@@ -82,8 +82,8 @@ public:
     void ShowPopup(bool value);
     // The popup's description and bars: what one more video would add.
     void AdBoostPopupDisplay();
-    // The popup's description, in the language chosen now.
-    void RedrawTexts() override { AdBoostPopupDisplay(); }
+    // The popup's description and every time shown, in the language chosen now.
+    void RedrawTexts() override;
     // Takes the time since the last save off every boost and drops the items that ran out.
     void OfflineTimeCalculate();
 
@@ -136,6 +136,7 @@ private:
     void ShowItemIcons();
     void ShowPanels(bool running);
     void ShowRemaining(int32_t seconds);
+    void ShowIdleTimes();
     void ShowPopupTimes();
     // The longest time any running boost has left: when the income is no longer boosted.
     int32_t LongestRemaining() const;

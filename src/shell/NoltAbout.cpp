@@ -5,6 +5,7 @@
 
 #include "advertisement/NOLTManager.h"
 #include "engine/Node.h"
+#include "localization/Caption.h"
 #include "localization/NOLTLocalization.h"
 #include "services/NOLTUtil.h"
 #include "shell/NoltShare.h"
@@ -15,12 +16,13 @@ namespace {
 
 constexpr std::string_view kTag = "NoltAbout adver";
 
-void Caption(engine::Button* button, std::string_view id) {
+// The captions keep their ids, so a change of language shows them in the new one.
+void Caption(engine::Button* button, std::string id) {
     if (!button) {
         return;
     }
     if (auto* label = button->GetNode().GetComponentInChildren<engine::Label>()) {
-        label->SetText(NOLTLocalization::getString(id));
+        localization::Caption::On(*label, std::move(id));
     }
 }
 
@@ -34,7 +36,7 @@ void Connect(engine::Button* button, std::function<void()> handler) {
 
 void NoltAbout::Start() {
     if (appNameText) {
-        appNameText->SetText(NOLTLocalization::getString("appname"));
+        localization::Caption::On(*appNameText, "appname");
     }
     if (appVersionText) {
         appVersionText->SetText(appVersion);
