@@ -160,8 +160,8 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About", "FreeDiamonds", "NotEnoughCash",
-                                               "OfflinePopup", "Rating"};
+    static constexpr const char* kScreens[] = {"About",        "FreeDiamonds",  "NotEnoughCash",
+                                               "OfflinePopup", "OverviewPopup", "Rating"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -546,7 +546,7 @@ void GameScene::BuildManagerScreens() {
     managerScreen_ = parts.screen;
     managerScreen_->elevator = elevator_;
     managerScreen_->restaurant = restaurant_;
-    auto& overview = OverviewView::Build(popups, at + 2, game);
+    auto& overview = OverviewView::Build(*screens_, popups, at + 2, game);
     overview.elevator = elevator_;
     overview.restaurant = restaurant_;
     OverviewView::BuildButton(*scene_.Find("/BottomBar"), overview);

@@ -48,11 +48,63 @@ bool Screens::Read(std::string_view name) {
         Fail(std::move(read.error));
         return false;
     }
+    if (!Expand(*read.value)) {
+        return false;
+    }
     const Stamp stamp = StampOf(file);
     entries_.emplace(
         std::string(name),
         Entry{std::move(*read.value), std::move(*text.value), stamp.changed, stamp.bytes, {}});
     return true;
+}
+
+bool Screens::Expand(ScreenFile& file) {
+    const ScreenFile::TemplateLookup find = [&](std::string_view use) -> const ScreenFile::Node* {
+        const std::size_t slash = use.find('/');
+        if (slash == std::string_view::npos) {
+            return file.FindTemplate(use);
+        }
+        const std::string_view other = use.substr(0, slash);
+        if (other == file.name || !Read(other)) {
+            return nullptr;
+        }
+        return Find(other)->file.FindTemplate(use.substr(slash + 1));
+    };
+    std::string error;
+    for (ScreenFile::Node& part : file.templates) {
+        if (error.empty()) {
+            error = ScreenFile::Expand(part, find);
+        }
+    }
+    if (error.empty() && !file.root.name.empty()) {
+        error = ScreenFile::Expand(file.root, find);
+    }
+    if (!error.empty()) {
+        Fail(fmt::format("screens/{}: {}", file.file.filename().string(), error));
+        return false;
+    }
+    return true;
+}
+
+engine::Template Screens::Template(std::string_view name, std::string_view part,
+                                   Instance instance) {
+    const ScreenFile::Node* declared = Read(name) ? Find(name)->file.FindTemplate(part) : nullptr;
+    const std::string where = fmt::format("screens/{}.json: template {}", name, part);
+    if (!declared) {
+        Fail(where + ": no such template");
+        return {};
+    }
+    // One made now, on a tree of its own, so a disagreement stops the start.
+    engine::Node scratch(declared->name);
+    if (std::string error = ScreenBuilder::Instantiate(*declared, where, scratch, instance);
+        !error.empty()) {
+        Fail(std::move(error));
+        return {};
+    }
+    return engine::Template(declared->name, [made = *declared, where,
+                                             instance = std::move(instance)](engine::Node& root) {
+        ScreenBuilder::Instantiate(made, where, root, instance);
+    });
 }
 
 engine::Node& Screens::Build(std::string_view name, engine::Node& parent, int index) {

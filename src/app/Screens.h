@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,12 +16,17 @@
 #include "app/ScreenBindings.h"
 #include "app/ScreenFile.h"
 #include "engine/Node.h"
+#include "engine/Template.h"
 
 namespace app {
 
 class Screens {
 public:
     explicit Screens(std::filesystem::path folder);
+    // The screens a builder is given, or the shipped ones when it is given none; a fault of
+    // the shipped ones is logged once the builder is done.
+    class OrShipped;
+
     // The screens of the content folder the environment names.
     static Screens Shipped();
 
@@ -28,6 +35,12 @@ public:
     // The screen's root under `parent` before `index` (negative: last). A screen whose file
     // cannot be read leaves its fault in Error() and gives a bare node of that name.
     engine::Node& Build(std::string_view name, engine::Node& parent, int index = -1);
+    // What the game adds to each copy of a template, and the copy's binding table.
+    using Instance = std::function<ScreenBindings(engine::Node& root)>;
+    // The template `part` of screen `name` as a recipe the game makes copies of (a list's
+    // rows); each copy is bound through `instance`. A template that is missing, or whose copy
+    // does not bind, leaves its fault in Error() and gives an empty recipe.
+    engine::Template Template(std::string_view name, std::string_view part, Instance instance);
     // Ties a built screen (its root is named after it) to its table; false, with Error(),
     // when the two sides disagree.
     bool Bind(engine::Node& root, const ScreenBindings& table);
@@ -57,6 +70,7 @@ private:
     };
 
     Entry* Find(std::string_view name);
+    bool Expand(ScreenFile& file);
     void Fail(std::string error);
     void Look(Entry& entry);
 
@@ -64,6 +78,23 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::string error_;
     double sinceLook_ = 0.0;
+};
+
+class Screens::OrShipped {
+public:
+    explicit OrShipped(Screens* given) : screens_(given ? given : &shipped_.emplace(Shipped())) {}
+    ~OrShipped() {
+        if (shipped_) {
+            shipped_->LogFault();
+        }
+    }
+    OrShipped(const OrShipped&) = delete;
+    OrShipped& operator=(const OrShipped&) = delete;
+    Screens& operator*() const { return *screens_; }
+
+private:
+    std::optional<Screens> shipped_;
+    Screens* screens_;
 };
 
 }  // namespace app
