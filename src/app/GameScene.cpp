@@ -160,8 +160,9 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About",        "FreeDiamonds",  "NotEnoughCash",
-                                               "OfflinePopup", "OverviewPopup", "Rating"};
+    static constexpr const char* kScreens[] = {"About",         "FreeDiamonds",    "ManagerPopup",
+                                               "NotEnoughCash", "OfflinePopup",    "OverviewPopup",
+                                               "Rating",        "SellManagerPopup"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -542,7 +543,7 @@ void GameScene::BuildManagerScreens() {
     Node& popups = *scene_.Find("/Popups");
     auto& game = state::GameManager::Instance();
     const int at = scene_.Find("/Popups/Confirm")->IndexInParent();
-    const ManagerScreenView::Parts parts = ManagerScreenView::Build(popups, at, game);
+    const ManagerScreenView::Parts parts = ManagerScreenView::Build(*screens_, popups, at, game);
     managerScreen_ = parts.screen;
     managerScreen_->elevator = elevator_;
     managerScreen_->restaurant = restaurant_;

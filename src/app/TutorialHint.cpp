@@ -16,12 +16,16 @@ constexpr engine::Vec3 kTipToMiddle{4.0f, 32.0f, 0.0f};
 }  // namespace
 
 engine::Node& TutorialHint::Build(engine::Node& parent, std::string name, engine::Vec3 tip) {
-    engine::Node& node = Widgets::Place(parent, std::move(name), tip, {});
+    engine::Node& node = Dress(Widgets::Place(parent, std::move(name), tip, {}));
+    node.Hide();
+    return node;
+}
+
+engine::Node& TutorialHint::Dress(engine::Node& node) {
     auto& hint = node.AddComponent<TutorialHint>();
     hint.rest = kTipToMiddle;
     hint.hand =
         &Widgets::Image(node, "Hand", "world/tutorial_hand", hint.rest, kHandSize).GetNode();
-    node.Hide();
     return node;
 }
 
