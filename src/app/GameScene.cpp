@@ -160,9 +160,10 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About",         "FreeDiamonds",    "ManagerPopup",
-                                               "NotEnoughCash", "OfflinePopup",    "OverviewPopup",
-                                               "Rating",        "SellManagerPopup"};
+    static constexpr const char* kScreens[] = {
+        "About",        "ElevatorPopup",   "FreeDiamonds",    "KitchenPopup",
+        "ManagerPopup", "NotEnoughCash",   "OfflinePopup",    "OverviewPopup",
+        "Rating",       "RestaurantPopup", "SellManagerPopup"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -556,10 +557,10 @@ void GameScene::BuildManagerScreens() {
 void GameScene::BuildUpgradePanels() {
     Node& popups = *scene_.Find("/Popups");
     auto& game = state::GameManager::Instance();
-    UpgradePanelView::BuildKitchenPopup(popups, game);
+    UpgradePanelView::BuildKitchenPopup(popups, game, &*screens_);
     // These two hook themselves to their station's upgrade button.
-    UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_);
-    UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_);
+    UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_, &*screens_);
+    UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_, &*screens_);
 }
 
 void GameScene::BuildBoosts() {
