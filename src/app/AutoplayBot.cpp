@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "advertisement/AdsControl.h"
 #include "app/GameScene.h"
 #include "barrier/BarrierController.h"
 #include "engine/Button.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "managers/screens/ManagerItem.h"
 #include "managers/screens/ManagerPopup.h"
@@ -80,6 +84,16 @@ bool SkillReady(const managers::ManagerController* slot) {
 
 AutoplayBot::AutoplayBot(GameScene& game, Options options) : game_(game), options_(options) {}
 
+engine::Node* AutoplayBot::On(std::string_view screen, std::string_view path) {
+    const std::string declared = game_.DeclaredScreens().Path(screen, path);
+    if (declared.empty()) {
+        engine::Log::Current().Error(
+            fmt::format("Autoplay: screens/{}.json declares no \"{}\"", screen, path));
+        return nullptr;
+    }
+    return game_.Scene().Find(declared);
+}
+
 bool AutoplayBot::Click(engine::Node* node, std::string_view path) {
     if (node && !path.empty()) {
         node = node->Find(path);
@@ -131,18 +145,17 @@ void AutoplayBot::AnswerDialogs() {
     }
     expectingDialog_ = false;
 
-    engine::Node* offline = scene.Find("/Popups/OfflinePopup");
-    if (!Shown(offline)) {
+    if (!Shown(On("OfflinePopup"))) {
         doubledOffline_ = false;
         return;
     }
-    if (!doubledOffline_ && VideoReady() && Click(offline, "Window/Double")) {
+    if (!doubledOffline_ && VideoReady() && Click(On("OfflinePopup", "Window/Double"))) {
         doubledOffline_ = true;
         ++counts_.videos;
         ++counts_.offlineCollected;
         return;
     }
-    if (Click(offline, "Window/Collect")) {
+    if (Click(On("OfflinePopup", "Window/Collect"))) {
         ++counts_.offlineCollected;
     }
 }
@@ -152,21 +165,20 @@ void AutoplayBot::HandleBarrier(double playSeconds) {
     if (!barrier || !barrier->barrierData) {
         return;
     }
-    engine::Node* blocked = barrier->general.barrierDisable;
     switch (barrier->barrierData->state) {
         case economy::BarrierState::Unlocked:
-            Click(blocked, "Cleared/Continue");
+            Click(On("Barrier", "Blocked/Cleared/Continue"));
             break;
         case economy::BarrierState::Process:
             if (options_.diamondsForBarriers &&
                 Hub().database->diamond >= barrier->BarrierDiamondPrice() &&
-                Click(blocked, "Clearing/Finish")) {
+                Click(On("Barrier", "Blocked/Clearing/Finish"))) {
                 expectingDialog_ = true;
                 AnswerDialogs();
                 break;
             }
             if (playSeconds >= nextBarrierVideo_ && VideoReady() &&
-                Click(blocked, "Clearing/Video")) {
+                Click(On("Barrier", "Blocked/Clearing/Video"))) {
                 ++counts_.videos;
                 nextBarrierVideo_ = playSeconds + kVideoRetrySeconds;
             }
@@ -181,19 +193,18 @@ void AutoplayBot::HandleFreeDiamonds(double playSeconds) {
         return;
     }
     nextFreeDiamonds_ = playSeconds + options_.freeDiamondsEvery;
-    engine::Scene& scene = game_.Scene();
-    engine::Node* window = scene.Find("/Popups/FreeDiamonds/Window");
-    if (!Click(scene.Find("/BottomBar/FreeDiamonds"))) {
+    engine::Node* panel = On("FreeDiamonds");
+    if (!panel || !Click(game_.Scene().Find("/BottomBar/FreeDiamonds"))) {
         return;
     }
-    if (!Click(window, "Claim") && VideoReady()) {
-        const auto* free = scene.Find("/Popups/FreeDiamonds")->GetComponent<rewards::GetFreeCoin>();
+    if (!Click(On("FreeDiamonds", "Window/Claim")) && VideoReady()) {
+        const auto* free = panel->GetComponent<rewards::GetFreeCoin>();
         const bool waiting = free && free->cooldown;
-        if (!waiting && Click(window, "Video")) {
+        if (!waiting && Click(On("FreeDiamonds", "Window/Video"))) {
             ++counts_.videos;
         }
     }
-    Click(window, "Close");
+    Click(On("FreeDiamonds", "Window/Close"));
 }
 
 // Renews the doubled income when less than one video's worth is left.
@@ -203,14 +214,13 @@ void AutoplayBot::HandleBoost() {
     if (remaining >= oneVideo || !VideoReady()) {
         return;
     }
-    engine::Scene& scene = game_.Scene();
-    if (!Click(scene.Find("/BottomBar/Boost/Button"))) {
+    if (!Click(game_.Scene().Find("/BottomBar/Boost/Button"))) {
         return;
     }
-    if (Click(scene.Find("/Popups/BoostPopup/Window/Watch"))) {
+    if (Click(On("BoostPopup", "Window/Watch"))) {
         ++counts_.videos;
     }
-    Click(scene.Find("/Popups/BoostPopup/Window/Close"));
+    Click(On("BoostPopup", "Window/Close"));
 }
 
 void AutoplayBot::ActivateSkills() {

@@ -74,6 +74,9 @@ private:
 
     // Taps the button on `node` (or on its child at `path`), as a finger would: nothing when
     // it is hidden or switched off. Whether it ran.
+    // A node of a declared screen, by its path in the screen's file; a path the file does not
+    // declare is logged as the fault it is and reaches nothing.
+    engine::Node* On(std::string_view screen, std::string_view path = {});
     bool Click(engine::Node* node, std::string_view path = {});
     bool Shown(engine::Node* node, std::string_view path = {});
     bool VideoReady();

@@ -95,7 +95,7 @@ void BoostView::BuildButton(Node& bottomBar, rewards::BoostManager& boosts,
     Node& root = Widgets::Place(bottomBar, "Boost", {kButtonX, 0, 0}, Layout::kRoundButton);
     // Behind the button, then the button, then what sits on it.
     Node& glow =
-        Widgets::Image(root, "Glow", "world/boost_effect", {0, 0, 0}, {120, 120}).GetNode();
+        Widgets::Image(root, "Glow", "world/boost_effect", {0, 0, 0}, {108, 108}).GetNode();
     boosts.boostVFX = &glow;
     engine::Button& button =
         Widgets::ImageButton(root, "Button", "ui/button_round", {0, 0, 0}, Layout::kRoundButton,
@@ -109,12 +109,15 @@ void BoostView::BuildButton(Node& bottomBar, rewards::BoostManager& boosts,
         Widgets::Image(running, "Multiplier", "ui/boost_badge", {26, -30, 0}, {48, 26}).GetNode();
     boosts.mainScreenEffectiveHolder = &tag;
     boosts.mainScreenEffective = &Widgets::OutlinedText(tag, "Value", {0, -1, 0}, {44, 22}, 16);
-    boosts.mainScreenRemaining = &Widgets::OutlinedText(running, "Time", {0, 40, 0}, {120, 22}, 16);
+    // Smaller than the idle caption: the time comes with its multiplier ("x4 for 59m51s").
+    boosts.mainScreenRemaining =
+        &Widgets::OutlinedText(running, "Time", {0, Layout::kRoundCaptionY, 0}, {120, 22}, 14);
     boosts.enablePanel = &running;
 
     Node& idle = Widgets::Place(root, "Idle", {0, 0, 0}, Layout::kRoundButton);
     Widgets::Image(idle, "Video", "icons/video", {26, -28, 0}, {28, 28});
-    mainScreen.m_boostTitle = &Widgets::OutlinedText(idle, "Title", {0, 40, 0}, {120, 22}, 16);
+    mainScreen.m_boostTitle =
+        &Widgets::OutlinedText(idle, "Title", {0, Layout::kRoundCaptionY, 0}, {120, 22}, 16);
     boosts.disablePanel = &idle;
 
     // Nothing runs until the boosts start.
@@ -134,6 +137,8 @@ Node& BoostView::BuildPopup(Screens& screens, Node& popups, int index,
                      .Field("incomeAdded", captions.m_2xIncomeAdd)
                      .Field("nextFill", boosts.nextBoostFill)
                      .Field("currentFill", boosts.currentBoostFill)
+                     .Field("totalLeft", boosts.totalLeftText)
+                     .Field("nextChange", boosts.nextChangeText)
                      .Field("description", boosts.boostDescription)
                      .Field("hint", captions.m_watb)
                      .Field("watchCaption", captions.m_getBoost)

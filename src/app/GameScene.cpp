@@ -23,6 +23,7 @@
 #include "app/RestaurantView.h"
 #include "app/SaveTransferView.h"
 #include "app/ShopView.h"
+#include "app/ToastPlacement.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
 #include "app/WarningView.h"
@@ -161,9 +162,9 @@ bool GameScene::BuildNextPart() {
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
     static constexpr const char* kScreens[] = {
-        "About",        "ElevatorPopup",   "FreeDiamonds",    "KitchenPopup",
-        "ManagerPopup", "NotEnoughCash",   "OfflinePopup",    "OverviewPopup",
-        "Rating",       "RestaurantPopup", "SellManagerPopup"};
+        "About",        "ElevatorPopup",   "FreeDiamonds",     "KitchenPopup",
+        "ManagerPopup", "NotEnoughCash",   "OfflinePopup",     "OverviewPopup",
+        "Rating",       "RestaurantPopup", "SellManagerPopup", "Shop"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -358,7 +359,7 @@ void GameScene::BuildWorld() {
     layout.belowFloors = kStreetHeight;
     layout.floorHeight = Layout::kFloorHeight;
     auto& game = state::GameManager::Instance();
-    barrier_ = &BarrierView::Build(layout, loop_.Tasks(), clock_);
+    barrier_ = &BarrierView::Build(*screens_, layout, loop_.Tasks(), clock_);
     game.barrier = barrier_;
     layout.Arrange();
     auto& camera = world.AddComponent<engine::ScrollView>();
@@ -418,8 +419,10 @@ void GameScene::BuildHud() {
 
     Node& bottom = Widgets::Place(scene_.Root(), "BottomBar",
                                   {Layout::kCanvas.x / 2, Layout::kBottomBarY, 0}, {540, 96});
-    Widgets::RoundButton(bottom, "Settings", "icons/settings", {Layout::kSettingsButtonX, 0, 0},
-                         [this] { settings_->Show(true); });
+    engine::Button& settings =
+        Widgets::RoundButton(bottom, "Settings", "icons/settings", {Layout::kSettingsButtonX, 0, 0},
+                             [this] { settings_->Show(true); });
+    Widgets::RoundCaption(settings.GetNode(), Text("barsettings"));
 }
 
 void GameScene::BuildSettings() {
@@ -593,7 +596,7 @@ void GameScene::BuildShop() {
     // Bought cash flies to the shop's own cash display, which shows while the shop is open.
     hooks.coinItemPool = coins_.emitter;
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
-    shop_ = &ShopView::Build(scene_, *configuration_, std::move(hooks));
+    shop_ = &ShopView::Build(*screens_, scene_, *configuration_, std::move(hooks));
     scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
     AboutView::Build(*screens_, scene_, openUrl_).showUnopened = [this](std::string address) {
         ShowUnopenedAddress("nobrowser", std::move(address));
@@ -613,9 +616,13 @@ void GameScene::BuildRating() {
 }
 
 void GameScene::BuildToast() {
-    Node& toast =
-        Widgets::Place(scene_.Root(), "Toast", {Layout::kCanvas.x / 2, 790, 0}, Layout::kToast);
+    Node& toast = Widgets::Place(scene_.Root(), "Toast",
+                                 {Layout::kCanvas.x / 2, Layout::kToastY, 0}, Layout::kToast);
     toast.AddComponent<engine::Picture>("ui/toast", Layout::kToast);
+    auto& placement = toast.AddComponent<ToastPlacement>();
+    placement.popups = scene_.Find("/Popups");
+    placement.mainScreenY = Layout::kToastY;
+    placement.underPopupsY = Layout::kToastUnderPopupsY;
     engine::Label& text = Widgets::Text(toast, "Text", {0, 0, 0}, {430, 60}, 22, Widgets::kWhite);
     text.wrapWidth = 430;
     toast.Hide();
@@ -705,11 +712,12 @@ void GameScene::BuildLoading() {
     Node& screen = Widgets::Place(scene_.Root(), "Loading", Layout::kCanvasCentre, Layout::kCanvas);
     screen.AddComponent<engine::Panel>(Widgets::kInk).blocksInput = true;
     Widgets::Image(screen, "Background", "ui/loading_background", {0, 0, 0}, Layout::kCanvas);
-    Widgets::Image(screen, "Logo", "ui/logo", {0, -250, 0}, {360, 240});
+    // The logo, the title and the subtitle stand above the sign of the tower drawn behind them.
+    Widgets::Image(screen, "Logo", "ui/logo", {0, -280, 0}, {360, 240});
     auto& loading = screen.AddComponent<shell::Loading>(loop_.Tasks());
     loading.loadingTime = options_.loadingSeconds;
-    loading.m_title = &Widgets::OutlinedText(screen, "Title", {0, -90, 0}, {480, 60}, 44);
-    loading.m_subTitle = &Widgets::OutlinedText(screen, "Subtitle", {0, -40, 0}, {480, 36}, 24);
+    loading.m_title = &Widgets::OutlinedText(screen, "Title", {0, -122, 0}, {480, 60}, 44);
+    loading.m_subTitle = &Widgets::OutlinedText(screen, "Subtitle", {0, -78, 0}, {480, 36}, 24);
     Widgets::Image(screen, "ProgressBack", "ui/progress_back", {0, 420, 0}, {300, 28});
     engine::Picture& fill =
         Widgets::Image(screen, "ProgressFill", "ui/progress_fill", {0, 420, 0}, {300, 28});

@@ -34,6 +34,7 @@ constexpr Vec2 kUpgradeSize{52.0f, 52.0f};
 constexpr Vec3 kLevel{112.0f, 6.0f, 0.0f};
 constexpr Vec2 kLevelBackSize{62.0f, 40.0f};
 constexpr Vec3 kManagerSeat{10.0f, 3.0f, 0.0f};
+constexpr Vec3 kBottleneck{-20.0f, -58.0f, 0.0f};
 // Everything right of the shaft's landing starts the cooks.
 constexpr Vec3 kStartArea{50.0f, 0.0f, 0.0f};
 constexpr Vec2 kStartAreaSize{440.0f, 150.0f};
@@ -132,6 +133,7 @@ void KitchenFloorView::BuildLabels(Node& view, production::KitchenController& fl
     // The cooks walk past the level: it sits on a plate of its own, which they pass behind.
     Widgets::Image(view, "LevelBack", "ui/toast", kLevel, kLevelBackSize);
     floor.levelText = &Widgets::OutlinedText(view, "Level", kLevel, {80, 36}, 14);
+    floor.bottleneckMark = &Widgets::BottleneckMark(view, kBottleneck);
 }
 
 void KitchenFloorView::BuildControls(Node& view, production::KitchenController& floor,

@@ -13,9 +13,10 @@ struct Layout {
 
     // The top bar: cash on the left, diamonds on the right, idle income under the cash.
     static constexpr float kHudHeight = 116.0f;
-    // The bottom bar of round buttons.
-    static constexpr float kBottomBarY = 904.0f;
+    // The bottom bar of round buttons, each with its caption under it, clear of its face.
+    static constexpr float kBottomBarY = 898.0f;
     static constexpr engine::Vec2 kRoundButton{72.0f, 72.0f};
+    static constexpr float kRoundCaptionY = 48.0f;
     // Round buttons of the bottom bar, left to right: settings, boost, free diamonds,
     // managers' overview, shop.
     static constexpr float kSettingsButtonX = -214.0f;
@@ -47,6 +48,9 @@ struct Layout {
     static constexpr engine::Vec2 kCardButton{104.0f, 40.0f};
     static constexpr engine::Vec2 kSwitch{96.0f, 48.0f};
     static constexpr engine::Vec2 kToast{460.0f, 72.0f};
+    // The toast over the tower, and under the popup windows while one is open.
+    static constexpr float kToastY = 790.0f;
+    static constexpr float kToastUnderPopupsY = 896.0f;
 };
 
 }  // namespace app

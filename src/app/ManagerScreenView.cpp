@@ -66,7 +66,8 @@ managers::ManagerPopup& ManagerScreenView::BuildScreen(Screens& screens, Node& l
                    .Action("close", [&screen] { screen.Close(); })
                    .Action("hire", [&screen] { screen.HireManager(false); })
                    .Action("hireSpecial", [&screen] { screen.HireManager(true); })
-                   .Then([&screen] {
+                   .Then([&screen, &captions] {
+                       screen.titleText = captions.m_manage;
                        // The cash hire's faces, at the size the file gives it.
                        const engine::Vec2 size = screen.hireManagerButton->NaturalSize();
                        screen.enableSprite = {"ui/button_green", size};
@@ -114,6 +115,7 @@ managers::SellManagerPopup& ManagerScreenView::BuildSale(Screens& screens, Node&
                             .Field("hiredFor", captions.m_yHT)
                             .Field("price", sale.price)
                             .Field("sellHalfCaption", captions.m_sf50)
+                            .Field("sellFull", sale.sellFullButton)
                             .Field("sellFullCaption", captions.m_sf100)
                             .Action("cancel", [&sale] { sale.Cancel(); })
                             .Action("sellHalf", [&sale] { sale.Sell(false); })

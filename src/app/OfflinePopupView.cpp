@@ -28,6 +28,7 @@ rewards::OfflinePopup& OfflinePopupView::Build(Screens& screens, Node& popups,
                             .Field("title", captions.m_title)
                             .Field("youEarn", captions.m_yEarn)
                             .Field("offlineCash", popup.offlineCash)
+                            .Field("awayText", popup.awayText)
                             .Field("doubleCaption", captions.m_2xMora)
                             .Field("rewardedCash", popup.rewardedCash)
                             .Field("watchAd", captions.m_wad)

@@ -5,6 +5,7 @@
 #include "engine/Label.h"
 #include "engine/Picture.h"
 #include "engine/ScrollView.h"
+#include "localization/NOLTLocalization.h"
 #include "localization/OverviewString.h"
 #include "managers/screens/OverviewItem.h"
 #include "managers/screens/OverviewPopup.h"
@@ -32,6 +33,7 @@ managers::OverviewPopup& OverviewView::Build(Screens& screens, Node& popups, int
                             .Field("title", captions.m_overview)
                             .Field("totalCaption", captions.m_tExtraction)
                             .Field("total", overview.totalExtractionText)
+                            .Field("bottleneck", overview.bottleneckText)
                             .Nodes("list",
                                    [&overview](Node& list) {
                                        overview.overviewContent =
@@ -51,8 +53,11 @@ managers::OverviewPopup& OverviewView::Build(Screens& screens, Node& popups, int
 }
 
 engine::Button& OverviewView::BuildButton(Node& bottomBar, managers::OverviewPopup& overview) {
-    return Widgets::RoundButton(bottomBar, "Overview", "icons/overview", {kButtonX, 0, 0},
-                                [&overview] { overview.Show(); });
+    engine::Button& button =
+        Widgets::RoundButton(bottomBar, "Overview", "icons/overview", {kButtonX, 0, 0},
+                             [&overview] { overview.Show(); });
+    Widgets::RoundCaption(button.GetNode(), Nolt::NOLTLocalization::getString("baroverview"));
+    return button;
 }
 
 engine::Template OverviewView::Row(Screens& screens) {
@@ -67,8 +72,16 @@ engine::Template OverviewView::Row(Screens& screens) {
             .Field("effective", row.effective)
             .Field("duration", row.duration)
             .Field("performance", row.performance)
+            .Field("activate", row.activateButton)
             .Field("empty", row.unassignLayout)
-            .Action("activate", [&row] { row.ManagerActivate(); });
+            .Action("activate", [&row] { row.ManagerActivate(); })
+            // The "+" seat opens the station's manager screen, as its seat in the tower does.
+            .Action("openSeat", [&row] { row.OpenSeat(); })
+            .Then([&row] {
+                row.readyFace = "ui/button_green";
+                row.waitingFace = "ui/button_grey";
+                row.faceSize = row.activateButton->NaturalSize();
+            });
     });
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/Layout.h"
+#include "localization/NOLTLocalization.h"
 #include "shell/Popup.h"
 
 namespace app {
@@ -89,6 +90,13 @@ engine::Button& Widgets::RoundButton(engine::Node& parent, std::string name, std
     return button;
 }
 
+engine::Label& Widgets::RoundCaption(engine::Node& button, std::string text) {
+    engine::Label& caption =
+        OutlinedText(button, "Title", {0, Layout::kRoundCaptionY, 0}, {100, 22}, 16);
+    caption.SetText(std::move(text));
+    return caption;
+}
+
 engine::Label& Widgets::CaptionButton(engine::Node& parent, std::string name, std::string face,
                                       engine::Vec3 position, std::function<void()> onClick) {
     engine::Button& button = ImageButton(parent, std::move(name), std::move(face), position,
@@ -107,6 +115,15 @@ engine::Node& Widgets::CardButton(engine::Node& parent, std::string name, std::s
     OutlinedText(button, "Caption", {0, -1, 0}, {size.x - 12, size.y - 8}, 18)
         .SetText(std::move(caption));
     return button;
+}
+
+engine::Node& Widgets::BottleneckMark(engine::Node& parent, engine::Vec3 position) {
+    constexpr engine::Vec2 size{112.0f, 26.0f};
+    engine::Node& mark = Image(parent, "Bottleneck", "ui/button_red", position, size).GetNode();
+    OutlinedText(mark, "Text", {0, -1, 0}, {size.x - 10, size.y - 4}, 15)
+        .SetText(Nolt::NOLTLocalization::getString("bottleneck"));
+    mark.Hide();
+    return mark;
 }
 
 engine::Label& Widgets::ColumnText(engine::Node& parent, std::string name, float x, float y,

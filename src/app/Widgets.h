@@ -46,6 +46,9 @@ public:
     static engine::Picture& Image(engine::Node& parent, std::string name, std::string sprite,
                                   engine::Vec3 position, engine::Vec2 size);
 
+    // The hidden tag that marks the station holding the chain back ("Bottleneck").
+    static engine::Node& BottleneckMark(engine::Node& parent, engine::Vec3 position);
+
     // A picture that can be clicked; the picture is the button's face.
     static engine::Button& ImageButton(engine::Node& parent, std::string name, std::string sprite,
                                        engine::Vec3 position, engine::Vec2 size,
@@ -70,6 +73,8 @@ public:
     // The wooden round button of the bottom bar with an icon on it.
     static engine::Button& RoundButton(engine::Node& parent, std::string name, std::string icon,
                                        engine::Vec3 position, std::function<void()> onClick);
+    // The caption "Title" under a round button of the bottom bar.
+    static engine::Label& RoundCaption(engine::Node& button, std::string text);
     // A wide button (Layout::kWideButton) with a caption; returns the caption "Caption".
     static engine::Label& CaptionButton(engine::Node& parent, std::string name, std::string face,
                                         engine::Vec3 position, std::function<void()> onClick);

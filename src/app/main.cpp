@@ -82,6 +82,7 @@ struct CommandLine {
     std::optional<uint64_t> frames;
     std::string script;
     bool listPaths = false;
+    bool watch = false;
     double autosave = 30.0;
     std::string screenshot;
     std::optional<std::string> configServer;
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
     cli.add_option("--script", line.script, "play a scenario file")->check(CLI::ExistingFile);
     cli.add_flag("--list-paths", line.listPaths,
                  "print every clickable and readable path of the first screen, then quit");
+    cli.add_flag("--watch", line.watch,
+                 "show changes to the screen files in content/screens while the game runs");
     cli.add_option("--autosave", line.autosave, "seconds of play between autosaves")
         ->check(CLI::PositiveNumber);
     cli.add_option("--config-server", line.configServer,
@@ -170,6 +173,7 @@ int main(int argc, char** argv) {
         options.loadingSeconds = 2.0f;
     }
     options.headlessAds = line.headless;
+    options.watchScreens = line.watch;
     if (!line.headless) {
         options.setClipboard = [](std::string text) {
             return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;

@@ -36,6 +36,8 @@ public:
     // Display elements placed by the floor's template; labels and hints may be left unwired.
     engine::Label* cashText = nullptr;
     engine::Label* levelText = nullptr;
+    // Shown while the kitchens together hold the chain back (BottleneckMarks shows it).
+    engine::Node* bottleneckMark = nullptr;
     engine::Label* floorText = nullptr;
     std::array<engine::Node*, 3> levelUp{};
     engine::Node* tutorial_2 = nullptr;

@@ -175,6 +175,7 @@ void BoostManager::TotalEffectiveCompute() {
     if (totalRemaining > 0 && !boosting) {
         tasks_.Start(Boosting());
     }
+    ShowPopupTimes();
     ShowPanels(totalRemaining > 0 || online);
 }
 
@@ -247,7 +248,42 @@ engine::Task BoostManager::Boosting() {
 void BoostManager::ShowRemaining(int32_t seconds) {
     const std::string text = Nolt::NOLTLocalization::getDuration(seconds);
     GameUtilities::String::ToText(inventoryRemaining, text);
-    GameUtilities::String::ToText(mainScreenRemaining, text);
+    // The bar names the multiplier the time is for: a later boost may go on after it.
+    GameUtilities::String::ToText(
+        mainScreenRemaining,
+        Nolt::NOLTLocalization::getFormatted("boostbar", {std::to_string(totalEffective), text}));
+    ShowPopupTimes();
+}
+
+void BoostManager::ShowPopupTimes() {
+    if (totalRemaining > 0) {
+        GameUtilities::String::ToText(
+            nextChangeText,
+            Nolt::NOLTLocalization::getFormatted(
+                "boostnextchange", {Nolt::NOLTLocalization::getDuration(totalRemaining)}));
+        GameUtilities::String::ToText(
+            totalLeftText,
+            Nolt::NOLTLocalization::getFormatted(
+                "boosttotalleft", {Nolt::NOLTLocalization::getDuration(LongestRemaining())}));
+        return;
+    }
+    GameUtilities::String::ToText(nextChangeText, "");
+    GameUtilities::String::ToText(
+        totalLeftText, OwnsOnlinePack()
+                           ? Nolt::NOLTLocalization::getFormatted(
+                                 "boosttotalleft", {Nolt::NOLTLocalization::getString("unlimited")})
+                           : Nolt::NOLTLocalization::getString("noactiveboost"));
+}
+
+int32_t BoostManager::LongestRemaining() const {
+    if (!boostData) {
+        return 0;
+    }
+    int32_t longest = std::max(boostData->boostRemaining, 0);
+    for (const state::Boost& boost : boostData->boosts) {
+        longest = std::max(longest, boost.remaining);
+    }
+    return longest;
 }
 
 void BoostManager::AddBoostItem(state::Boost boost) {

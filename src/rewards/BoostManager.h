@@ -106,7 +106,12 @@ public:
     engine::Label* inventoryEffective = nullptr;
     engine::Label* inventoryRemaining = nullptr;
     engine::Label* mainScreenEffective = nullptr;
+    // On the main screen: the multiplier and how long it lasts ("x4 for 59m51s").
     engine::Label* mainScreenRemaining = nullptr;
+    // In the popup: the time until the multiplier changes (the next boost ends), and the time
+    // until every boost has ended.
+    engine::Label* nextChangeText = nullptr;
+    engine::Label* totalLeftText = nullptr;
     // Shown only while the multiplier is above 1; the label's own node when left null.
     engine::Node* mainScreenEffectiveHolder = nullptr;
     engine::Node* targetPopup = nullptr;
@@ -127,6 +132,9 @@ private:
     void ShowItemIcons();
     void ShowPanels(bool running);
     void ShowRemaining(int32_t seconds);
+    void ShowPopupTimes();
+    // The longest time any running boost has left: when the income is no longer boosted.
+    int32_t LongestRemaining() const;
     bool OwnsOnlinePack() const;
     const economy::Configuration::Boost& Settings() const;
     state::Restaurant* CurrentRestaurant() const;

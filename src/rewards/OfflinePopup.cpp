@@ -1,6 +1,7 @@
 #include "rewards/OfflinePopup.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -90,15 +91,36 @@ void OfflinePopup::Show() {
     // collecting) is added to: each absence was earned once and is paid once.
     const double gain = offlineCashGain + GainFor(away);
     offlineCashGain = gain;
+    awaySeconds += away;
+    awayCapped = awayCapped || away > config->general.maxOfflineTime;
     economy::GameUtilities::String::ToText(offlineCash, Currencies::Convert(gain));
     economy::GameUtilities::String::ToText(rewardedCash, Currencies::Convert(gain + gain));
+    ShowAway();
     // Backing out of the earnings still pays them.
     shell::Popup::Show(popup, [this] { Collect(); });
+}
+
+void OfflinePopup::ShowAway() {
+    const int32_t away =
+        static_cast<int32_t>(std::min<int64_t>(awaySeconds, std::numeric_limits<int32_t>::max()));
+    const std::string time = Nolt::NOLTLocalization::getDuration(away);
+    if (awayCapped) {
+        economy::GameUtilities::String::ToText(
+            awayText,
+            Nolt::NOLTLocalization::getFormatted(
+                "offlineawaycap",
+                {time, Nolt::NOLTLocalization::getDuration(config->general.maxOfflineTime)}));
+    } else {
+        economy::GameUtilities::String::ToText(
+            awayText, Nolt::NOLTLocalization::getFormatted("offlineaway", {time}));
+    }
 }
 
 void OfflinePopup::Close(int32_t factor) {
     const double amount = offlineCashGain * factor;
     offlineCashGain = 0.0;
+    awaySeconds = 0;
+    awayCapped = false;
     if (popup) {
         popup->Hide();
     }

@@ -51,12 +51,17 @@ public:
 
     // Earned by the qualifying absences since the last payment and not yet paid; 0 once paid.
     double offlineCashGain = 0.0;
+    // The time away behind that amount, and whether the cap on counted time cut it short.
+    int64_t awaySeconds = 0;
+    bool awayCapped = false;
 
     // The hub's, taken at the first Show, when left null.
     const economy::Configuration* config = nullptr;
     state::Database* database = nullptr;
     engine::Label* offlineCash = nullptr;
     engine::Label* rewardedCash = nullptr;
+    // How long the player was away and, when it applied, the cap on the counted time.
+    engine::Label* awayText = nullptr;
     engine::Node* popup = nullptr;
     // The coins that show the money flying to the cash display (targetCoinLabel); the cash is
     // credited in full when paid, with or without them.
@@ -73,6 +78,7 @@ private:
     // What `seconds` away earned with the boosts as they are now, the cap applied.
     double GainFor(int32_t seconds) const;
     state::Restaurant& CurrentRestaurant() const;
+    void ShowAway();
     void Pay(double amount);
 
     const engine::Clock& clock_;

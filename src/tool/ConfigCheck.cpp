@@ -1,39 +1,31 @@
 #include "tool/ConfigCheck.h"
 
-#include <nlohmann/json.hpp>
-#include <optional>
+#include <fmt/format.h>
+
 #include <set>
 
 #include "advertisement/AdsControl.h"
 #include "advertisement/AdvertManager.h"
 #include "advertisement/NOLTManager.h"
+#include "engine/JsonReader.h"
 
 namespace tool {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using engine::JsonReader;
+using Json = JsonReader::Json;
 using Nolt::NOLTManager;
 using Nolt::advertisement::AdvertManager;
+// The game's readers have checked every member they know; the rest is not ours to refuse.
+constexpr auto kIgnore = JsonReader::Unknown::Ignore;
 
-const std::string kVendorList(AdvertManager::CFG_TAG_VENDORLIST);
-const std::string kPlaceList(AdvertManager::CFG_TAG_PLACEMENTLIST);
-const std::string kAdList(AdvertManager::CFG_TAG_ADLIST);
-const std::string kName(AdvertManager::CFG_TAG_NAME);
-const std::string kSource(AdvertManager::CFG_TAG_ADSOURCE);
-const std::string kRewardedVideo(advertisement::AdsControl::AD_PLACENAME_REWARDHINT);
+constexpr std::string_view kVendorList = AdvertManager::CFG_TAG_VENDORLIST;
+constexpr std::string_view kPlaceList = AdvertManager::CFG_TAG_PLACEMENTLIST;
+constexpr std::string_view kRewardedVideo = advertisement::AdsControl::AD_PLACENAME_REWARDHINT;
 
 std::string Prefixed(std::string_view file, const std::string& fault) {
     return fault.empty() ? fault : std::string(file) + ": " + fault;
-}
-
-// The sources the vendor list registers; a placement drops the ads of any other.
-std::set<std::string> Vendors(const Json& config) {
-    std::set<std::string> names;
-    for (const Json& vendor : config[kVendorList]) {
-        names.insert(vendor.value(kName, ""));
-    }
-    return names;
 }
 
 }  // namespace
@@ -50,12 +42,15 @@ std::string ConfigCheck::GbConfigFault(std::string_view text) {
     if (!parsed) {
         return parsed.error;
     }
-    const std::optional<Json>& config = parsed.value;
     // Every request names it and the game keeps a server copy only for the same channel.
-    if (config->value("channel", "").empty()) {
-        return "channel is missing or empty";
-    }
-    return {};
+    JsonReader in;
+    std::string channel;
+    const auto named = [&](const Json& c) {
+        return in.Text(c, "channel", channel) &&
+               (!channel.empty() || in.FailAt("channel", "must not be empty"));
+    };
+    in.Record(*parsed.value, named, kIgnore);
+    return in.Error();
 }
 
 std::string ConfigCheck::AdConfigFault(std::string_view text) {
@@ -63,35 +58,43 @@ std::string ConfigCheck::AdConfigFault(std::string_view text) {
     if (!parsed) {
         return parsed.error;
     }
-    const std::optional<Json>& config = parsed.value;
-    for (const std::string& list : {kVendorList, kPlaceList}) {
-        if (!config->contains(list)) {
-            return list + " is missing";
-        }
-    }
-    const std::set<std::string> vendors = Vendors(*config);
+    JsonReader in;
+    std::set<std::string> vendors;
     bool rewardedVideo = false;
-    for (const Json& place : (*config)[kPlaceList]) {
-        const std::string name = place.value(kName, "");
-        if (name == kRewardedVideo) {
-            rewardedVideo = true;
+    const auto vendor = [&](const Json& v, std::size_t) {
+        std::string name;
+        if (!in.Text(v, AdvertManager::CFG_TAG_NAME, name)) {
+            return false;
         }
-        const auto ads = place.find(kAdList);
-        if (ads == place.end()) {
-            continue;
+        vendors.insert(name);
+        return true;
+    };
+    // A placement drops the ads of any source the vendor list does not register.
+    std::string placement;
+    const auto ad = [&](const Json& a, std::size_t) {
+        std::string source;
+        return in.Text(a, AdvertManager::CFG_TAG_ADSOURCE, source) &&
+               (vendors.contains(source) ||
+                in.Fail(fmt::format("placement {} has an ad from {}, which {} does not name",
+                                    placement, source, kVendorList)));
+    };
+    const auto place = [&](const Json& p, std::size_t) {
+        if (!in.Text(p, AdvertManager::CFG_TAG_NAME, placement)) {
+            return false;
         }
-        for (const Json& ad : *ads) {
-            const std::string source = ad.value(kSource, "");
-            if (!vendors.contains(source)) {
-                return "placement " + name + " has an ad from " + source +
-                       ", which vendorList does not name";
-            }
-        }
-    }
-    if (!rewardedVideo) {
-        return kPlaceList + " has no " + kRewardedVideo + ", the placement of every rewarded video";
-    }
-    return {};
+        rewardedVideo = rewardedVideo || placement == kRewardedVideo;
+        return in.Records(p, JsonReader::Optional(AdvertManager::CFG_TAG_ADLIST), ad, kIgnore);
+    };
+    const auto config = [&](const Json& c) {
+        return in.Records(c, kVendorList, vendor, kIgnore) &&
+               in.Records(c, kPlaceList, place, kIgnore) &&
+               (rewardedVideo ||
+                in.FailAt(kPlaceList,
+                          fmt::format("has no {}, the placement of every rewarded video",
+                                      kRewardedVideo)));
+    };
+    in.Record(*parsed.value, config, kIgnore);
+    return in.Error();
 }
 
 }  // namespace tool

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AdGameFixture.h"
+#include "Declared.h"
 #include "advertisement/AdsControl.h"
 #include "engine/PreferenceStore.h"
 #include "localization/NOLTLocalization.h"
@@ -27,7 +28,7 @@ constexpr const char* kFullScreen = "/AdOverlay/FullScreen";
 constexpr const char* kClose = "/AdOverlay/FullScreen/Close";
 constexpr const char* kRewardNote = "/AdOverlay/FullScreen/Card/Reward";
 constexpr const char* kBoostButton = "/BottomBar/Boost/Button";
-constexpr const char* kWatch = "/Popups/BoostPopup/Window/Watch";
+const std::string kWatch = Declared("BoostPopup", "Window/Watch");
 constexpr const char* kToast = "/Toast";
 constexpr const char* kToastText = "/Toast/Text";
 
@@ -57,7 +58,7 @@ protected:
 
     // The boost screen's Watch button, as the player taps it.
     void TapWatch() {
-        if (!Shown("/Popups/BoostPopup")) {
+        if (!Shown(Declared("BoostPopup"))) {
             ASSERT_TRUE(Click(kBoostButton));
         }
         ASSERT_TRUE(Click(kWatch));

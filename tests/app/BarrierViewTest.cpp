@@ -2,6 +2,7 @@
 // element the controller reads wired, art that exists, and buttons that lead the player from
 // a floor purchase through a barrier and back.
 
+#include "Declared.h"
 #include "app/BarrierView.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,7 @@ protected:
     }
 
     bool Click(const std::string& path) {
-        engine::Node* node = scene.Find("/World/Stack/Tower/Kitchens/Street/Barrier/" + path);
+        engine::Node* node = scene.Find(Declared("Barrier", path));
         EXPECT_NE(node, nullptr) << path;
         auto* button = node ? node->GetComponent<engine::Button>() : nullptr;
         return button && button->Click();

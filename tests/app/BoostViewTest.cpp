@@ -1,6 +1,7 @@
 // The boost screens as the player meets them: the bottom bar's boost button, the boost popup,
 // the inventory with its slots, driven by clicks on the scene's paths.
 
+#include "Declared.h"
 #include "app/BoostView.h"
 
 #include <gtest/gtest.h>
@@ -98,8 +99,6 @@ protected:
 };
 
 const std::string kButton = "/BottomBar/Boost";
-const std::string kPopup = "/Popups/BoostPopup";
-const std::string kInventory = "/Popups/InventoryPopup";
 
 TEST_F(BoostViewTest, WithNothingRunningTheButtonInvitesToABoost) {
     EXPECT_EQ(game->boostManager, parts.boostManager);
@@ -109,54 +108,59 @@ TEST_F(BoostViewTest, WithNothingRunningTheButtonInvitesToABoost) {
     EXPECT_EQ(TextAt(kButton + "/Idle/Title"), "Boost");
 
     EXPECT_TRUE(Click(kButton + "/Button"));
-    EXPECT_TRUE(Shown(kPopup));
-    EXPECT_EQ(TextAt(kPopup + "/Window/Title"), "x2 Video Boost");
-    EXPECT_EQ(TextAt(kPopup + "/Window/Description"),
+    EXPECT_TRUE(Shown(Declared("BoostPopup")));
+    EXPECT_EQ(TextAt(Declared("BoostPopup", "Window/Title")), "x2 Video Boost");
+    EXPECT_EQ(TextAt(Declared("BoostPopup", "Window/Description")),
               "<color=#009FD6FF>x2 income</color> for additional 4h");
-    EXPECT_EQ(TextAt(kPopup + "/Window/Watch/Caption"), "Get boost");
+    EXPECT_EQ(TextAt(Declared("BoostPopup", "Window/Watch/Caption")), "Get boost");
 
     // The inventory opens over the boost popup; the confirmation dialog stays over both.
-    EXPECT_TRUE(Click(kPopup + "/Window/Inventory"));
-    EXPECT_TRUE(Shown(kInventory));
-    EXPECT_TRUE(Shown(kInventory + "/Window/Running/None"));
-    EXPECT_EQ(TextAt(kInventory + "/Window/Running/None/Text"), "No active boost");
-    EXPECT_LT(At(kPopup).IndexInParent(), At(kInventory).IndexInParent());
-    EXPECT_LT(At(kInventory).IndexInParent(), At("/Popups/Confirm").IndexInParent());
+    EXPECT_TRUE(Click(Declared("BoostPopup", "Window/Inventory")));
+    EXPECT_TRUE(Shown(Declared("InventoryPopup")));
+    EXPECT_TRUE(Shown(Declared("InventoryPopup", "Window/Running/None")));
+    EXPECT_EQ(TextAt(Declared("InventoryPopup", "Window/Running/None/Text")), "No active boost");
+    EXPECT_LT(At(Declared("BoostPopup")).IndexInParent(),
+              At(Declared("InventoryPopup")).IndexInParent());
+    EXPECT_LT(At(Declared("InventoryPopup")).IndexInParent(),
+              At("/Popups/Confirm").IndexInParent());
 
-    EXPECT_TRUE(Click(kInventory + "/Window/Shop/Open"));
+    EXPECT_TRUE(Click(Declared("InventoryPopup", "Window/Shop/Open")));
     EXPECT_EQ(shopOpened, 1);
-    EXPECT_TRUE(Click(kInventory + "/Window/Close"));
-    EXPECT_TRUE(Click(kPopup + "/Window/Close"));
-    EXPECT_FALSE(Shown(kPopup));
+    EXPECT_TRUE(Click(Declared("InventoryPopup", "Window/Close")));
+    EXPECT_TRUE(Click(Declared("BoostPopup", "Window/Close")));
+    EXPECT_FALSE(Shown(Declared("BoostPopup")));
 }
 
 TEST_F(BoostViewTest, UsingABoughtItemStartsItsBoostOnEveryDisplay) {
     parts.inventory->Add(state::Item{300, 3, 1});
     parts.inventory->Add(state::Item{3600, 2, 2});
     Click(kButton + "/Button");
-    Click(kPopup + "/Window/Inventory");
+    Click(Declared("BoostPopup", "Window/Inventory"));
     Frames(1);
-    EXPECT_EQ(TextAt(kInventory + "/Window/Items/Slot1/Value"), "5m");
-    EXPECT_EQ(TextAt(kInventory + "/Window/Items/Slot2/Count"), "Left: 2");
-    EXPECT_EQ(At(kInventory + "/Window/Items/Slot2/Icon").GetComponent<engine::Picture>()->Sprite(),
+    EXPECT_EQ(TextAt(Declared("InventoryPopup", "Window/Items") + "/Slot1/Value"), "5m");
+    EXPECT_EQ(TextAt(Declared("InventoryPopup", "Window/Items") + "/Slot2/Count"), "Left: 2");
+    EXPECT_EQ(At(Declared("InventoryPopup", "Window/Items") + "/Slot2/Icon")
+                  .GetComponent<engine::Picture>()
+                  ->Sprite(),
               "icons/boost_x2");
 
-    EXPECT_TRUE(Click(kInventory + "/Window/Items/Slot1/Use"));
+    EXPECT_TRUE(Click(Declared("InventoryPopup", "Window/Items") + "/Slot1/Use"));
     Frames(1);
     // The used-up kind is gone; the other slot moves up.
-    EXPECT_EQ(TextAt(kInventory + "/Window/Items/Slot1/Value"), "1h");
-    EXPECT_EQ(scene.Find(kInventory + "/Window/Items/Slot2"), nullptr);
+    EXPECT_EQ(TextAt(Declared("InventoryPopup", "Window/Items") + "/Slot1/Value"), "1h");
+    EXPECT_EQ(scene.Find(Declared("InventoryPopup", "Window/Items") + "/Slot2"), nullptr);
 
-    EXPECT_TRUE(Shown(kInventory + "/Window/Running/Active"));
-    EXPECT_EQ(TextAt(kInventory + "/Window/Running/Active/Effective"), "x3");
-    EXPECT_TRUE(Shown(kInventory + "/Window/Running/Item1"));
-    EXPECT_EQ(
-        At(kInventory + "/Window/Running/Item1/Icon").GetComponent<engine::Picture>()->Sprite(),
-        "icons/boost_x3");
-    EXPECT_FALSE(Shown(kInventory + "/Window/Running/Item2"));
+    EXPECT_TRUE(Shown(Declared("InventoryPopup", "Window/Running/Active")));
+    EXPECT_EQ(TextAt(Declared("InventoryPopup", "Window/Running/Active/Effective")), "x3");
+    EXPECT_TRUE(Shown(Declared("InventoryPopup", "Window/Running/Item1")));
+    EXPECT_EQ(At(Declared("InventoryPopup", "Window/Running/Item1/Icon"))
+                  .GetComponent<engine::Picture>()
+                  ->Sprite(),
+              "icons/boost_x3");
+    EXPECT_FALSE(Shown(Declared("InventoryPopup", "Window/Running/Item2")));
     EXPECT_TRUE(Shown(kButton + "/Running/Multiplier"));
     EXPECT_EQ(TextAt(kButton + "/Running/Multiplier/Value"), "x3");
-    EXPECT_EQ(TextAt(kButton + "/Running/Time"), "4m59s");
+    EXPECT_EQ(TextAt(kButton + "/Running/Time"), "x3 for 4m59s");
 }
 
 // Every picture of these screens, the slot's included, is a sprite of the art folder.
@@ -164,7 +168,8 @@ TEST_F(BoostViewTest, EverySpriteIsInTheArtFolder) {
     parts.inventory->Add(state::Item{300, 2, 1});
     const std::filesystem::path art = std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "art";
     int pictures = 0;
-    for (const char* path : {"/BottomBar/Boost", "/Popups/BoostPopup", "/Popups/InventoryPopup"}) {
+    for (const std::string& path :
+         {std::string("/BottomBar/Boost"), Declared("BoostPopup"), Declared("InventoryPopup")}) {
         for (auto* picture : At(path).GetComponentsInChildren<engine::Picture>()) {
             ++pictures;
             EXPECT_TRUE(std::filesystem::is_regular_file(art / (picture->Sprite() + ".svg")))

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "localization/NOLTLocalization.h"
 
@@ -42,13 +43,13 @@ TEST_F(CaptionPlayTest, TheWarningTitleAndTheManagerCardCaptionsComeFromTheirCom
         ASSERT_TRUE(Click("/World/Stack/Tower/Restaurant/Upgrade"));
         ASSERT_TRUE(Click("/Popups/RestaurantPopup/Window/Upgrade"));
         EXPECT_EQ(Current().restaurant.level, 1) << "nothing bought without the cash";
-        ASSERT_TRUE(Shown("/Popups/NotEnoughCash")) << "the refusal says why";
+        ASSERT_TRUE(Shown(Declared("NotEnoughCash"))) << "the refusal says why";
         ASSERT_TRUE(Click("/Popups/RestaurantPopup/Window/Close"));
-        EXPECT_EQ(TextAt("/Popups/NotEnoughCash/Window/Title"), Text("notenoughcoin"));
+        EXPECT_EQ(TextAt(Declared("NotEnoughCash", "Window/Title")), Text("notenoughcoin"));
         EXPECT_NE(Text("notenoughcoin"), "notenoughcoin");
-        ASSERT_TRUE(Click("/Popups/NotEnoughCash/Window/Shop"));
-        EXPECT_FALSE(Shown("/Popups/NotEnoughCash"));
-        EXPECT_TRUE(Shown("/Popups/Shop")) << "the shop sells cash";
+        ASSERT_TRUE(Click(Declared("NotEnoughCash", "Window/Shop")));
+        EXPECT_FALSE(Shown(Declared("NotEnoughCash")));
+        EXPECT_TRUE(Shown(Declared("Shop"))) << "the shop sells cash";
         game->BackKey();
 
         ASSERT_TRUE(Click("/World/Stack/Tower/Restaurant/Manager/Empty"));

@@ -92,9 +92,7 @@ protected:
         arguments.insert(arguments.begin(), {"--data-dir", data.string(), "--headless",
                                              "--config-server", server.Origin()});
         auto run = std::make_unique<ProgramRun>(
-            KT_GAME_PATH, arguments,
-            ProgramRun::Environment{{"KT_CONTENT_DIR", content.string()},
-                                    {"ASAN_OPTIONS", "detect_leaks=0"}});
+            KT_GAME_PATH, arguments, ProgramRun::Environment{{"KT_CONTENT_DIR", content.string()}});
         EXPECT_TRUE(run->Started()) << run->Problem();
         return run;
     }

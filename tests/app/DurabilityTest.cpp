@@ -47,7 +47,7 @@ protected:
     }
 
     ProgramRun::Environment Environment() const {
-        return {{"ASAN_OPTIONS", "detect_leaks=0"}, {"KT_CONTENT_DIR", KT_DEFAULT_CONTENT_DIR}};
+        return {{"KT_CONTENT_DIR", KT_DEFAULT_CONTENT_DIR}};
     }
 
     std::unique_ptr<ProgramRun> Start(std::vector<std::string> arguments) {

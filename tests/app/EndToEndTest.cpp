@@ -92,8 +92,6 @@ protected:
         ProgramRun::Environment environment{
             {"SDL_VIDEODRIVER", "dummy"},
             {"SDL_AUDIODRIVER", "dummy"},
-            // System libraries leak at exit; our own leaks are the unit tests' business.
-            {"ASAN_OPTIONS", "detect_leaks=0"},
             {"KT_CONTENT_DIR", KT_DEFAULT_CONTENT_DIR},
         };
         environment.insert(environment.end(), extra.begin(), extra.end());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "advertisement/AdsControl.h"
 #include "economy/GameUtilities.h"
@@ -29,7 +30,7 @@ const std::string kTower = "/World/Stack/Tower";
 const std::string kFloor = kTower + "/Kitchens/Floor1";
 const std::string kElevator = kTower + "/Elevator";
 const std::string kRestaurant = kTower + "/Restaurant";
-const std::string kOffline = "/Popups/OfflinePopup";
+const std::string kOffline = Declared("OfflinePopup");
 const std::string kCash = "/HUD/Cash/Value";
 
 // Away long enough for the popup, and a gain that ten coins cannot share evenly.
@@ -170,7 +171,8 @@ TEST_F(InFlightPlayTest, ALumpSumIsTheCashFromTheTapOnAndCountsOnceWhenTheCoinsL
                 ASSERT_NE(shop, nullptr);
                 amount = shop->GetInstantCash() * shop->coinProduct.at(0).value;
                 ASSERT_TRUE(Click("/BottomBar/Shop/Button"));
-                ASSERT_TRUE(Click("/Popups/Shop/Window/List/Content/Sections/Coins/Coin1/Buy"));
+                ASSERT_TRUE(
+                    Click(Declared("Shop", "Window/List/Content/Sections/Coins/Coin1/Buy")));
                 ASSERT_TRUE(Click("/Popups/Confirm/Window/Apply"));
                 break;
             }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Declared.h"
 #include "FullDisk.h"
 #include "PlayerFixture.h"
 #include "economy/GameUtilities.h"
@@ -26,7 +27,7 @@ using economy::ManagerState;
 using Currencies = economy::GameUtilities::Currencies;
 
 constexpr std::chrono::seconds kHourAway{3600};
-const std::string kOffline = "/Popups/OfflinePopup";
+const std::string kOffline = Declared("OfflinePopup");
 
 class LeavingTest : public PlayerFixture {
 protected:

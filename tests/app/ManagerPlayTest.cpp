@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "economy/GameUtilities.h"
 #include "managers/slot/BoostController.h"
@@ -257,9 +258,9 @@ TEST_F(ManagerPlayTest, HiredEverywhereTheyRunTheChainAndComeBackWithTheirTimers
     const int32_t secondAway = sinceActivation - firstAway;
     Restart(std::chrono::seconds(secondAway));
     const bool earned = secondAway >= configuration.general.minOfflineTime;
-    EXPECT_EQ(Shown("/Popups/OfflinePopup"), earned);
+    EXPECT_EQ(Shown(Declared("OfflinePopup")), earned);
     if (earned) {
-        ASSERT_TRUE(Click("/Popups/OfflinePopup/Window/Collect"));
+        ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Collect")));
     }
     for (const Station& station : Stations()) {
         SCOPED_TRACE(station.seat);

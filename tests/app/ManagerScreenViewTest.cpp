@@ -228,7 +228,7 @@ TEST_F(ManagerScreenViewTest, EveryReferenceIsWiredAndEverySpriteIsShipped) {
 
 TEST_F(ManagerScreenViewTest, CaptionsAndPricesReadInThePlayersLanguage) {
     screen->Show(*floor);
-    EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/Title"), "Managers");
+    EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/Title"), "Managers: Kitchen 1");
     EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/Hire/Caption"), "Hire manager");
     EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/Hire/Price"), "500");
     EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/HireSpecial/Caption"), "Hire Senior or better");

@@ -52,9 +52,7 @@ protected:
         arguments.insert(arguments.begin(), {"--headless", "--data-dir", data.string()});
         auto run = std::make_unique<ProgramRun>(
             KT_GAME_PATH, arguments,
-            ProgramRun::Environment{{"ASAN_OPTIONS", "detect_leaks=0"},
-                                    {"KT_CONTENT_DIR", KT_DEFAULT_CONTENT_DIR}},
-            held);
+            ProgramRun::Environment{{"KT_CONTENT_DIR", KT_DEFAULT_CONTENT_DIR}}, held);
         EXPECT_TRUE(run->Started()) << run->Problem();
         return run;
     }

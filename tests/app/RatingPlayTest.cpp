@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "app/RatingView.h"
 #include "localization/NOLTLocalization.h"
@@ -17,10 +18,8 @@ namespace {
 
 using economy::BarrierState;
 
-const std::string kBarrier = "/World/Stack/Tower/Kitchens/Street/Barrier";
+const std::string kBarrier = Declared("Barrier");
 const std::string kContinue = kBarrier + "/Blocked/Cleared/Continue";
-const std::string kRating = "/Popups/Rating";
-const std::string kRatingWindow = kRating + "/Window";
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -53,10 +52,10 @@ protected:
     bool AcknowledgeAClearedBarrier() {
         StoreSave(ClearedSave());
         Launch();
-        EXPECT_FALSE(Shown(kRating)) << "not before the player acknowledged";
+        EXPECT_FALSE(Shown(Declared("Rating"))) << "not before the player acknowledged";
         EXPECT_TRUE(Click(kContinue));
         Frames(1);
-        return Shown(kRating);
+        return Shown(Declared("Rating"));
     }
 
     std::vector<std::string> opened;
@@ -73,17 +72,17 @@ TEST_F(RatingPlayTest, OfferedOnAClearedBarrierWithItsTextsAndGoneForGoodOnceRat
                                                              {"/Rate/Caption", "ratenow"}};
         for (const auto& [path, id] : texts) {
             EXPECT_NE(Text(id), id) << "an id the table lacks";
-            EXPECT_EQ(TextAt(kRatingWindow + path), Text(id)) << path;
+            EXPECT_EQ(TextAt(Declared("Rating", "Window") + path), Text(id)) << path;
         }
         game->BackKey();
-        EXPECT_FALSE(Shown(kRating)) << "the back key closes it";
+        EXPECT_FALSE(Shown(Declared("Rating"))) << "the back key closes it";
     }
     language = "en";
 
     ASSERT_TRUE(AcknowledgeAClearedBarrier());
     EXPECT_TRUE(opened.empty());
-    ASSERT_TRUE(Click(kRatingWindow + "/Rate"));
-    EXPECT_FALSE(Shown(kRating));
+    ASSERT_TRUE(Click(Declared("Rating", "Window/Rate")));
+    EXPECT_FALSE(Shown(Declared("Rating")));
     EXPECT_EQ(opened, std::vector<std::string>{app::RatingView::kMarketUrl});
 
     EXPECT_FALSE(AcknowledgeAClearedBarrier()) << "rated players are not asked again";
@@ -91,13 +90,14 @@ TEST_F(RatingPlayTest, OfferedOnAClearedBarrierWithItsTextsAndGoneForGoodOnceRat
 }
 
 TEST_F(RatingPlayTest, ClosedThreeTimesItIsNotOfferedAgain) {
-    const std::vector<std::string> closes = {kRatingWindow + "/Later", kRatingWindow + "/Close",
-                                             kRatingWindow + "/Later"};
+    const std::vector<std::string> closes = {Declared("Rating", "Window/Later"),
+                                             Declared("Rating", "Window/Close"),
+                                             Declared("Rating", "Window/Later")};
     for (const std::string& close : closes) {
         SCOPED_TRACE(close);
         ASSERT_TRUE(AcknowledgeAClearedBarrier());
         ASSERT_TRUE(Click(close));
-        EXPECT_FALSE(Shown(kRating));
+        EXPECT_FALSE(Shown(Declared("Rating")));
     }
     EXPECT_FALSE(AcknowledgeAClearedBarrier());
     EXPECT_TRUE(opened.empty());

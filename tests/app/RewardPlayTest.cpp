@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "advertisement/AdsControl.h"
 #include "economy/GameUtilities.h"
@@ -30,7 +31,7 @@ using Durations = economy::GameUtilities::DateTime;
 
 constexpr std::chrono::seconds kHourAway{3600};
 const std::string kTower = "/World/Stack/Tower";
-const std::string kOffline = "/Popups/OfflinePopup";
+const std::string kOffline = Declared("OfflinePopup");
 const std::string kBarrier = kTower + "/Kitchens/Street/Barrier";
 const std::string kClearing = kBarrier + "/Blocked/Clearing";
 const std::string kCleared = kBarrier + "/Blocked/Cleared";
@@ -241,7 +242,19 @@ struct Screen {
     std::string titleId;
     std::string titleEnd;  // what follows the localized text, such as a level
     std::string close;
+    // Set: the title's text names a station, whose name (filled with titleEnd) goes in it.
+    std::string stationId = {};
 };
+
+// The title a screen shows: its text and what follows it, or its text naming a station.
+std::string TitleOf(const Screen& screen) {
+    if (screen.stationId.empty()) {
+        return Text(screen.titleId) + screen.titleEnd;
+    }
+    const std::string station =
+        Nolt::NOLTLocalization::fill(Text(screen.stationId), {screen.titleEnd});
+    return Nolt::NOLTLocalization::fill(Text(screen.titleId), {station});
+}
 
 std::vector<Screen> Screens() {
     const std::string floor = kTower + "/Kitchens/Floor1";
@@ -256,10 +269,10 @@ std::vector<Screen> Screens() {
         {"about",
          "/Popups/Settings",
          {"/BottomBar/Settings", "/Popups/Settings/Window/About"},
-         "/Popups/About",
+         Declared("About"),
          "about",
          "",
-         "/Popups/About/Window/Close"},
+         Declared("About", "Window/Close")},
         {"overview",
          "",
          {"/BottomBar/Overview"},
@@ -270,31 +283,31 @@ std::vector<Screen> Screens() {
         {"boosts",
          "",
          {"/BottomBar/Boost/Button"},
-         "/Popups/BoostPopup",
+         Declared("BoostPopup"),
          "x2adboost",
          "",
-         "/Popups/BoostPopup/Window/Close"},
+         Declared("BoostPopup", "Window/Close")},
         {"inventory",
-         "/Popups/BoostPopup",
-         {"/BottomBar/Boost/Button", "/Popups/BoostPopup/Window/Inventory"},
-         "/Popups/InventoryPopup",
+         Declared("BoostPopup"),
+         {"/BottomBar/Boost/Button", Declared("BoostPopup", "Window/Inventory")},
+         Declared("InventoryPopup"),
          "inventory",
          "",
-         "/Popups/InventoryPopup/Window/Close"},
+         Declared("InventoryPopup", "Window/Close")},
         {"free diamonds",
          "",
          {"/BottomBar/FreeDiamonds"},
-         "/Popups/FreeDiamonds",
+         Declared("FreeDiamonds"),
          "freediamonds",
          "",
-         "/Popups/FreeDiamonds/Window/Close"},
+         Declared("FreeDiamonds", "Window/Close")},
         {"shop",
          "",
          {"/BottomBar/Shop/Button"},
-         "/Popups/Shop",
+         Declared("Shop"),
          "shop",
          "",
-         "/Popups/Shop/Window/Close"},
+         Declared("Shop", "Window/Close")},
         {"floor upgrade",
          "",
          {floor + "/Upgrade"},
@@ -320,23 +333,26 @@ std::vector<Screen> Screens() {
          "",
          {floor + "/Manager/Empty"},
          "/Popups/ManagerPopup",
-         "manager",
-         "",
-         "/Popups/ManagerPopup/Window/Close"},
+         "managersof",
+         "1",
+         "/Popups/ManagerPopup/Window/Close",
+         "kitchenname"},
         {"elevator managers",
          "",
          {kTower + "/Elevator/Manager/Empty"},
          "/Popups/ManagerPopup",
-         "manager",
+         "managersof",
          "",
-         "/Popups/ManagerPopup/Window/Close"},
+         "/Popups/ManagerPopup/Window/Close",
+         "elevatorname"},
         {"restaurant managers",
          "",
          {kTower + "/Restaurant/Manager/Empty"},
          "/Popups/ManagerPopup",
-         "manager",
+         "managersof",
          "",
-         "/Popups/ManagerPopup/Window/Close"},
+         "/Popups/ManagerPopup/Window/Close",
+         "restaurantname"},
     };
 }
 
@@ -361,7 +377,7 @@ TEST_F(RewardPlayTest, EveryScreenOpensByItsButtonWithItsTitleAndClosesBothWaysI
                 const std::string title = TextAt(window + "/Title");
                 EXPECT_FALSE(title.empty());
                 EXPECT_NE(Text(screen.titleId), screen.titleId) << "an id the table lacks";
-                EXPECT_EQ(title, Text(screen.titleId) + screen.titleEnd);
+                EXPECT_EQ(title, TitleOf(screen));
                 if (std::string(code) == "en") {
                     english[screen.name] = title;
                 } else {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Declared.h"
 #include "app/FreeDiamondsView.h"
 #include "app/OfflinePopupView.h"
 #include "engine/Button.h"
@@ -69,24 +70,25 @@ TEST_F(RewardViewsTest, TheOfflinePopupShowsTheAmountsAndItsButtonsPay) {
     restaurant.dateTime = engine::TimeText::Format(clock.Now() - std::chrono::seconds(1000));
     offline->Show();
 
-    ASSERT_TRUE(Shown("/Popups/OfflinePopup"));
-    EXPECT_EQ(TextAt("/Popups/OfflinePopup/Window/Title"), "Offline earnings");
-    EXPECT_EQ(TextAt("/Popups/OfflinePopup/Window/YouEarn"), "While you were away, you earned");
-    EXPECT_EQ(TextAt("/Popups/OfflinePopup/Window/Amount"), "4K");
-    EXPECT_EQ(TextAt("/Popups/OfflinePopup/Window/Double/Caption"), "Get 2x");
-    EXPECT_EQ(TextAt("/Popups/OfflinePopup/Window/Double/Amount"), "8K");
-    EXPECT_EQ(TextAt("/Popups/OfflinePopup/Window/WatchAd"), "Watch video");
-    EXPECT_EQ(TextAt("/Popups/OfflinePopup/Window/Collect/Caption"), "Collect");
+    ASSERT_TRUE(Shown(Declared("OfflinePopup")));
+    EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Title")), "Offline earnings");
+    EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/YouEarn")),
+              "While you were away, you earned");
+    EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Amount")), "4K");
+    EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Double/Caption")), "Get 2x");
+    EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Double/Amount")), "8K");
+    EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/WatchAd")), "Watch video");
+    EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Collect/Caption")), "Collect");
 
     const double before = database.cash;
-    ASSERT_TRUE(Click("/Popups/OfflinePopup/Window/Double"));
+    ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Double")));
     ASSERT_TRUE(video.Finish(true));
     EXPECT_EQ(database.cash, before + 8000.0);
-    EXPECT_FALSE(Shown("/Popups/OfflinePopup"));
-    EXPECT_FALSE(Click("/Popups/OfflinePopup/Window/Collect")) << "hidden with its popup";
+    EXPECT_FALSE(Shown(Declared("OfflinePopup")));
+    EXPECT_FALSE(Click(Declared("OfflinePopup", "Window/Collect"))) << "hidden with its popup";
 
     offline->Show();
-    ASSERT_TRUE(Click("/Popups/OfflinePopup/Window/Collect"));
+    ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Collect")));
     EXPECT_EQ(database.cash, before + 12000.0);
 }
 
@@ -102,7 +104,7 @@ TEST_F(RewardViewsTest, TheCoinsFlyFromTheBagAboveThePopupsToTheCash) {
     offline->Show();
     const double before = database.cash;
 
-    ASSERT_TRUE(Click("/Popups/OfflinePopup/Window/Collect"));
+    ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Collect")));
     EXPECT_EQ(database.cash, before + 4000.0) << "paid at the tap, the coins only show it";
     Seconds(0.2);
     const auto flying = coinLayer.GetComponentsInChildren<engine::Picture>();
@@ -119,35 +121,35 @@ TEST_F(RewardViewsTest, TheBarButtonOpensThePanelWhoseButtonsFollowTheRecord) {
     free->Start();
     ASSERT_FALSE(free->AskingForTime()) << "no time service: the device clock answers at once";
     EXPECT_TRUE(Shown("/BottomBar/FreeDiamonds/Badge"));
-    EXPECT_FALSE(Shown("/Popups/FreeDiamonds"));
+    EXPECT_FALSE(Shown(Declared("FreeDiamonds")));
 
     ASSERT_TRUE(Click("/BottomBar/FreeDiamonds"));
-    ASSERT_TRUE(Shown("/Popups/FreeDiamonds"));
-    EXPECT_EQ(TextAt("/Popups/FreeDiamonds/Window/Title"), "Free diamonds");
-    EXPECT_EQ(TextAt("/Popups/FreeDiamonds/Window/Bonus"), "+10");
-    EXPECT_TRUE(Shown("/Popups/FreeDiamonds/Window/Claim"));
-    EXPECT_FALSE(Shown("/Popups/FreeDiamonds/Window/Video"));
+    ASSERT_TRUE(Shown(Declared("FreeDiamonds")));
+    EXPECT_EQ(TextAt(Declared("FreeDiamonds", "Window/Title")), "Free diamonds");
+    EXPECT_EQ(TextAt(Declared("FreeDiamonds", "Window/Bonus")), "+10");
+    EXPECT_TRUE(Shown(Declared("FreeDiamonds", "Window/Claim")));
+    EXPECT_FALSE(Shown(Declared("FreeDiamonds", "Window/Video")));
 
     const int32_t before = database.diamond;
-    ASSERT_TRUE(Click("/Popups/FreeDiamonds/Window/Claim"));
+    ASSERT_TRUE(Click(Declared("FreeDiamonds", "Window/Claim")));
     EXPECT_EQ(database.diamond, before + 10);
     EXPECT_FALSE(Shown("/BottomBar/FreeDiamonds/Badge"));
-    EXPECT_FALSE(Shown("/Popups/FreeDiamonds/Window/Claim"));
-    ASSERT_TRUE(Shown("/Popups/FreeDiamonds/Window/Video/Caption"));
-    EXPECT_EQ(TextAt("/Popups/FreeDiamonds/Window/Video/Caption"), "Watch video");
-    EXPECT_FALSE(Shown("/Popups/FreeDiamonds/Window/Video/Remaining"));
+    EXPECT_FALSE(Shown(Declared("FreeDiamonds", "Window/Claim")));
+    ASSERT_TRUE(Shown(Declared("FreeDiamonds", "Window/Video/Caption")));
+    EXPECT_EQ(TextAt(Declared("FreeDiamonds", "Window/Video/Caption")), "Watch video");
+    EXPECT_FALSE(Shown(Declared("FreeDiamonds", "Window/Video/Remaining")));
 
     // A full series shows the time left where the caption was.
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(Click("/Popups/FreeDiamonds/Window/Video"));
+        ASSERT_TRUE(Click(Declared("FreeDiamonds", "Window/Video")));
         ASSERT_TRUE(video.Finish(true));
     }
-    EXPECT_FALSE(Shown("/Popups/FreeDiamonds/Window/Video/Caption"));
-    EXPECT_TRUE(Shown("/Popups/FreeDiamonds/Window/Video/Remaining"));
-    EXPECT_EQ(TextAt("/Popups/FreeDiamonds/Window/Video/Remaining"), "2h");
+    EXPECT_FALSE(Shown(Declared("FreeDiamonds", "Window/Video/Caption")));
+    EXPECT_TRUE(Shown(Declared("FreeDiamonds", "Window/Video/Remaining")));
+    EXPECT_EQ(TextAt(Declared("FreeDiamonds", "Window/Video/Remaining")), "2h");
 
-    ASSERT_TRUE(Click("/Popups/FreeDiamonds/Window/Close"));
-    EXPECT_FALSE(Shown("/Popups/FreeDiamonds"));
+    ASSERT_TRUE(Click(Declared("FreeDiamonds", "Window/Close")));
+    EXPECT_FALSE(Shown(Declared("FreeDiamonds")));
 }
 
 TEST_F(RewardViewsTest, EverySpriteTheyNameIsInContent) {

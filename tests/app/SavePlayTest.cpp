@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "economy/GameUtilities.h"
 #include "localization/NOLTLocalization.h"
@@ -225,7 +226,7 @@ TEST_F(SavePlayTest, OneOddDetailIsMendedOnLoadAndTheRestOfTheSaveKept) {
              ASSERT_GT(idle, 0.0);
              EXPECT_EQ(Current().idleCash, idle) << "worked out again from the stations";
              EXPECT_EQ(TextAt(kIdle), Currencies::Convert(idle) + "/s");
-             EXPECT_TRUE(Shown("/Popups/OfflinePopup"));
+             EXPECT_TRUE(Shown(Declared("OfflinePopup")));
              EXPECT_TRUE(std::isfinite(Hub().database->cash));
          }},
     };

@@ -321,9 +321,9 @@ TEST_F(ScreenWatchTest, DeclaredPathsAreScenePathsAndUndeclaredOnesAreEmpty) {
 }
 
 // The shipped content with one screen file of the test's own.
-class BrokenScreenTest : public PlayerFixture {
+class OwnScreensTest : public PlayerFixture {
 protected:
-    BrokenScreenTest() : PlayerFixture("broken-screen") {
+    OwnScreensTest() : PlayerFixture("broken-screen") {
         for (const auto& entry : fs::directory_iterator(KT_DEFAULT_CONTENT_DIR)) {
             if (entry.path().filename() != "screens") {
                 fs::create_directory_symlink(entry.path(), content / entry.path().filename());
@@ -332,17 +332,24 @@ protected:
         fs::copy(fs::path(KT_DEFAULT_CONTENT_DIR) / "screens", content / "screens");
     }
 
-    void Break(const std::string& from, const std::string& to) {
+    // Edits the rating popup's file, with a time of its own as an editor gives it.
+    void Change(const std::string& from, const std::string& to) {
         const fs::path file = content / "screens" / "Rating.json";
         std::ifstream in(file, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const auto before = fs::last_write_time(file);
         Write(file, Replaced(text, from, to));
+        fs::last_write_time(file, before + std::chrono::seconds(1));
+    }
+
+    app::GameOptions Options() {
+        app::GameOptions options{engine::Paths(content.Path(), folder.Path()), "en"};
+        options.headlessAds = true;
+        return options;
     }
 
     std::string StartError() {
-        app::GameOptions options{engine::Paths(content.Path(), folder.Path()), "en"};
-        options.headlessAds = true;
-        app::GameScene scene(options, clock, audio);
+        app::GameScene scene(Options(), clock, audio);
         EXPECT_FALSE(scene.Start());
         return scene.Error();
     }
@@ -350,13 +357,35 @@ protected:
     TempFolder content{"content"};
 };
 
-TEST_F(BrokenScreenTest, TheGameRefusesToStartNamingTheFileAndTheNode) {
-    Break(R"("action": "rate")", R"("action": "rateNow")");
+TEST_F(OwnScreensTest, TheGameRefusesToStartNamingTheFileAndTheNode) {
+    Change(R"("action": "rate")", R"("action": "rateNow")");
     EXPECT_EQ(StartError(),
               "screens/Rating.json: Rating/Window/Rate: action \"rateNow\" is none of the "
               "screen's");
-    Break(R"("kind": "captionButton", "sprite": "ui/button_green")", R"("kind": "captionButton")");
+    Change(R"("kind": "captionButton", "sprite": "ui/button_green")", R"("kind": "captionButton")");
     EXPECT_THAT(StartError(), HasSubstr("screens/Rating.json: root.children[0].children[9]"));
+}
+
+TEST_F(OwnScreensTest, AWatchingGameMovesAndRecaptionsTheLiveScreen) {
+    app::GameOptions options = Options();
+    options.watchScreens = true;
+    app::GameScene scene(options, clock, audio);
+    ASSERT_TRUE(scene.Start()) << scene.Error();
+    app::Screens& screens = scene.DeclaredScreens();
+    engine::Node* rate = scene.Scene().Find(screens.Path("Rating", "Window/Rate"));
+    engine::Node* later = scene.Scene().Find(screens.Path("Rating", "Window/Later/Caption"));
+    ASSERT_NE(rate, nullptr);
+    ASSERT_NE(later, nullptr);
+
+    Change(R"("position": [100, 154], "caption": "ratenow")",
+           R"("position": [90, 150], "caption": "ratelater")");
+    scene.Step(0.5);
+    EXPECT_EQ(rate->position.x, 100.0f) << "looked at only once a second";
+    scene.Step(0.5);
+    EXPECT_EQ(rate->position.x, 90.0f);
+    EXPECT_EQ(rate->position.y, 150.0f);
+    EXPECT_EQ(rate->Find("Caption")->GetComponent<engine::Label>()->Text(),
+              later->GetComponent<engine::Label>()->Text());
 }
 
 }  // namespace

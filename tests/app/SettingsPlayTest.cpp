@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "app/AboutView.h"
 #include "engine/AudioOutput.h"
@@ -20,7 +21,7 @@ namespace {
 
 const std::string kSettings = "/Popups/Settings";
 const std::string kWindow = kSettings + "/Window";
-const std::string kAbout = "/Popups/About/Window";
+const std::string kAbout = Declared("About", "Window");
 const std::string kToast = "/Toast/Text";
 
 std::string Text(std::string_view id) {

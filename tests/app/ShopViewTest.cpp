@@ -1,6 +1,7 @@
 // The shop, the about panel and the share buttons as the player meets them: opened from the
 // bottom bar and the settings screen, driven by clicks on the scene's paths.
 
+#include "Declared.h"
 #include "app/ShopView.h"
 
 #include <gmock/gmock.h>
@@ -39,9 +40,7 @@ using engine::Node;
 using Nolt::HostArgument;
 using testing::ElementsAre;
 
-const std::string kShop = "/Popups/Shop";
-const std::string kWindow = kShop + "/Window";
-const std::string kSections = kWindow + "/List/Content/Sections";
+const std::string kSections = Declared("Shop", "Window/List/Content/Sections");
 
 class ShopViewTest : public ::testing::Test {
 protected:
@@ -103,10 +102,12 @@ protected:
         auto* button = At(path).GetComponent<engine::Button>();
         return button && button->Click();
     }
-    engine::ScrollView& List() { return *At(kWindow + "/List").GetComponent<engine::ScrollView>(); }
+    engine::ScrollView& List() {
+        return *At(Declared("Shop", "Window/List")).GetComponent<engine::ScrollView>();
+    }
     // How far below the list's top edge a section's heading sits on screen.
     float BelowListTop(const std::string& section) {
-        const Node& list = At(kWindow + "/List");
+        const Node& list = At(Declared("Shop", "Window/List"));
         return At(kSections + "/" + section).WorldPosition().y -
                (list.WorldPosition().y - list.size.y / 2);
     }
@@ -134,20 +135,20 @@ protected:
 
 TEST_F(ShopViewTest, TheBarButtonOpensTheShopWithItsFourSections) {
     Build();
-    EXPECT_FALSE(Shown(kShop));
+    EXPECT_FALSE(Shown(Declared("Shop")));
     EXPECT_TRUE(Click("/BottomBar/Shop/Button"));
-    EXPECT_TRUE(Shown(kShop));
-    EXPECT_LT(At(kShop).IndexInParent(), At("/Popups/Confirm").IndexInParent());
+    EXPECT_TRUE(Shown(Declared("Shop")));
+    EXPECT_LT(At(Declared("Shop")).IndexInParent(), At("/Popups/Confirm").IndexInParent());
 
     const std::vector<std::pair<std::string, std::string>> texts = {
         {"/BottomBar/Shop/Title", "Shop"},
-        {kWindow + "/Title", "Shop"},
-        {kWindow + "/Cash/Title", "Cash"},
-        {kWindow + "/Cash/Value", "50"},
-        {kWindow + "/Diamond/Title", "Diamonds"},
-        {kWindow + "/Diamond/Value", "20"},
-        {kWindow + "/CoinsTab/Caption", "Cash"},
-        {kWindow + "/PacksTab/Caption", "Packs"},
+        {Declared("Shop", "Window/Title"), "Shop"},
+        {Declared("Shop", "Window/Cash/Title"), "Cash"},
+        {Declared("Shop", "Window/Cash/Value"), "50"},
+        {Declared("Shop", "Window/Diamond/Title"), "Diamonds"},
+        {Declared("Shop", "Window/Diamond/Value"), "20"},
+        {Declared("Shop", "Window/CoinsTab/Caption"), "Cash"},
+        {Declared("Shop", "Window/PacksTab/Caption"), "Packs"},
         {kSections + "/Coins/Heading/Title", "Cash"},
         {kSections + "/Coins/Coin2/Value", "10K"},
         {kSections + "/Coins/Coin2/Buy/Price", "80"},
@@ -173,8 +174,8 @@ TEST_F(ShopViewTest, TheBarButtonOpensTheShopWithItsFourSections) {
 
     EXPECT_TRUE(Click(kSections + "/Diamonds/Free/Get"));
     EXPECT_EQ(free, 1);
-    EXPECT_TRUE(Click(kWindow + "/Close"));
-    EXPECT_FALSE(Shown(kShop));
+    EXPECT_TRUE(Click(Declared("Shop", "Window/Close")));
+    EXPECT_FALSE(Shown(Declared("Shop")));
 }
 
 TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
@@ -187,12 +188,13 @@ TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
     EXPECT_EQ(TextAt("/Popups/Confirm"), "Buy this for 150 diamonds?");
     shell::Notification::Instance().Apply();
     EXPECT_THAT(database.item, ElementsAre(state::Item{12 * 3600, 2, 1}));
-    EXPECT_EQ(TextAt(kWindow + "/Diamond/Value"), "50");
+    EXPECT_EQ(TextAt(Declared("Shop", "Window/Diamond/Value")), "50");
 
     EXPECT_TRUE(Click(kSections + "/Coins/Coin1/Buy"));
     shell::Notification::Instance().Apply();
-    EXPECT_EQ(TextAt(kWindow + "/Diamond/Value"), "40");
-    EXPECT_EQ(TextAt(kWindow + "/Cash/Value"), "1K");  // an instant amount, no coin pool here
+    EXPECT_EQ(TextAt(Declared("Shop", "Window/Diamond/Value")), "40");
+    EXPECT_EQ(TextAt(Declared("Shop", "Window/Cash/Value")),
+              "1K");  // an instant amount, no coin pool here
 
     // The real-money buttons are there and do nothing.
     EXPECT_TRUE(Click(kSections + "/Packs/Pack1/Buy"));
@@ -205,15 +207,15 @@ TEST_F(ShopViewTest, SectionButtonsBringTheirSectionUnderTheListTop) {
     Build();
     Click("/BottomBar/Shop/Button");
     EXPECT_EQ(List().Offset().y, 0.0f);
-    EXPECT_TRUE(Click(kWindow + "/BoostsTab"));
+    EXPECT_TRUE(Click(Declared("Shop", "Window/BoostsTab")));
     EXPECT_FLOAT_EQ(BelowListTop("Boosts"), 30.0f);
-    EXPECT_TRUE(Click(kWindow + "/DiamondsTab"));
+    EXPECT_TRUE(Click(Declared("Shop", "Window/DiamondsTab")));
     EXPECT_FLOAT_EQ(BelowListTop("Diamonds"), 30.0f);
     // The last section cannot rise that far: the list stops at its end.
-    EXPECT_TRUE(Click(kWindow + "/PacksTab"));
+    EXPECT_TRUE(Click(Declared("Shop", "Window/PacksTab")));
     EXPECT_EQ(List().Offset().y, List().MaxOffset().y);
     EXPECT_GT(BelowListTop("Packs"), 30.0f);
-    EXPECT_TRUE(Click(kWindow + "/CoinsTab"));
+    EXPECT_TRUE(Click(Declared("Shop", "Window/CoinsTab")));
     EXPECT_EQ(List().Offset().y, 0.0f);
 }
 
@@ -229,7 +231,7 @@ TEST_F(ShopViewTest, OwnedPacksAreNotOffered) {
 
 TEST_F(ShopViewTest, SettingsOpenTheAboutPanelAndBothShareButtonsShareTheGame) {
     Build();
-    const std::string panel = "/Popups/About";
+    const std::string panel = Declared("About");
     const std::string window = panel + "/Window";
     EXPECT_FALSE(Shown(panel));
     EXPECT_LT(At("/Popups/Settings").IndexInParent(), At(panel).IndexInParent());

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "AdGameFixture.h"
+#include "Declared.h"
 #include "app/desktop/WindowFrontEnd.h"
 #include "engine/Button.h"
 #include "engine/InputRouter.h"
@@ -24,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kBuyFloor = "/World/Stack/Tower/Kitchens/Street/Barrier/Purchase/Cash";
+const std::string kBuyFloor = Declared("Barrier", "Purchase/Cash");
 constexpr const char* kFloor = "/World/Stack/Tower/Kitchens/Floor1";
 constexpr const char* kStart = "/World/Stack/Tower/Kitchens/Floor1/Start";
 constexpr const char* kCook = "/World/Stack/Tower/Kitchens/Floor1/Stage/Cooks/Cook";

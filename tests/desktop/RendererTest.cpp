@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -263,6 +264,58 @@ TEST_F(RendererTest, HiddenNodesAndTheirSubtreesDrawNothing) {
     popup.Show();
     Frame();
     EXPECT_GT(canvas_.CountNot(kBackground), 0);
+}
+
+TEST_F(RendererTest, PreparingRasterisesWhatIsHiddenSoShowingItMakesNothingNew) {
+    Node& popup = Place("Popup", {270, 480}, {400, 400});
+    popup.AddComponent<Panel>(Color{1, 1, 1, 1});
+    Place(popup, "Title", {0, -150}, {300, 50}).AddComponent<Label>("Shop");
+    Place(popup, "Icon", {0, 0}, {64, 64}).AddComponent<Picture>("square", Vec2{64, 64});
+    popup.Hide();
+    Frame();
+    ASSERT_EQ(sprites_.RasterCount() + text_.RasterCount(), 0);
+
+    const auto now = std::chrono::steady_clock::now();
+    EXPECT_FALSE(renderer_.Prepare(scene_.Root(), now)) << "no time: nothing gone through";
+    EXPECT_EQ(sprites_.RasterCount() + text_.RasterCount(), 0);
+    EXPECT_TRUE(renderer_.Prepare(scene_.Root(), now + std::chrono::seconds(10)));
+    EXPECT_EQ(sprites_.RasterCount(), 1);
+    EXPECT_EQ(text_.RasterCount(), 1);
+    Frame();
+    EXPECT_EQ(canvas_.CountNot(kBackground), 0) << "preparing draws nothing";
+
+    popup.Show();
+    Frame();
+    EXPECT_GT(canvas_.CountNot(kBackground), 0);
+    EXPECT_EQ(sprites_.RasterCount(), 1);
+    EXPECT_EQ(text_.RasterCount(), 1);
+}
+
+TEST_F(RendererTest, PastTheBudgetOldRastersStandInUntilAFrameHasTheTime) {
+    Node& icon = Place("Icon", {100, 100}, {50, 50});
+    icon.AddComponent<Picture>("square", Vec2{64, 64});
+    Place("Cash", {270, 480}, {300, 60}).AddComponent<Label>("1.5K");
+    Frame();
+    ASSERT_EQ(sprites_.RasterCount(), 1);
+    ASSERT_EQ(text_.RasterCount(), 1);
+
+    // No time at all: what only changed size is drawn from its old raster, stretched.
+    renderer_.SetRasterBudget(0.0);
+    renderer_.SetOutputScale(2.0f);
+    SDL_RenderSetScale(canvas_.Renderer(), 2.0f, 2.0f);
+    Frame();
+    EXPECT_EQ(sprites_.RasterCount(), 1);
+    EXPECT_EQ(text_.RasterCount(), 1);
+    EXPECT_EQ(canvas_.CountNot(kBackground, 150, 150, 250, 250), 100 * 100);
+    // Something never rasterised is made at once all the same.
+    Place("New", {200, 100}, {20, 20}).AddComponent<Picture>("translucent", Vec2{64, 64});
+    Frame();
+    EXPECT_EQ(sprites_.RasterCount(), 2);
+
+    renderer_.SetRasterBudget(-1.0);
+    Frame();
+    EXPECT_EQ(sprites_.RasterCount(), 3);
+    EXPECT_EQ(text_.RasterCount(), 2);
 }
 
 TEST_F(RendererTest, ScrollViewClipsItsContentToTheViewport) {

@@ -64,19 +64,22 @@ protected:
         }
         return pixels;
     }
-    void ExpectSameAsFullRedraw(const std::string& frame) {
+    void ExpectSameAsFullRedraw(const std::string& frame) { ExpectSameAsFullRedraw(frame, kept_); }
+    // `kept` draws through `drawing`, when it is drawn by a renderer of its own.
+    void ExpectSameAsFullRedraw(const std::string& frame, engine::desktop::RetainedCanvas& kept,
+                                engine::desktop::Renderer* drawing = nullptr) {
         SCOPED_TRACE(frame);
         canvas_.Clear(kBackground);
         renderer_.Draw(scene_.Root());
         canvas_.Read();
         const std::vector<std::uint32_t> full = Pixels();
         canvas_.Clear({255, 0, 255, 255});
-        kept_.Draw(renderer_, scene_.Root());
+        kept.Draw(drawing != nullptr ? *drawing : renderer_, scene_.Root());
         canvas_.Read();
-        const std::vector<std::uint32_t> kept = Pixels();
+        const std::vector<std::uint32_t> shown = Pixels();
         std::size_t differ = 0;
         for (std::size_t i = 0; i < full.size(); ++i) {
-            differ += full[i] != kept[i] ? 1 : 0;
+            differ += full[i] != shown[i] ? 1 : 0;
         }
         EXPECT_EQ(differ, 0u);
     }
@@ -137,6 +140,43 @@ TEST_F(RetainedCanvasTest, ALabelWhoseTextChangesEveryFrameShowsEachText) {
         cash.SetText(text);
         ExpectSameAsFullRedraw(text);
     }
+}
+
+// Drawn by a software renderer of its own and shown on the canvas's, as beside a window whose
+// GL rasterises on the CPU.
+class CanvasDrawnElsewhereTest : public RetainedCanvasTest {
+protected:
+    ~CanvasDrawnElsewhereTest() override {
+        SDL_DestroyRenderer(sdl_);
+        SDL_FreeSurface(surface_);
+    }
+
+    SDL_Surface* surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    engine::desktop::SpriteCache ownSprites_{sdl_, std::filesystem::path(KT_FIXTURES_DIR) / "art"};
+    engine::desktop::TextRenderer ownText_{sdl_, FontLocator::Latin(), FontLocator::Cjk()};
+    engine::desktop::Renderer drawing_{sdl_, ownSprites_, ownText_};
+    engine::desktop::RetainedCanvas elsewhere_{
+        sdl_, drawing_.canvasSize, {58, 42, 30, 255}, canvas_.Renderer()};
+};
+
+TEST_F(CanvasDrawnElsewhereTest, ShowsWhatAFullRedrawShowsFrameAfterFrame) {
+    ASSERT_NE(sdl_, nullptr) << SDL_GetError();
+    Node& root = scene_.Root();
+    Place(root, "Sky", {270, 300}, {540, 600}).AddComponent<Panel>(Color{0.4f, 0.7f, 1.0f, 1.0f});
+    Node& mover = Place(root, "Mover", {100, 200}, {40, 40});
+    mover.AddComponent<Picture>("square", Vec2{40, 40});
+    Label& cash = Place(root, "Cash", {270, 60}, {300, 50}).AddComponent<Label>("1.5K");
+
+    ExpectSameAsFullRedraw("first frame", elsewhere_, &drawing_);
+    ExpectSameAsFullRedraw("nothing changed", elsewhere_, &drawing_);
+    EXPECT_EQ(elsewhere_.RedrawnArea(), 0);
+    mover.position.x = 103.5f;
+    ExpectSameAsFullRedraw("a sprite moved by a fraction", elsewhere_, &drawing_);
+    EXPECT_LT(elsewhere_.RedrawnArea(), kCanvasArea / 50) << "only around the sprite";
+    mover.position = {500.0f, 900.0f, 0.0f};
+    cash.SetText("1.6K");
+    ExpectSameAsFullRedraw("two places apart", elsewhere_, &drawing_);
 }
 
 }  // namespace

@@ -52,9 +52,9 @@ TEST_F(OverviewPopupTest, OneRowPerStationWithTitlesOutputsAndTheKitchensTotal) 
         std::string performance;
     };
     const std::vector<Row> expected = {
-        {"Elevator Lv. 3", false, ""}, {"Restaurant Lv. 7", false, ""},
-        {"Kitchen Lv. 1", false, ""},  {"Kitchen Lv. 12", true, "20/s"},
-        {"Kitchen Lv. 1", false, ""},
+        {"Elevator Lv. 3", false, ""},  {"Restaurant Lv. 7", false, ""},
+        {"Kitchen 1 Lv. 1", false, ""}, {"Kitchen 2 Lv. 12", true, "20/s"},
+        {"Kitchen 3 Lv. 1", false, ""},
     };
     const std::vector<OverviewItem*> rows = Rows();
     ASSERT_EQ(rows.size(), expected.size());

@@ -28,6 +28,11 @@ std::string Duration(int32_t seconds) {
     return GameUtilities::DateTime::Convert(seconds);
 }
 
+// The main screen's countdown: the multiplier, and how long it lasts.
+std::string Bar(int32_t effective, int32_t seconds) {
+    return "x" + std::to_string(effective) + " for " + Duration(seconds);
+}
+
 // ---- What the three sources make together ---------------------------------------------
 
 struct Sources {
@@ -98,7 +103,7 @@ TEST_F(BoostFixture, AnItemOfARunningMultiplierExtendsItAndANewOneStartsBeside) 
     // The labels count to the boost that ends first.
     EXPECT_EQ(boosts->totalRemaining, 50);
     Seconds(1);
-    EXPECT_EQ(TextOf("MainRemaining"), Duration(49));
+    EXPECT_EQ(TextOf("MainRemaining"), Bar(5, 49));
 
     // One icon per running item, by multiplier; the spare slot is hidden.
     EXPECT_TRUE(Shown("Slot0"));
@@ -127,13 +132,13 @@ TEST_F(BoostFixture, ABoostOfNSecondsShowsNMinusOneAtOnceAndHoldsItsMultiplierNS
     StartGame();
     boosts->AddBoostItem(Boost{3, 2, 3});
     EXPECT_TRUE(boosts->boosting);
-    EXPECT_EQ(TextOf("MainRemaining"), Duration(2));
+    EXPECT_EQ(TextOf("MainRemaining"), Bar(2, 2));
     EXPECT_EQ(TextOf("InventoryRemaining"), Duration(2));
 
     Seconds(1);
-    EXPECT_EQ(TextOf("MainRemaining"), Duration(1));
+    EXPECT_EQ(TextOf("MainRemaining"), Bar(2, 1));
     Seconds(1);
-    EXPECT_EQ(TextOf("MainRemaining"), Duration(0));
+    EXPECT_EQ(TextOf("MainRemaining"), Bar(2, 0));
     Seconds(0.75);
     EXPECT_EQ(boosts->TotalEffective(), 2) << "the last second still counts";
 
@@ -158,7 +163,7 @@ TEST_F(BoostFixture, EveryRunningBoostLosesTheSameSecondAndTheNextToEndIsCounted
     EXPECT_EQ(Saved().boostRemaining, 0);
     EXPECT_EQ(boosts->TotalEffective(), 3);
     EXPECT_FALSE(Shown("Border"));
-    EXPECT_EQ(TextOf("MainRemaining"), Duration(2));
+    EXPECT_EQ(TextOf("MainRemaining"), Bar(3, 2));
     Seconds(3);
     EXPECT_EQ(boosts->TotalEffective(), 1);
     EXPECT_THAT(Saved().boosts, IsEmpty());
@@ -168,7 +173,7 @@ TEST_F(BoostFixture, AnItemInItsLastSecondEndsOnTimeWhenAnotherBoostStartsMeanwh
     StartGame();
     boosts->AddBoostItem(Boost{3, 2, 3});
     Seconds(2);
-    ASSERT_EQ(TextOf("MainRemaining"), Duration(0));  // the x2 item's last second
+    ASSERT_EQ(TextOf("MainRemaining"), Bar(2, 0));  // the x2 item's last second
     boosts->AddBoostItem(Boost{10, 3, 10});
     EXPECT_EQ(boosts->TotalEffective(), 5);
 
@@ -176,7 +181,7 @@ TEST_F(BoostFixture, AnItemInItsLastSecondEndsOnTimeWhenAnotherBoostStartsMeanwh
     // The x2 item's three seconds are over, although the x3 one keeps the countdown going.
     EXPECT_THAT(Saved().boosts, ElementsAre(RunningBoost(3, 9)));
     EXPECT_EQ(boosts->TotalEffective(), 3);
-    EXPECT_EQ(TextOf("MainRemaining"), Duration(9));
+    EXPECT_EQ(TextOf("MainRemaining"), Bar(3, 9));
 }
 
 // ---- Time away ---------------------------------------------------------------------------
@@ -196,7 +201,7 @@ TEST_F(BoostFixture, AnAbsenceAtStartTakesItsTimeOffEveryBoost) {
     EXPECT_THAT(Saved().boosts, ElementsAre(RunningBoost(3, 350 - 1)));
     EXPECT_EQ(Saved().boostRemaining, 50 - 1);
     EXPECT_EQ(boosts->TotalEffective(), 3 * 2);
-    EXPECT_EQ(TextOf("MainRemaining"), Duration(49));
+    EXPECT_EQ(TextOf("MainRemaining"), Bar(6, 49));
 }
 
 TEST_F(BoostFixture, BackFromAnAbsenceLongerThanEveryBoostOnlyThePackIsLeft) {
@@ -330,7 +335,7 @@ TEST_F(BoostFixture, AWatchedVideoAddsItsTimeUpToTheCapAndTheLabelsFollowTheNewT
     EXPECT_EQ(boosts->TotalEffective(), 2);
     EXPECT_FLOAT_EQ(View("CurrentFill").GetComponent<engine::Picture>()->FillAmount(), 1.0f);
     Seconds(1);
-    EXPECT_EQ(TextOf("MainRemaining"), Duration(319));
+    EXPECT_EQ(TextOf("MainRemaining"), Bar(2, 319));
 
     boosts->ShowPopup(false);
     EXPECT_FALSE(Shown("Popup"));

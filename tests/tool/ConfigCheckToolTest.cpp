@@ -51,22 +51,23 @@ TEST_F(ConfigCheckToolTest, TheFirstFaultIsNamedWithItsFile) {
     };
     const Case cases[] = {
         {"{\"channel\":", kAdConfig, "gbcfg.json: "},
-        {R"({"appname":"x"})", kAdConfig, "gbcfg.json: channel is missing or empty"},
+        {R"({"appname":"x"})", kAdConfig, "gbcfg.json: the field \"channel\" is missing"},
         {R"({"channel":"kt","uselocal":"no"})", kAdConfig,
          "gbcfg.json: uselocal: expected true or false, found string"},
         {kGbConfig, "", "adcfg.json: parse error at line 1, column 1"},
         {kGbConfig, "[1,2]", "adcfg.json: expected an object, found array"},
-        {kGbConfig, R"({"placeList":[]})", "adcfg.json: vendorList is missing"},
-        {kGbConfig, R"({"vendorList":[]})", "adcfg.json: placeList is missing"},
+        {kGbConfig, R"({"placeList":[]})", "adcfg.json: the field \"vendorList\" is missing"},
+        {kGbConfig, R"({"vendorList":[]})", "adcfg.json: the field \"placeList\" is missing"},
         {kGbConfig,
          R"({"vendorList":[{"name":"Admob","appid":"a"}],"placeList":[{"name":"gethint_rv",)"
          R"("type":"RewardVideo","launchTime":0,"show":true,"adList":[{"source":"Unity",)"
          R"("adid":"v","loadSecond":0,"showTimes":0}]}]})",
-         "adcfg.json: placement gethint_rv has an ad from Unity, which vendorList does not name"},
+         "adcfg.json: placeList[0].adList[0]: placement gethint_rv has an ad from Unity, which "
+         "vendorList does not name"},
         {kGbConfig, R"({"vendorList":[],"placeList":[]})",
-         "adcfg.json: placeList has no gethint_rv"},
+         "adcfg.json: placeList: has no gethint_rv"},
         // Both broken: the framework configuration comes first.
-        {"{}", "[]", "gbcfg.json: channel is missing or empty"},
+        {"{}", "[]", "gbcfg.json: the field \"channel\" is missing"},
     };
     for (const Case& c : cases) {
         const ToolRun run = Check(c.gbcfg, c.adcfg);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <future>
 #include <string>
 #include <system_error>
@@ -24,6 +25,14 @@ constexpr double kUnfocusedFrameSeconds = 1.0 / 8.0;
 constexpr double kMaxCatchUpSeconds = 0.5;
 // While in the background nothing is drawn; the loop only listens for the way back.
 constexpr Uint32 kBackgroundPollMs = 50;
+// What a frame may spend rasterising art and text that only changed size (a resize): the
+// rest is drawn stretched from the old rasters and rasterised over the next frames.
+constexpr double kRasterBudgetMs = 4.0;
+// What a frame may spend preparing the hidden screens' rasters, after it is shown.
+constexpr std::chrono::milliseconds kPrepareFor{3};
+// Once every hidden screen is ready, it is gone through again this often, which keeps its
+// rasters in use and prepares what has been added since.
+constexpr int kFramesBetweenPreparations = 60;
 
 }  // namespace
 
@@ -56,11 +65,13 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
                                engine::desktop::FontLocator::Faces faces)
     : window_(std::move(window)),
       settingsFile_(std::move(settingsFile)),
-      sprites_(window_->Renderer(), contentDir / "art"),
-      text_(window_->Renderer(), std::move(faces.latin), std::move(faces.cjk)),
-      renderer_(window_->Renderer(), sprites_, text_),
-      canvas_(window_->Renderer(), renderer_.canvasSize, engine::desktop::Window::kLetterbox) {
+      sprites_(window_->DrawingRenderer(), contentDir / "art"),
+      text_(window_->DrawingRenderer(), std::move(faces.latin), std::move(faces.cjk)),
+      renderer_(window_->DrawingRenderer(), sprites_, text_),
+      canvas_(window_->DrawingRenderer(), renderer_.canvasSize, engine::desktop::Window::kLetterbox,
+              window_->Renderer()) {
     engine::desktop::SkeletonDrawer::Register(renderer_);
+    renderer_.SetRasterBudget(kRasterBudgetMs);
     SetIcon();
     lastFrame_ = SDL_GetPerformanceCounter();
 }
@@ -150,6 +161,16 @@ void WindowFrontEnd::Draw(GameScene& game) {
         WriteScreenshot();
     }
     window_->Present();
+    PrepareHidden(game);
+}
+
+void WindowFrontEnd::PrepareHidden(GameScene& game) {
+    if (hiddenPrepared_ && ++framesSincePrepared_ < kFramesBetweenPreparations) {
+        return;
+    }
+    hiddenPrepared_ =
+        renderer_.Prepare(game.Scene().Root(), std::chrono::steady_clock::now() + kPrepareFor);
+    framesSincePrepared_ = 0;
 }
 
 void WindowFrontEnd::WriteScreenshot() {

@@ -60,6 +60,9 @@ private:
                    engine::desktop::FontLocator::Faces faces);
     void Deliver(const engine::desktop::WindowEvents& events, GameScene& game);
     void Draw(GameScene& game);
+    // A little time after each frame goes to rasterising the art and text of screens not yet
+    // open, so that each opens without waiting for them.
+    void PrepareHidden(GameScene& game);
     void SetIcon();
     void WriteScreenshot();
     // Waits for the next frame (longer while another window has the focus) and says how
@@ -78,6 +81,8 @@ private:
     const engine::Node* routedRoot_ = nullptr;
     uint64_t lastFrame_ = 0;
     bool framed_ = false;
+    bool hiddenPrepared_ = false;
+    int framesSincePrepared_ = 0;
     // Until told otherwise the window counts as looked at: without a window manager it may
     // never be told that it has the focus.
     bool focused_ = true;

@@ -92,6 +92,8 @@ void Renderer::Record(const Node& root) {
     }();
     clip_ = callerClip_;
     list_.Clear();
+    sprites_.SetFrameBudget(rasterBudgetMs_);
+    text_.SetFrameBudget(rasterBudgetMs_);
     if (root.IsShownInHierarchy()) {
         DrawNode(root, CanvasTransform{}, Color{});
     }
@@ -100,7 +102,23 @@ void Renderer::Record(const Node& root) {
     text_.EndFrame();
 }
 
+bool Renderer::Prepare(const Node& root, std::chrono::steady_clock::time_point until) {
+    preparing_ = true;
+    preparedAll_ = true;
+    prepareUntil_ = until;
+    sprites_.SetFrameBudget(-1.0);
+    text_.SetFrameBudget(-1.0);
+    clip_ = {};
+    clip_.area = {0.0f, 0.0f, canvasSize.x, canvasSize.y};
+    DrawNode(root, CanvasTransform{}, Color{});
+    preparing_ = false;
+    return preparedAll_;
+}
+
 void Renderer::Emit(DrawList::Command command, const SDL_FRect& reach) {
+    if (preparing_) {
+        return;
+    }
     SDL_FRect bounds{};
     if (!SDL_IntersectFRect(&reach, &clip_.area, &bounds)) {
         return;
@@ -116,7 +134,12 @@ void Renderer::Emit(DrawList::Command command, const SDL_FRect& reach) {
 }
 
 void Renderer::DrawNode(const Node& node, const CanvasTransform& parent, Color tint) {
-    if (!node.IsShown()) {
+    if (preparing_) {
+        if (!preparedAll_ || std::chrono::steady_clock::now() >= prepareUntil_) {
+            preparedAll_ = false;
+            return;
+        }
+    } else if (!node.IsShown()) {
         return;
     }
     const CanvasTransform transform = parent.Child(node);
@@ -332,8 +355,8 @@ void Renderer::DrawPlacedSprite(std::string_view sprite, const SpriteTransform& 
         if (turned == nullptr) {
             return;
         }
-        const float unitsX = width / static_cast<float>(rasterWidth);
-        const float unitsY = height / static_cast<float>(rasterHeight);
+        const float unitsX = width / static_cast<float>(turned->rasterWidth);
+        const float unitsY = height / static_cast<float>(turned->rasterHeight);
         // On whole pixels, rounded rather than cut off, so a mirrored figure lands as the
         // mirror image of the other.
         const SDL_FRect target{Snap(placement.position.x - turned->pivot.x * unitsX),

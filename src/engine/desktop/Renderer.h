@@ -6,6 +6,7 @@
 // logical size or scale maps them to the window, and the output scale says how many window
 // pixels a canvas unit covers so that art and text are rasterised crisp.
 
+#include <chrono>
 #include <functional>
 #include <string_view>
 #include <type_traits>
@@ -74,6 +75,15 @@ public:
     void Record(const Node& root);
     const DrawList& LastFrame() const { return list_; }
 
+    // Milliseconds a frame may spend rasterising art and text before rasters of another size
+    // stand in for what only changed size (after a resize); below zero there is no limit.
+    void SetRasterBudget(double milliseconds) { rasterBudgetMs_ = milliseconds; }
+
+    // Rasterises, until `until`, the art and text of hidden nodes (screens not yet open) at
+    // the size they will be drawn at, so that opening one need not wait for its rasters, and
+    // keeps what is ready in use. True when everything hidden was gone through.
+    bool Prepare(const Node& root, std::chrono::steady_clock::time_point until);
+
     SpriteCache& Sprites() const { return sprites_; }
     // The turned and mirrored copies placed sprites are drawn from.
     const TurnedSprites& Turned() const { return turned_; }
@@ -125,6 +135,11 @@ private:
     std::vector<Drawer> drawers_;
     Clip clip_;
     Clip callerClip_;
+    double rasterBudgetMs_ = -1.0;
+    // While preparing, hidden nodes are gone through too and nothing is written down.
+    bool preparing_ = false;
+    bool preparedAll_ = true;
+    std::chrono::steady_clock::time_point prepareUntil_;
     DrawList list_;
     std::vector<SDL_Vertex> geometry_;
 };

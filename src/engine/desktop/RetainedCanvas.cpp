@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -16,12 +17,19 @@ constexpr std::size_t kMaxAreas = 8;
 
 }  // namespace
 
-RetainedCanvas::RetainedCanvas(SDL_Renderer* sdl, Vec2 canvasSize, SDL_Color background)
-    : sdl_(sdl), canvasSize_(canvasSize), background_(background) {}
+RetainedCanvas::RetainedCanvas(SDL_Renderer* sdl, Vec2 canvasSize, SDL_Color background,
+                               SDL_Renderer* shownOn)
+    : sdl_(sdl),
+      shownOn_(shownOn != nullptr ? shownOn : sdl),
+      canvasSize_(canvasSize),
+      background_(background) {}
 
 RetainedCanvas::~RetainedCanvas() {
     if (texture_ != nullptr) {
         SDL_DestroyTexture(texture_);
+    }
+    if (shown_ != nullptr) {
+        SDL_DestroyTexture(shown_);
     }
 }
 
@@ -42,7 +50,8 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
     const bool whole = resized || !drawn_;
     drawn_ = true;
     redrawnArea_ = 0;
-    for (const SDL_Rect& area : AreasToDraw(renderer, whole)) {
+    const std::vector<SDL_Rect> areas = AreasToDraw(renderer, whole);
+    for (const SDL_Rect& area : areas) {
         SDL_RenderSetClipRect(sdl_, &area);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, background_.r, background_.g, background_.b, 255);
@@ -51,11 +60,39 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
         redrawnArea_ += static_cast<long>(area.w) * area.h;
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
+    if (shown_ != nullptr) {
+        CopyAcross(areas, scale);
+    }
     SDL_SetRenderTarget(sdl_, target);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     const SDL_FRect canvas{0.0f, 0.0f, canvasSize_.x, canvasSize_.y};
-    SDL_RenderCopyF(sdl_, texture_, nullptr, &canvas);
+    SDL_RenderCopyF(shownOn_, shown_ != nullptr ? shown_ : texture_, nullptr, &canvas);
     previous_ = frame;
+}
+
+void RetainedCanvas::CopyAcross(const std::vector<SDL_Rect>& areas, float scale) {
+    for (const SDL_Rect& area : areas) {
+        // Every pixel the area's drawing may have touched.
+        const int left =
+            std::max(0, static_cast<int>(std::floor(static_cast<float>(area.x) * scale)));
+        const int top =
+            std::max(0, static_cast<int>(std::floor(static_cast<float>(area.y) * scale)));
+        const int right = std::min(
+            width_, static_cast<int>(std::ceil(static_cast<float>(area.x + area.w) * scale)));
+        const int bottom = std::min(
+            height_, static_cast<int>(std::ceil(static_cast<float>(area.y + area.h) * scale)));
+        if (right <= left || bottom <= top) {
+            continue;
+        }
+        const SDL_Rect pixels{left, top, right - left, bottom - top};
+        pixels_.resize(static_cast<std::size_t>(pixels.w) * static_cast<std::size_t>(pixels.h));
+        if (SDL_RenderReadPixels(sdl_, &pixels, SDL_PIXELFORMAT_ARGB8888, pixels_.data(),
+                                 pixels.w * 4) != 0 ||
+            SDL_UpdateTexture(shown_, &pixels, pixels_.data(), pixels.w * 4) != 0) {
+            Log::Current().Error(
+                fmt::format("RetainedCanvas: not copied across: {}", SDL_GetError()));
+        }
+    }
 }
 
 std::vector<SDL_Rect> RetainedCanvas::AreasToDraw(const Renderer& renderer, bool whole) {
@@ -94,6 +131,25 @@ bool RetainedCanvas::Prepare(int width, int height) {
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    return PrepareShown();
+}
+
+bool RetainedCanvas::PrepareShown() {
+    if (shownOn_ == sdl_) {
+        return true;
+    }
+    if (shown_ != nullptr) {
+        SDL_DestroyTexture(shown_);
+    }
+    shown_ = SDL_CreateTexture(shownOn_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               width_, height_);
+    if (shown_ == nullptr) {
+        Log::Current().Info(fmt::format("RetainedCanvas: no texture to show: {}", SDL_GetError()));
+        failed_ = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(shown_, SDL_ScaleModeNearest);
     return true;
 }
 

@@ -3,9 +3,13 @@
 // the areas where it differs from the last one are drawn again (all of it when the size
 // changed); then the texture is copied to the window.
 // An idle screen whose figures move a little thus costs a little, not a full redraw.
+// The canvas may be drawn by one renderer and shown by another (a software renderer beside a
+// window whose OpenGL rasterises on the CPU): then only the areas drawn again are copied
+// across.
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Vec2.h"
@@ -21,14 +25,17 @@ class Renderer;
 
 class RetainedCanvas {
 public:
-    // `background` is what the canvas shows where the scene draws nothing (opaque).
-    RetainedCanvas(SDL_Renderer* sdl, Vec2 canvasSize, SDL_Color background);
+    // `background` is what the canvas shows where the scene draws nothing (opaque). `shownOn`
+    // is the renderer the canvas is copied onto, when it is not `sdl` itself.
+    RetainedCanvas(SDL_Renderer* sdl, Vec2 canvasSize, SDL_Color background,
+                   SDL_Renderer* shownOn = nullptr);
     ~RetainedCanvas();
     RetainedCanvas(const RetainedCanvas&) = delete;
     RetainedCanvas& operator=(const RetainedCanvas&) = delete;
 
-    // One frame of `root` through `renderer` onto the current target, over the canvas. Where
-    // no texture can be had, the frame is drawn straight onto the target instead.
+    // One frame of `root` through `renderer` onto the current target of the renderer it is
+    // shown on, over the canvas. Where no texture can be had, the frame is drawn straight
+    // onto the drawing renderer's target instead.
     void Draw(Renderer& renderer, const Node& root);
 
     // What the last frame drew again, in canvas units (whole canvas: width x height).
@@ -38,12 +45,20 @@ public:
 
 private:
     bool Prepare(int width, int height);
+    bool PrepareShown();
     std::vector<SDL_Rect> AreasToDraw(const Renderer& renderer, bool whole);
+    // Copies what was drawn again in `areas` (canvas units) from the drawn texture, which is
+    // the drawing renderer's target, to the shown one.
+    void CopyAcross(const std::vector<SDL_Rect>& areas, float scale);
 
     SDL_Renderer* sdl_;
+    SDL_Renderer* shownOn_;
     Vec2 canvasSize_;
     SDL_Color background_;
     SDL_Texture* texture_ = nullptr;
+    // On the renderer it is shown on, when that is another one.
+    SDL_Texture* shown_ = nullptr;
+    std::vector<std::uint32_t> pixels_;
     int width_ = 0;
     int height_ = 0;
     bool failed_ = false;

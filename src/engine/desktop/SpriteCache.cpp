@@ -5,6 +5,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -168,11 +169,26 @@ SDL_Texture* SpriteCache::Texture(std::string_view name, int width, int height) 
             return raster.texture;
         }
     }
+    if (!sprite.rasters.empty() && OverBudget()) {
+        Raster& standIn = NearestInSize(sprite, width, height);
+        standIn.lastUsed = frame_;
+        return standIn.texture;
+    }
     SDL_Texture* texture = MakeTexture(sprite, name, width, height);
     if (texture != nullptr) {
         sprite.rasters.push_back({width, height, texture, frame_});
     }
     return texture;
+}
+
+// The raster whose size is closest to width x height, as a ratio of areas.
+SpriteCache::Raster& SpriteCache::NearestInSize(Sprite& sprite, int width, int height) {
+    const double wanted = std::log(double{1.0} * width * height);
+    return *std::min_element(
+        sprite.rasters.begin(), sprite.rasters.end(), [wanted](const Raster& a, const Raster& b) {
+            return std::fabs(std::log(double{1.0} * a.width * a.height) - wanted) <
+                   std::fabs(std::log(double{1.0} * b.width * b.height) - wanted);
+        });
 }
 
 std::vector<std::uint32_t> SpriteCache::Pixels(std::string_view name, int width, int height) {
@@ -188,6 +204,7 @@ std::vector<std::uint32_t> SpriteCache::Pixels(std::string_view name, int width,
 
 std::vector<std::uint32_t> SpriteCache::Rasterise(Sprite& sprite, std::string_view name, int width,
                                                   int height) {
+    const auto started = std::chrono::steady_clock::now();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cairo = cairo_create(surface);
     // Stretch the art over the box, as the picture's box may differ from the art's shape.
@@ -219,6 +236,9 @@ std::vector<std::uint32_t> SpriteCache::Rasterise(Sprite& sprite, std::string_vi
     }
     g_clear_error(&error);
     cairo_surface_destroy(surface);
+    spentMs_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     return pixels;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The art as textures: sprite "icons/cash" is <art>/icons/cash.svg, rasterised with librsvg
 // at exactly the pixel size it is drawn at and kept for reuse. A missing or broken file is
-// reported once and then simply draws nothing.
+// reported once and then simply draws nothing. A frame may be given a time budget for
+// rasterising: past it, a sprite kept at another size stands in, stretched, until a later
+// frame has the time for its own raster (a resize then costs a few frames a little each).
 
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +35,8 @@ public:
     std::optional<Vec2> NaturalSize(std::string_view sprite);
 
     // The sprite stretched over width x height pixels, straight alpha, blend mode set. Null
-    // for a missing or broken sprite or an empty size. Owned by the cache.
+    // for a missing or broken sprite or an empty size. Owned by the cache. Past the frame's
+    // budget it may be a raster of another size.
     SDL_Texture* Texture(std::string_view sprite, int width, int height);
 
     // The same picture as straight-alpha ARGB8888 words, row by row, e.g. for the window icon.
@@ -43,6 +46,13 @@ public:
     // One frame done: textures not asked for during the last `frames` frames are freed.
     void EndFrame();
     void SetEvictAfterFrames(int frames) { evictAfterFrames_ = frames; }
+    // From now until the frame ends, rasterising may take this many milliseconds before
+    // stand-ins are drawn; below zero (the default) there is no limit.
+    void SetFrameBudget(double milliseconds) {
+        budgetMs_ = milliseconds;
+        spentMs_ = 0.0;
+    }
+    bool OverBudget() const { return budgetMs_ >= 0.0 && spentMs_ >= budgetMs_; }
 
     // How many times an SVG was rasterised, and how many textures are kept right now.
     int RasterCount() const { return rasterCount_; }
@@ -74,6 +84,7 @@ private:
                                          int height);
     SDL_Texture* MakeTexture(Sprite& sprite, std::string_view name, int width, int height);
     static void Forget(Sprite& sprite);
+    static Raster& NearestInSize(Sprite& sprite, int width, int height);
 
     SDL_Renderer* renderer_;
     std::filesystem::path artDir_;
@@ -81,6 +92,8 @@ private:
     std::uint64_t frame_ = 0;
     int evictAfterFrames_ = 120;
     int rasterCount_ = 0;
+    double budgetMs_ = -1.0;
+    double spentMs_ = 0.0;
 };
 
 }  // namespace engine::desktop

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -138,13 +139,31 @@ TextTexture TextRenderer::Get(const Label& label, float pixelsPerUnit) {
     if (!added && entry.style == style && entry.text == label.Text()) {
         return entry.result;
     }
+    if (!added && OverBudget() && entry.text == label.Text() && entry.style.SameBut(style) &&
+        entry.result.texture != nullptr) {
+        const float stretch = pixelsPerUnit / entry.style.pixelsPerUnit;
+        TextTexture standIn = entry.result;
+        standIn.width = std::max(1, static_cast<int>(std::lround(standIn.width * stretch)));
+        standIn.height = std::max(1, static_cast<int>(std::lround(standIn.height * stretch)));
+        return standIn;
+    }
     if (entry.result.texture != nullptr) {
         SDL_DestroyTexture(entry.result.texture);
     }
+    const auto started = std::chrono::steady_clock::now();
     entry.result = Rasterise(label.Text(), style);
+    spentMs_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     entry.text = label.Text();
     entry.style = style;
     return entry.result;
+}
+
+bool TextRenderer::Style::SameBut(const Style& other) const {
+    Style density = other;
+    density.pixelsPerUnit = pixelsPerUnit;
+    return density == *this;
 }
 
 void TextRenderer::EndFrame() {

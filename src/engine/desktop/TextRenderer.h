@@ -2,7 +2,9 @@
 // Turns labels into textures with SDL2_ttf: colour runs, an outline drawn under the fill,
 // line breaks, word wrap (between any two CJK characters too) and alignment. A label is
 // rasterised again only when something it shows changes; textures of labels that stopped
-// being drawn are dropped after a while.
+// being drawn are dropped after a while. A frame may be given a time budget for rasterising:
+// past it, a label whose only change is the pixel density (a resize) is drawn from its old
+// raster, stretched, until a later frame has the time.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +63,13 @@ public:
     // One frame done: textures of labels not asked for during the last `frames` frames go.
     void EndFrame();
     void SetEvictAfterFrames(int frames) { evictAfterFrames_ = frames; }
+    // From now until the frame ends, rasterising may take this many milliseconds before
+    // stand-ins are drawn; below zero (the default) there is no limit.
+    void SetFrameBudget(double milliseconds) {
+        budgetMs_ = milliseconds;
+        spentMs_ = 0.0;
+    }
+    bool OverBudget() const { return budgetMs_ >= 0.0 && spentMs_ >= budgetMs_; }
 
     int RasterCount() const { return rasterCount_; }
     std::size_t CachedCount() const { return cache_.size(); }
@@ -77,6 +86,8 @@ private:
         float wrapWidth = 0.0f;
         float pixelsPerUnit = 0.0f;
         friend bool operator==(const Style&, const Style&) = default;
+        // The same text at another pixel density only.
+        bool SameBut(const Style& other) const;
     };
     struct Entry {
         std::string text;
@@ -102,6 +113,8 @@ private:
     int evictAfterFrames_ = 120;
     int rasterCount_ = 0;
     bool reportedNoFont_ = false;
+    double budgetMs_ = -1.0;
+    double spentMs_ = 0.0;
 };
 
 }  // namespace engine::desktop

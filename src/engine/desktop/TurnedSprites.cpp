@@ -138,6 +138,12 @@ const TurnedSprites::Turned* TurnedSprites::Get(std::string_view sprite, int wid
         copy->second.lastUsed = frame_;
         return &copy->second.turned;
     }
+    if (sprites_.OverBudget()) {
+        if (Copy* standIn = StandIn(entry, key)) {
+            standIn->lastUsed = frame_;
+            return &standIn->turned;
+        }
+    }
     const Upright& upright = UprightOf(entry, sprite, width, height);
     if (upright.pixels.empty()) {
         return nullptr;
@@ -149,6 +155,17 @@ const TurnedSprites::Turned* TurnedSprites::Get(std::string_view sprite, int wid
     Copy& made = entry.copies[key];
     made = {key, turned, frame_};
     return &made.turned;
+}
+
+// The same turn, mirror and pivot at another raster size.
+TurnedSprites::Copy* TurnedSprites::StandIn(Sprite& sprite, std::uint64_t key) {
+    constexpr std::uint64_t kSizeBits = (std::uint64_t{1} << 28) - 1;
+    for (auto& [other, copy] : sprite.copies) {
+        if ((other & ~kSizeBits) == (key & ~kSizeBits)) {
+            return &copy;
+        }
+    }
+    return nullptr;
 }
 
 const TurnedSprites::Upright& TurnedSprites::UprightOf(Sprite& sprite, std::string_view name,
@@ -222,7 +239,7 @@ TurnedSprites::Turned TurnedSprites::Make(const Upright& upright, Vec2 pivot, in
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     ++turnCount_;
-    return {texture, width, height, pivotAt};
+    return {texture, width, height, pivotAt, upright.width, upright.height};
 }
 
 void TurnedSprites::EndFrame() {

@@ -25,12 +25,15 @@ public:
     // Kept turns per full circle: steps of three degrees.
     static constexpr int kStepsPerTurn = 120;
 
-    // The copy and where the sprite's pivot lies on it, in its pixels.
+    // The copy and where the sprite's pivot lies on it, in its pixels, and the size of the
+    // upright raster it was turned from (another than asked for when it stands in).
     struct Turned {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
         Vec2 pivot;
+        int rasterWidth = 0;
+        int rasterHeight = 0;
     };
 
     TurnedSprites(SDL_Renderer* renderer, SpriteCache& sprites);
@@ -40,7 +43,8 @@ public:
 
     // `sprite` rasterised at width x height pixels, mirrored as asked, then turned `degrees`
     // clockwise (to the nearest kept step) about `pivot`, 0..1 of the mirrored raster from its
-    // top-left corner. Null for a missing or broken sprite or an empty size; owned here.
+    // top-left corner. Null for a missing or broken sprite or an empty size; owned here. Past
+    // the sprite cache's frame budget, the same turn of another raster size may stand in.
     const Turned* Get(std::string_view sprite, int width, int height, Vec2 pivot, float degrees,
                       bool mirrorX, bool mirrorY);
 
@@ -82,6 +86,7 @@ private:
                              bool mirrorY);
     const Upright& UprightOf(Sprite& sprite, std::string_view name, int width, int height);
     Turned Make(const Upright& upright, Vec2 pivot, int step, bool mirrorX, bool mirrorY);
+    Copy* StandIn(Sprite& sprite, std::uint64_t key);
 
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;

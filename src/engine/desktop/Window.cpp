@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/Log.h"
 
@@ -29,6 +31,30 @@ FrameBorders Borders(SDL_Window* window) {
     return borders;
 }
 
+// Mesa's CPU rasterisers (llvmpipe, softpipe, swrast) and the like, as a GPU-less machine has.
+bool RasterisesOnCpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0 ||
+        std::string_view(info.name).find("opengl") == std::string_view::npos) {
+        return false;
+    }
+    // The renderer's context is current: its GL tells what draws.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    for (const std::string_view cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (text.find(cpu) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options) {
@@ -53,6 +79,10 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     if (options.vsync) {
         rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     }
+    // Where the GL turns out to rasterise on the CPU (Mesa's llvmpipe), it only shows one
+    // texture a frame, the canvas being drawn beside it: one thread does that for less than
+    // waking a thread per core costs. Only llvmpipe reads this, and the user's setting wins.
+    setenv("LP_NUM_THREADS", "1", 0);
     // A software renderer writes straight to the window's shared-memory image, not through
     // an OpenGL texture of SDL's own (on software GL that costs more than the drawing).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -71,6 +101,9 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
                              static_cast<int>(options.canvas.y));
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     std::unique_ptr<Window> opened(new Window(window, renderer, options.canvas, options.minimum));
+    if (RasterisesOnCpu(renderer)) {
+        opened->DrawBesideSoftwareGl();
+    }
     opened->Place(options.remembered);
     if (!options.hidden) {
         SDL_ShowWindow(window);
@@ -83,6 +116,20 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas, Vec2 minimum)
     : window_(window), renderer_(renderer), canvas_(canvas), minimum_(minimum) {}
+
+void Window::DrawBesideSoftwareGl() {
+    drawingSurface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    drawing_ = drawingSurface_ != nullptr ? SDL_CreateSoftwareRenderer(drawingSurface_) : nullptr;
+    if (drawing_ == nullptr) {
+        // The GL draws, as on a GPU.
+        Log::Current().Info(
+            fmt::format("Window: no software renderer beside the GL: {}", SDL_GetError()));
+        SDL_FreeSurface(drawingSurface_);
+        drawingSurface_ = nullptr;
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(drawing_, SDL_BLENDMODE_BLEND);
+}
 
 void Window::Place(const std::optional<WindowSettings>& remembered) {
     std::vector<ScreenRect> displays;
@@ -180,6 +227,10 @@ void Window::NoteWindowedPlace() {
 }
 
 Window::~Window() {
+    if (drawing_ != nullptr) {
+        SDL_DestroyRenderer(drawing_);
+        SDL_FreeSurface(drawingSurface_);
+    }
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -56,6 +56,11 @@ public:
 
     SDL_Window* Handle() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
+    // What the canvas is drawn with: the window's renderer, or SDL's software renderer beside
+    // it when the window's OpenGL rasterises on the CPU (there, drawing into a texture and
+    // showing it costs the GL far more than the same drawing costs SDL). Textures the canvas
+    // draws belong to this one.
+    SDL_Renderer* DrawingRenderer() const { return drawing_ != nullptr ? drawing_ : renderer_; }
 
     // Real pixels per canvas unit right now (window size, letterbox and HiDPI included).
     float PixelsPerUnit() const;
@@ -78,6 +83,7 @@ public:
 
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas, Vec2 minimum);
+    void DrawBesideSoftwareGl();
     void Place(const std::optional<WindowSettings>& remembered);
     void Translate(const SDL_Event& event, WindowEvents& out);
     void NoteWindowedPlace();
@@ -89,6 +95,9 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    // The software renderer's own surface is never drawn on: it draws into textures only.
+    SDL_Surface* drawingSurface_ = nullptr;
+    SDL_Renderer* drawing_ = nullptr;
     Vec2 canvas_;
     Vec2 minimum_;
     ScreenRect windowed_;

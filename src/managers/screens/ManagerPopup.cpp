@@ -8,6 +8,7 @@
 #include "advertisement/AdsControl.h"
 #include "economy/GameUtilities.h"
 #include "localization/NOLTLocalization.h"
+#include "localization/StationName.h"
 #include "managers/screens/ManagerItem.h"
 #include "managers/screens/ManagerProfiles.h"
 #include "managers/screens/SellManagerPopup.h"
@@ -111,6 +112,12 @@ void ManagerPopup::Open() {
     }
     OnCashChange(Cash());
     shell::Popup::Open(targetPopup, [this] { Close(); });
+    // After the opening: the screen's captions are filled when it first shows.
+    if (const std::optional<Location> kind = Kind(); kind && titleText) {
+        GameUtilities::String::ToText(
+            *titleText, Nolt::NOLTLocalization::getFormatted(
+                            "managersof", {localization::StationName::Of(*kind, Floor())}));
+    }
 }
 
 void ManagerPopup::ShowSeatedCard() {

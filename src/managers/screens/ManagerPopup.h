@@ -66,6 +66,8 @@ public:
     engine::ScrollView* unassignScroll = nullptr;
     SellManagerPopup* sellManager = nullptr;
     engine::Node* tutorial_6 = nullptr;
+    // The screen's title, which names the station shown ("Managers: Kitchen 3").
+    engine::Label* titleText = nullptr;
 
     int32_t targetRestaurant = 0;
     // The station shown; exactly one while the screen is open, none after Close.

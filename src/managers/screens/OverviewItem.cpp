@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "economy/GameUtilities.h"
-#include "localization/NOLTLocalization.h"
+#include "localization/StationName.h"
 #include "managers/screens/ManagerDescription.h"
 #include "managers/slot/ManagerSlots.h"
 #include "shell/Tracking.h"
@@ -16,32 +16,16 @@ namespace {
 using economy::GameUtilities;
 using economy::Location;
 
-// The station's name with "Lv.", from the string tables like every other text.
-std::string_view TitleKey(Location location) {
-    switch (location) {
-        case Location::Elevator:
-            return "elevatorlv";
-        case Location::Restaurant:
-            return "restaurantlv";
-        case Location::Kitchen:
-            break;
-    }
-    return "kitchenlv";
-}
-
 }  // namespace
 
 void OverviewItem::Initialize(state::ManagerProfile* seated, Location location,
-                              double totalExtraction, int32_t level) {
+                              double totalExtraction, int32_t level, int32_t floor) {
     profile = seated;
     const bool assigned = IsAssigned();
     engine::Node::SetShownIfPresent(assignLayout, assigned);
     engine::Node::SetShownIfPresent(unassignLayout, !assigned);
-    if (title) {
-        GameUtilities::String::ToText(
-            *title,
-            Nolt::NOLTLocalization::getString(TitleKey(location)) + " " + std::to_string(level));
-    }
+    GameUtilities::String::ToText(title,
+                                  localization::StationName::WithLevel(location, floor, level));
     if (!assigned) {
         return;
     }
@@ -53,6 +37,34 @@ void OverviewItem::Initialize(state::ManagerProfile* seated, Location location,
     }
     GameUtilities::String::ToText(performance,
                                   GameUtilities::Currencies::Convert(totalExtraction) + "/s");
+    ShowActivateFace();
+}
+
+void OverviewItem::OpenSeat() {
+    if (!IsAssigned() && openSeat) {
+        // A copy: opening the seat closes the overview, which takes this row away.
+        const std::function<void()> open = openSeat;
+        open();
+    }
+}
+
+void OverviewItem::Update(double /*dt*/) {
+    if (IsAssigned()) {
+        ShowActivateFace();
+    }
+}
+
+void OverviewItem::ShowActivateFace() {
+    if (!activateButton || !IsAssigned()) {
+        return;
+    }
+    const bool ready = profile->state == economy::ManagerState::Ready;
+    if (faceShown_ && ready == readyShown_) {
+        return;
+    }
+    activateButton->SetSprite(ready ? readyFace : waitingFace, faceSize);
+    readyShown_ = ready;
+    faceShown_ = true;
 }
 
 void OverviewItem::ManagerActivate() {
@@ -67,6 +79,7 @@ void OverviewItem::ManagerActivate() {
         ManagerDescription::ShowSkillIcon(*game->process, *profile, false, skillImage);
     }
     seat->ManagerActivate();
+    ShowActivateFace();
     shell::Tracking::Instance().UI_Interaction("OverviewPopup", "ActiveManager");
 }
 

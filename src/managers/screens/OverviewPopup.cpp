@@ -1,10 +1,16 @@
 #include "managers/screens/OverviewPopup.h"
 
+#include <string>
+#include <utility>
+
 #include "economy/GameUtilities.h"
 #include "engine/Scene.h"
+#include "localization/NOLTLocalization.h"
+#include "localization/StationName.h"
 #include "managers/screens/OverviewItem.h"
 #include "managers/slot/ManagerController.h"
 #include "production/ElevatorController.h"
+#include "production/KitchenController.h"
 #include "production/RestaurantController.h"
 #include "shell/Popup.h"
 #include "shell/Tracking.h"
@@ -33,12 +39,13 @@ void OverviewPopup::Show() {
     int ready = 0;
     if (elevator && elevator->elevatorData) {
         ready += AddRow(SeatedIn(elevator->managerController), Location::Elevator,
-                        elevator->elevatorProperties.transportation, elevator->elevatorData->level);
+                        elevator->elevatorProperties.transportation, elevator->elevatorData->level,
+                        OpenSeatOf(*elevator));
     }
     if (restaurant && restaurant->restaurantData) {
         ready += AddRow(SeatedIn(restaurant->managerController), Location::Restaurant,
                         restaurant->restaurantProperties.transportation,
-                        restaurant->restaurantData->level);
+                        restaurant->restaurantData->level, OpenSeatOf(*restaurant));
     }
     kitchen.clear();
     for (state::KitchenStation* floor : game_.kitchenController) {
@@ -47,26 +54,46 @@ void OverviewPopup::Show() {
         }
     }
     double total = 0.0;
-    for (state::KitchenStation* floor : kitchen) {
+    for (size_t index = 0; index < game_.kitchenController.size(); ++index) {
+        state::KitchenStation* floor = game_.kitchenController[index];
+        if (!floor) {
+            continue;
+        }
+        // The hub's list runs in floor order: a floor's index is its number.
         const double output = floor->TotalExtraction();
-        ready += AddRow(floor->Manager().Seated(), Location::Kitchen, output, floor->Level());
+        auto* controller = dynamic_cast<production::KitchenController*>(floor);
+        ready += AddRow(floor->Manager().Seated(), Location::Kitchen, output, floor->Level(),
+                        controller ? OpenSeatOf(*controller) : std::function<void()>(),
+                        static_cast<int32_t>(index));
         total += output;
     }
     GameUtilities::String::ToText(totalExtractionText,
                                   GameUtilities::Currencies::Convert(total) + "/s");
     ShowButton(ready > 0);
+    ShowBottleneck();
     shell::Popup::Open(overviewPopup, [this] { Close(); });
 }
 
+// A tap on an empty seat here does what a tap on the station's seat in the tower does. The
+// manager screen lies under the overview, so the overview goes first.
+template <class Station>
+std::function<void()> OverviewPopup::OpenSeatOf(Station& station) {
+    return [this, &station] {
+        Close();
+        station.ShowManagerProfile();
+    };
+}
+
 bool OverviewPopup::AddRow(state::ManagerProfile* seated, Location location, double totalExtraction,
-                           int32_t level) {
+                           int32_t level, std::function<void()> openSeat, int32_t floor) {
     engine::Node& view = overviewItemPrefab.Instantiate(*overviewContent);
     auto* row = view.GetComponent<OverviewItem>();
     if (!row) {
         row = &view.AddComponent<OverviewItem>();
     }
     row->game = &game_;
-    row->Initialize(seated, location, totalExtraction, level);
+    row->openSeat = std::move(openSeat);
+    row->Initialize(seated, location, totalExtraction, level, floor);
     overviewItem.push_back(row);
     return seated && seated->state == economy::ManagerState::Ready;
 }
@@ -97,6 +124,43 @@ void OverviewPopup::RemoveRows() {
         }
     }
     overviewItem.clear();
+}
+
+void OverviewPopup::ShowBottleneck() {
+    if (!bottleneckText) {
+        return;
+    }
+    using Stage = state::ChainBottleneck::Stage;
+    const state::ChainBottleneck chain = state::ChainBottleneck::Of(game_);
+    const auto name = [](Stage stage) {
+        switch (stage) {
+            case Stage::Elevator:
+                return localization::StationName::Of(Location::Elevator, 0);
+            case Stage::Restaurant:
+                return localization::StationName::Of(Location::Restaurant, 0);
+            case Stage::Kitchens:
+            case Stage::None:
+                break;
+        }
+        return localization::StationName::Kitchens();
+    };
+    const auto rate = [](double perSecond) {
+        return GameUtilities::Currencies::Convert(perSecond) + "/s";
+    };
+    std::string text;
+    if (chain.stage == Stage::None) {
+        text.clear();
+    } else if (!chain.managed) {
+        text = Nolt::NOLTLocalization::getFormatted("bottlenecknomanager", {name(chain.stage)});
+    } else if (chain.nextRate > chain.rate) {
+        text = Nolt::NOLTLocalization::getFormatted(
+            "bottleneckgap", {name(chain.stage), rate(chain.rate),
+                              rate(chain.nextRate - chain.rate), name(chain.next)});
+    } else {
+        text = Nolt::NOLTLocalization::getFormatted(
+            "bottleneckeven", {name(chain.stage), name(chain.next), rate(chain.rate)});
+    }
+    GameUtilities::String::ToText(*bottleneckText, text);
 }
 
 void OverviewPopup::ShowButton(bool enabled) {

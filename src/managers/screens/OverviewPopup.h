@@ -5,6 +5,7 @@
 // rows are made at every opening and destroyed at closing.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/Picture.h"
 #include "engine/Template.h"
 #include "engine/Vec2.h"
+#include "state/ChainBottleneck.h"
 #include "state/GameManager.h"
 #include "state/KitchenStation.h"
 #include "state/Singleton.h"
@@ -50,6 +52,8 @@ public:
     // row template are required.
     engine::Picture* activateButton = nullptr;
     engine::Label* totalExtractionText = nullptr;
+    // Which stage holds the chain back, and by how much (see state::ChainBottleneck).
+    engine::Label* bottleneckText = nullptr;
     engine::Node* overviewContent = nullptr;
     engine::Node* overviewPopup = nullptr;
     // Its root carries an OverviewItem.
@@ -63,10 +67,14 @@ public:
 
 private:
     // Adds a row and tells whether its station has a skill ready.
+    // `openSeat` opens the station's manager screen; the overview closes first.
     bool AddRow(state::ManagerProfile* seated, economy::Location location, double totalExtraction,
-                int32_t level);
+                int32_t level, std::function<void()> openSeat, int32_t floor = 0);
+    template <class Station>
+    std::function<void()> OpenSeatOf(Station& station);
     void RemoveRows();
     void ShowButton(bool enabled);
+    void ShowBottleneck();
 
     state::GameManager& game_;
 };

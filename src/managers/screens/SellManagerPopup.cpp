@@ -1,5 +1,6 @@
 #include "managers/screens/SellManagerPopup.h"
 
+#include <cmath>
 #include <utility>
 
 #include "advertisement/AdsControl.h"
@@ -30,6 +31,7 @@ void SellManagerPopup::Show(state::ManagerProfile& profile, std::function<void()
         economy::GameUtilities::String::ToText(
             *price, economy::GameUtilities::Currencies::Convert(profile.price));
     }
+    engine::Node::SetShownIfPresent(sellFullButton, std::nearbyint(profile.price) > 0.0);
     shell::Popup::Open(popup, [this] { Cancel(); });
 }
 

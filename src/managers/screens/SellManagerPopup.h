@@ -33,6 +33,9 @@ public:
     engine::Picture* skillIamge = nullptr;
     engine::Picture* avatarImage = nullptr;
     engine::Node* popup = nullptr;
+    // The full-price offer, which asks for a video: left out when the full price refunds
+    // nothing (a manager hired through a video).
+    engine::Node* sellFullButton = nullptr;
 
     void Show(state::ManagerProfile& profile, std::function<void()> sellHalf,
               std::function<void()> sellFull);

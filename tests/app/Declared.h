@@ -1,0 +1,20 @@
+#pragma once
+// Scene paths of the declared screens, for tests: the path a screen's file declares for a node
+// ("Window/Rate" in "Rating" is "/Popups/Rating/Window/Rate"), or a test failure that names
+// the screen and the path when its file declares none, so a renamed node fails where it is
+// used and not as a missing button later.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "app/Screens.h"
+
+inline std::string Declared(std::string_view screen, std::string_view relative = {}) {
+    std::string path = app::Screens::Shipped().Path(screen, relative);
+    if (path.empty()) {
+        ADD_FAILURE() << "screens/" << screen << ".json declares no \"" << relative << "\"";
+    }
+    return path;
+}
