@@ -16,6 +16,7 @@
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "services/NOLTContext.h"
 
@@ -57,15 +58,13 @@ std::string MakeConfig(int placements, int ads) {
 // preference store or files, and simulated networks.
 struct Environment {
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope useLog{log};
     Nolt::NOLTContext context{engine::Paths(std::filesystem::path(), std::filesystem::path()),
                               nullptr};
-    Nolt::NOLTContext::Scope useContext{context};
     engine::Scene scene;
     engine::GameLoop loop{scene};
     networks::AdNetworks ads{loop.Tasks(), networks::NetworkSettings::Defaults(),
                              networks::NetworkSimulation::Options::Deterministic(7)};
-    networks::AdNetworks::Scope useAds{ads};
+    engine::RunContext run{log, context, context.localization, ads};
 };
 
 void BM_ApplyAdConfig(benchmark::State& state) {
@@ -76,10 +75,8 @@ void BM_ApplyAdConfig(benchmark::State& state) {
         state.PauseTiming();
         std::optional<AdvertContext> context;
         context.emplace();
-        std::optional<AdvertContext::Scope> useContext;
-        useContext.emplace(*context);
-        std::optional<AdvertManager::Scope> managers;
-        managers.emplace();
+        std::optional<engine::RunContext> run;
+        run.emplace(*context);
         AdvertManager* manager = AdvertManager::getInstance("Kitchen Tower", "", false);
         state.ResumeTiming();
 
@@ -91,8 +88,7 @@ void BM_ApplyAdConfig(benchmark::State& state) {
         if (!applied || manager->Placements().size() != static_cast<size_t>(state.range(0))) {
             state.SkipWithError("the configuration did not apply");
         }
-        managers.reset();
-        useContext.reset();
+        run.reset();
         context.reset();
         state.ResumeTiming();
     }

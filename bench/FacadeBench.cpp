@@ -21,6 +21,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/PreferenceStore.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "services/NOLTContext.h"
 
@@ -52,11 +53,7 @@ struct Framework {
         nets = std::make_unique<networks::AdNetworks>(
             loop.Tasks(), networks::NetworkSettings::Defaults(),
             networks::NetworkSimulation::Options::Deterministic(7));
-        useNets.emplace(*nets);
-        useAds.emplace(ads);
-        managers.emplace();
-        unityManagers.emplace();
-        framework.emplace();
+        adRun.emplace(*nets, ads);
         engine::Node& node = scene.Root().AddChild("AdsControl");
         control = &node.AddComponent<advertisement::AdsControl>(loop.Tasks());
         control->Awake();
@@ -66,19 +63,15 @@ struct Framework {
 
     DataFolder folder;
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope useLog{log};
     std::unique_ptr<engine::PreferenceStore> store;
     Nolt::NOLTContext context;
-    Nolt::NOLTContext::Scope useContext{context};
+    engine::RunContext run{log, context, context.localization};
     engine::Scene scene;
     engine::GameLoop loop{scene};
     std::unique_ptr<networks::AdNetworks> nets;
-    std::optional<networks::AdNetworks::Scope> useNets;
     Nolt::advertisement::AdvertContext ads;
-    std::optional<Nolt::advertisement::AdvertContext::Scope> useAds;
-    std::optional<Nolt::advertisement::AdvertManager::Scope> managers;
-    std::optional<Nolt::advertisement::NOLTUnityADSManager::Scope> unityManagers;
-    std::optional<Nolt::NOLTManager::Scope> framework;
+    // Owns the ad managers and the framework state, so they go before the networks.
+    std::optional<engine::RunContext> adRun;
     advertisement::AdsControl* control = nullptr;
 };
 

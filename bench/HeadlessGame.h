@@ -13,6 +13,7 @@
 #include "engine/FakeClock.h"
 #include "engine/Log.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 
 namespace bench {
 
@@ -46,7 +47,7 @@ public:
 private:
     std::filesystem::path folder_;
     engine::Log log_{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope_{log_};
+    engine::RunContext run_{log_};
     engine::FakeClock clock_{std::chrono::system_clock::now()};
     engine::RecordingAudio audio_;
     std::unique_ptr<app::GameScene> game_;

@@ -24,6 +24,7 @@
 #include "engine/FakeClock.h"
 #include "engine/Log.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "services/ServerSettings.h"
 
 namespace {
@@ -121,7 +122,7 @@ void BM_FramesDuringHttpsRequests(benchmark::State& state) {
         return;
     }
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope useLog{log};
+    engine::RunContext run{log};
     double worstMs = 0.0;
     int frames = 0;
     for (auto _ : state) {

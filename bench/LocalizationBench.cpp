@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/RunContext.h"
 #include "localization/NOLTLocalization.h"
 #include "services/NOLTContext.h"
 
@@ -47,9 +48,8 @@ private:
 void LookUp(benchmark::State& state, const char* language, const char* id) {
     LocalizationTables tables;
     engine::Log log(engine::Log::Echo::Quiet);
-    engine::Log::Scope useLog(log);
     Nolt::NOLTContext context(tables.Paths(), nullptr);
-    Nolt::NOLTContext::Scope useContext(context);
+    engine::RunContext run{log, context, context.localization};
     Nolt::NOLTLocalization::setLanguage(language);
     const std::string warmed = Nolt::NOLTLocalization::getString(id);
     if (!log.Recent().empty()) {

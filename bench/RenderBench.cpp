@@ -20,6 +20,7 @@
 #include "engine/Node.h"
 #include "engine/Panel.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/desktop/FontLocator.h"
@@ -215,7 +216,7 @@ private:
 
     fs::path folder_;
     engine::Log log_{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope_{log_};
+    engine::RunContext run_{log_};
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     SDL_Texture* target_ = nullptr;

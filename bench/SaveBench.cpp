@@ -15,6 +15,7 @@
 #include "engine/FakeClock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "state/DataManager.h"
 #include "state/DatabaseJson.h"
@@ -89,7 +90,7 @@ struct Game {
     economy::Configuration configuration = ShippedConfiguration();
     engine::FakeClock clock{kNow};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{scene};
     state::DataManager& data =
         scene.Root().AddChild("DataManager").AddComponent<state::DataManager>();
 };

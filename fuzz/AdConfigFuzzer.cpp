@@ -24,6 +24,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Random.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "services/NOLTContext.h"
 
@@ -86,13 +87,10 @@ struct AdRun {
     engine::GameLoop loop{scene};
     networks::AdNetworks adNetworks{loop.Tasks(), networks::NetworkSettings::Defaults(),
                                     networks::NetworkSimulation::Options::Deterministic(1)};
-    networks::AdNetworks::Scope networksScope{adNetworks};
     engine::FakeClock clock{engine::WallTime(std::chrono::seconds(1718123456))};
     Nolt::NOLTContext nolt{engine::Paths("/dev/null/content", ""), nullptr};
-    Nolt::NOLTContext::Scope noltScope{nolt};
     AdvertContext ads;
-    AdvertContext::Scope adsScope{ads};
-    AdvertManager::Scope managerScope;
+    engine::RunContext run{adNetworks, nolt, nolt.localization, ads};
 };
 
 void CheckApplied(const Json& config) {
@@ -139,7 +137,7 @@ void CheckApplied(const Json& config) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static engine::Log quiet{engine::Log::Echo::Quiet, 1};
-    static engine::Log::Scope logScope{quiet};
+    static engine::RunContext run{quiet};
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const engine::Result<Json> parsed = AdvertManager::readConfigText(text);

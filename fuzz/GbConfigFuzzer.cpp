@@ -16,6 +16,7 @@
 #include "FuzzCheck.h"
 #include "advertisement/NOLTManager.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ void CheckRoundTrip(const Json& config) {
 }
 
 void CheckApplied(const Json& config, std::string_view text) {
-    NOLTManager::Scope run;
+    engine::RunContext run;
     KT_FUZZ_CHECK(NOLTManager::readGbConfig(std::string(text)), "an accepted text applies");
     KT_FUZZ_CHECK(NOLTManager::appname() == TextOf(config, "appname"), "appname taken");
     KT_FUZZ_CHECK(NOLTManager::appdesc() == TextOf(config, "appdesc"), "appdesc taken");
@@ -116,7 +117,7 @@ void CheckApplied(const Json& config, std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static engine::Log quiet{engine::Log::Echo::Quiet, 1};
-    static engine::Log::Scope logScope{quiet};
+    static engine::RunContext run{quiet};
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const engine::Result<Json> parsed = NOLTManager::parseGbConfig(text);
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                   "a refusal says why, only a refusal");
     const std::optional<Json>& config = parsed.value;
     if (!config) {
-        NOLTManager::Scope run;
+        engine::RunContext run;
         KT_FUZZ_CHECK(!NOLTManager::readGbConfig(std::string(text)),
                       "a refused text changes nothing");
         KT_FUZZ_CHECK(NOLTManager::channel().empty(), "the channel stays unset");

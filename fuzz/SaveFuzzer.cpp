@@ -13,6 +13,7 @@
 #include "economy/Configuration.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/TimeText.h"
 #include "state/Database.h"
 #include "state/DatabaseJson.h"
@@ -38,7 +39,7 @@ const state::Database& Defaults() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static engine::Log quiet{engine::Log::Echo::Quiet, 1};
-    static engine::Log::Scope logScope{quiet};
+    static engine::RunContext run{quiet};
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const DatabaseJson::ReadResult read = DatabaseJson::FromText(text, Defaults());

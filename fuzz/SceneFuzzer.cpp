@@ -29,6 +29,7 @@
 #include "engine/Paths.h"
 #include "engine/PreferenceStore.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/TimeText.h"
 #include "state/Database.h"
 #include "state/DatabaseJson.h"
@@ -131,7 +132,7 @@ void CheckQuitSave(const Setting& setting) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static engine::Log quiet{engine::Log::Echo::Quiet, 1};
-    static engine::Log::Scope logScope{quiet};
+    static engine::RunContext run{quiet};
     const Setting& setting = TheSetting();
 
     StoreSave(setting, std::string_view(reinterpret_cast<const char*>(data), size));

@@ -1,17 +1,9 @@
 #include "advertisement/AdvertContext.h"
 
-#include <atomic>
-
 #include "advertisement/networks/AdNetworks.h"
+#include "engine/RunContext.h"
 
 namespace Nolt::advertisement {
-
-namespace {
-
-// Null means the fallback context; only AdvertContext::Scope changes it.
-std::atomic<AdvertContext*> installedContext{nullptr};
-
-}  // namespace
 
 AdvertContext::AdvertContext() : random(engine::Random::FreshSeed()) {}
 
@@ -32,18 +24,7 @@ std::optional<std::string> AdvertContext::getAppId(std::string_view source) cons
 }
 
 AdvertContext& AdvertContext::Current() {
-    if (AdvertContext* context = installedContext.load()) {
-        return *context;
-    }
-    static AdvertContext fallback;
-    return fallback;
-}
-
-AdvertContext::Scope::Scope(AdvertContext& context)
-    : previous_(installedContext.exchange(&context)) {}
-
-AdvertContext::Scope::~Scope() {
-    installedContext.store(previous_);
+    return engine::RunContext::Current().Get<AdvertContext>();
 }
 
 }  // namespace Nolt::advertisement

@@ -2,8 +2,8 @@
 // What the ad placements and controllers work on: the ad networks they call, the clock that
 // dates a loaded ad, the random source of the random play model, and what the ad manager knows
 // of the configuration (the app id of every network it registered, the application's name and
-// description). main() installs one for the whole run and each test its own, with a Scope;
-// the ad manager fills in its part as it reads the configuration.
+// description). The game scene holds one in each run's RunContext and each test its own; the
+// ad manager fills in its part as it reads the configuration.
 //
 // Placements and controllers take the context that is current when they are made and keep it,
 // so it must outlive them; so must the networks it names.
@@ -30,8 +30,7 @@ public:
     AdvertContext(const AdvertContext&) = delete;
     AdvertContext& operator=(const AdvertContext&) = delete;
 
-    // Not owned. Null: the networks installed with networks::AdNetworks::Scope, looked up
-    // when a controller is made.
+    // Not owned. Null: the run context's networks, looked up when a controller is made.
     networks::AdNetworks* networks = nullptr;
     // Not owned. Null: the system clock.
     const engine::Clock* clock = nullptr;
@@ -49,20 +48,8 @@ public:
     // Nothing when the configuration did not list the network.
     std::optional<std::string> getAppId(std::string_view source) const;
 
-    // The context ads work on right now.
+    // The run context's ad context.
     static AdvertContext& Current();
-
-    // Makes `context` the current one for the lifetime of the scope. Scopes must nest.
-    class Scope {
-    public:
-        explicit Scope(AdvertContext& context);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        AdvertContext* previous_;
-    };
 
 private:
     engine::SystemClock m_systemClock;

@@ -1,6 +1,5 @@
 #include "advertisement/AdvertManager.h"
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -13,6 +12,7 @@
 #include "advertisement/AdvertPlacement.h"
 #include "advertisement/networks/AdNetworks.h"
 #include "engine/JsonReader.h"
+#include "engine/RunContext.h"
 #include "engine/TaskWaits.h"
 #include "engine/WebClient.h"
 #include "engine/WebRequest.h"
@@ -24,9 +24,6 @@ namespace Nolt::advertisement {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Null means the process-wide manager; only AdvertManager::Scope changes it.
-std::atomic<AdvertManager::Scope*> installedScope{nullptr};
 
 const char* BoolText(bool value) {
     return value ? "true" : "false";
@@ -150,26 +147,18 @@ void AdvertManager::log(int type, std::string_view message) {
     NOLTUtil::NOLTLog(type, TAG, message);
 }
 
-std::unique_ptr<AdvertManager>& AdvertManager::home() {
-    if (Scope* scope = installedScope.load()) {
-        return scope->m_Instance;
-    }
-    // Lives until the process ends, like the networks of the run.
-    static auto* processInstance = new std::unique_ptr<AdvertManager>();
-    return *processInstance;
-}
-
 AdvertManager* AdvertManager::getInstance(const std::optional<std::string>& appName,
                                           const std::optional<std::string>& appDesc, bool ifDebug,
                                           const std::optional<std::string>& channel) {
     AdvertManager* manager = nullptr;
     {
         std::lock_guard lock(s_creationLock);
-        std::unique_ptr<AdvertManager>& instance = home();
-        if (!instance) {
-            instance.reset(new AdvertManager(appName.value_or(""), appDesc.value_or(""), ifDebug));
+        engine::RunContext& run = engine::RunContext::Current();
+        manager = run.Find<AdvertManager>();
+        if (manager == nullptr) {
+            manager = &run.Adopt(std::unique_ptr<AdvertManager>(
+                new AdvertManager(appName.value_or(""), appDesc.value_or(""), ifDebug)));
         }
-        manager = instance.get();
     }
     if (appName) {
         manager->m_appName = *appName;
@@ -192,7 +181,7 @@ AdvertManager* AdvertManager::Instance() {
     AdvertManager* manager = nullptr;
     {
         std::lock_guard lock(s_creationLock);
-        manager = home().get();
+        manager = engine::RunContext::Current().Find<AdvertManager>();
     }
     if (manager == nullptr) {
         log(NOLTUtil::LOG_TYPE_ERROR, "getInstance return null");
@@ -272,8 +261,6 @@ bool AdvertManager::libInitByJConfig(const Json& config) {
         log(NOLTUtil::LOG_TYPE_ERROR, "libInitByJConfig config rejected: " + fault);
         return false;
     }
-    // Placements and controllers bind to the context they are made in.
-    AdvertContext::Scope useContext(m_context);
     for (const Json& vendor : *vendors) {
         initVendorByAppID(TextOf(vendor, CFG_TAG_NAME), TextOf(vendor, CFG_TAG_APPID),
                           FlagOf(vendor, CFG_TAG_NOTINIT));
@@ -384,7 +371,6 @@ AdvertPlacement* AdvertManager::createPlacement(int type, std::string_view posit
     if (const auto found = m_placementList.find(position); found != m_placementList.end()) {
         return found->second.get();
     }
-    AdvertContext::Scope useContext(m_context);
     auto placement = std::make_unique<AdvertPlacement>(type, std::string(position), showType,
                                                        validLaunchTimes, ifShow, m_ifDebug);
     AdvertPlacement* made = placement.get();
@@ -552,12 +538,6 @@ engine::Task AdvertManager::updateRemoteConfig(std::string channel) {
     if (libInitByJConfig(*config.value)) {
         NOLTUtil::setPreferenceString(NOLTUtil::PREFERENCE_TAG_ADCONFIG, text);
     }
-}
-
-AdvertManager::Scope::Scope() : previous_(installedScope.exchange(this)) {}
-
-AdvertManager::Scope::~Scope() {
-    installedScope.store(previous_);
 }
 
 }  // namespace Nolt::advertisement

@@ -4,10 +4,9 @@
 // and builds the placements with their controllers; later it can fetch a newer configuration,
 // apply it once per run and keep it for the next start.
 //
-// One instance per Scope, made by the first getInstance: main() keeps a Scope for the run and
-// each test its own, declared after the networks and contexts so the manager goes first. That
-// way no manager outlives the networks its controllers listen to, and every test starts fresh.
-// Without a Scope there is one process-wide instance that is never torn down.
+// One instance per run context, made by the first getInstance and owned by the context, so it
+// goes before the networks and contexts the context holds: no manager outlives the networks its
+// controllers listen to, and every test starts fresh.
 
 #include <cstddef>
 #include <map>
@@ -90,7 +89,7 @@ public:
     AdvertManager(const AdvertManager&) = delete;
     AdvertManager& operator=(const AdvertManager&) = delete;
 
-    // The manager of the current Scope, made on the first call; every call then takes the
+    // The run context's manager, made on the first call; every call then takes the
     // names and the framework channel (handed to TopOn) given, absent ones keeping theirs,
     // and reads and applies the configuration again. The debug flag is the first call's.
     static AdvertManager* getInstance(const std::optional<std::string>& appName,
@@ -119,7 +118,7 @@ public:
     // A frame task: asks the configuration server for the ad configuration of `channel` and
     // applies and keeps an answer that differs from the stored copy. Ends at once, with a log
     // line, when no configuration server is set. It works on this manager to its end, so it
-    // must be stopped before the manager's Scope ends.
+    // must be stopped before the manager's run context ends.
     engine::Task updateRemoteConfig(std::string channel);
 
     void initVendorByAppID(std::string_view source, std::string_view appId, bool notinit);
@@ -155,26 +154,10 @@ public:
     // Absent until the first reconfiguration of this run.
     const std::optional<PlacementMap>& BackupPlacements() const { return m_bkplacementList; }
 
-    // Owns the manager made while it is installed. Scopes must nest.
-    class Scope {
-    public:
-        Scope();
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        friend class AdvertManager;
-        std::unique_ptr<AdvertManager> m_Instance;
-        Scope* previous_;
-    };
-
 protected:
     AdvertManager(std::string appName, std::string appDesc, bool ifDebug);
 
 private:
-    // Where the current Scope's manager lives (the process-wide one without a Scope).
-    static std::unique_ptr<AdvertManager>& home();
     static void log(int type, std::string_view message);
     // The configuration to start with: the stored copy, else the shipped file; each only
     // when it reads as a configuration.
@@ -186,7 +169,7 @@ private:
                               engine::Node* owner, AdvertListener* listener);
     bool closePlacement(std::string_view position, std::string_view missing);
 
-    // The context the placements and controllers are made in: the current one at creation.
+    // The run's ad context, the one its placements and controllers are made in.
     AdvertContext& m_context;
 
     std::string m_localPath;

@@ -1,6 +1,5 @@
 #include "advertisement/NOLTManager.h"
 
-#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "advertisement/NOLTUnityADSManager.h"
 #include "engine/JsonReader.h"
 #include "engine/Node.h"
+#include "engine/RunContext.h"
 #include "engine/SystemClock.h"
 #include "engine/WebClient.h"
 #include "engine/WebRequest.h"
@@ -27,7 +27,7 @@ using advertisement::AdvertListener;
 using advertisement::AdvertManager;
 using advertisement::AdvertPlacement;
 
-struct NOLTManager::Scope::State {
+struct NOLTManager::State {
     const engine::Clock* clock = nullptr;
     engine::SystemClock systemClock;
 
@@ -49,8 +49,6 @@ struct NOLTManager::Scope::State {
 };
 
 namespace {
-
-std::atomic<NOLTManager::Scope*> installedScope{nullptr};
 
 // Seconds from 0001-01-01 to 1970-01-01, so ticks read like the host's date ticks.
 constexpr int64_t kTicksAtUnixEpoch = 621355968000000000;
@@ -107,21 +105,14 @@ std::string paramName(std::string_view name, std::string_view suffix) {
 
 }  // namespace
 
-NOLTManager::Scope::Scope(const engine::Clock* clock)
-    : m_state(std::make_unique<State>()), previous_(installedScope.exchange(this)) {
-    m_state->clock = clock;
-}
-
-NOLTManager::Scope::~Scope() {
-    installedScope.store(previous_);
-}
-
-NOLTManager::Scope::State& NOLTManager::state() {
-    if (Scope* scope = installedScope.load()) {
-        return *scope->m_state;
+NOLTManager::State& NOLTManager::state() {
+    engine::RunContext& run = engine::RunContext::Current();
+    if (State* made = run.Find<State>()) {
+        return *made;
     }
-    static Scope::State processState;
-    return processState;
+    State& made = run.Make<State>();
+    made.clock = run.Find<const engine::Clock>();
+    return made;
 }
 
 void NOLTManager::log(int type, std::string_view message) {
@@ -129,7 +120,7 @@ void NOLTManager::log(int type, std::string_view message) {
 }
 
 engine::WallTime NOLTManager::now() {
-    const Scope::State& s = state();
+    const State& s = state();
     return s.clock != nullptr ? s.clock->Now() : s.systemClock.Now();
 }
 
@@ -192,7 +183,7 @@ std::optional<std::string> NOLTManager::chooseConfigText(
 
 bool NOLTManager::init() {
     log(NOLTUtil::LOG_TYPE_DEBUG, "NOLTManager init");
-    Scope::State& s = state();
+    State& s = state();
     if (s.m_ifInit) {
         return false;
     }
@@ -230,7 +221,7 @@ bool NOLTManager::readGbConfig(const std::optional<std::string>& text) {
         return false;
     }
     std::optional<Json>& config = parsed.value;
-    Scope::State& s = state();
+    State& s = state();
     s.m_appname = memberText(*config, "appname");
     s.m_appdesc = memberText(*config, "appdesc");
     s.m_channel = memberText(*config, "channel");
@@ -382,7 +373,7 @@ bool NOLTManager::loadAdvertmentIfNot(std::string_view name, engine::Node* owner
 // --- Gating -----------------------------------------------------------------------------
 
 void NOLTManager::readAdvertParam() {
-    Scope::State& s = state();
+    State& s = state();
     if (s.m_advertParam) {
         return;
     }
@@ -490,7 +481,7 @@ bool NOLTManager::showOrLoadAdvertmentByParam(std::string_view name, engine::Nod
 void NOLTManager::levelStart(engine::Node* owner, std::string_view level, int levelNum,
                              std::string_view user_level) {
     log(NOLTUtil::LOG_TYPE_DEBUG, "levelstart level " + std::string(level));
-    Scope::State& s = state();
+    State& s = state();
     s.m_levelTimeDic[std::string(level)] = now();
     s.m_levelNum = levelNum;
     if (!isLoadAdvertment(AD_LEVELEND_INTERTISITIAL)) {
@@ -550,7 +541,7 @@ std::string NOLTManager::getLevelDuration(std::string_view level) {
 // --- Host services ----------------------------------------------------------------------
 
 HostBridge* NOLTManager::host() {
-    Scope::State& s = state();
+    State& s = state();
     if (s.AJClass == nullptr) {
         s.AJClass = NOLTContext::Current().host;
     }
@@ -599,7 +590,7 @@ std::optional<Json> NOLTManager::getUnityADSParam() {
 }
 
 void NOLTManager::setUnityADSMode() {
-    Scope::State& s = state();
+    State& s = state();
     if (s.isSetUnityMode) {
         return;
     }

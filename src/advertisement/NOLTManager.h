@@ -4,8 +4,9 @@
 // server, offers ads by placement name, gates level-end ads by level, interval and cooling
 // time, reports level progress and passes share, mail and quit requests to the host.
 //
-// Its state belongs to the current Scope: main() keeps one for the run and each test its own,
-// so every test starts from a process that has not been initialised.
+// Its state belongs to the run context, made there on first use (dated by the context's
+// engine::Clock when it has one, else the system clock), so every test starts from a process
+// that has not been initialised.
 
 #include <cstdint>
 #include <map>
@@ -129,25 +130,10 @@ public:
     // 100-ns ticks since 0001-01-01, the unit of the cooling table.
     static int64_t Ticks(engine::WallTime time);
 
-    // Owns the framework state of one run while installed. Scopes must nest. `clock` (not
-    // owned, may be null for the system clock) dates levels and cooling times.
-    class Scope {
-    public:
-        explicit Scope(const engine::Clock* clock = nullptr);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-        struct State;
-
-    private:
-        friend class NOLTManager;
-        std::unique_ptr<State> m_state;
-        Scope* previous_;
-    };
-
 private:
-    static Scope::State& state();
+    // The framework state of one run.
+    struct State;
+    static State& state();
     static void log(int type, std::string_view message);
     static advertisement::AdvertListener* listenerOf(engine::Node* owner);
     static advertisement::AdvertPlacement* placementNamed(std::string_view name);

@@ -1,20 +1,16 @@
 #include "advertisement/NOLTUnityADSManager.h"
 
-#include <atomic>
-
 #include "advertisement/AdvertContext.h"
 #include "advertisement/networks/AdNetworks.h"
 #include "advertisement/networks/UnityAds.h"
 #include "engine/Node.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "services/NOLTUtil.h"
 
 namespace Nolt::advertisement {
 
 namespace {
-
-// Null means the process-wide instance; only NOLTUnityADSManager::Scope changes it.
-std::atomic<NOLTUnityADSManager::Scope*> installedScope{nullptr};
 
 // Like a scene search by name: the first shown node so named, in tree order. A name with a
 // "/" in it is a path.
@@ -53,15 +49,11 @@ NOLTUnityADSManager::~NOLTUnityADSManager() {
 
 NOLTUnityADSManager& NOLTUnityADSManager::Instance() {
     std::lock_guard lock(s_creationLock);
-    if (Scope* scope = installedScope.load()) {
-        if (!scope->m_Instance) {
-            scope->m_Instance = std::make_unique<NOLTUnityADSManager>();
-        }
-        return *scope->m_Instance;
+    engine::RunContext& run = engine::RunContext::Current();
+    if (NOLTUnityADSManager* made = run.Find<NOLTUnityADSManager>()) {
+        return *made;
     }
-    // Lives until the process ends, like the networks of the run.
-    static NOLTUnityADSManager* processInstance = new NOLTUnityADSManager();
-    return *processInstance;
+    return run.Make<NOLTUnityADSManager>();
 }
 
 void NOLTUnityADSManager::log(int type, std::string_view message) {
@@ -200,12 +192,6 @@ void NOLTUnityADSManager::OnUnityAdsDidFinish(const std::string& placementId,
             }
             break;
     }
-}
-
-NOLTUnityADSManager::Scope::Scope() : previous_(installedScope.exchange(this)) {}
-
-NOLTUnityADSManager::Scope::~Scope() {
-    installedScope.store(previous_);
 }
 
 }  // namespace Nolt::advertisement

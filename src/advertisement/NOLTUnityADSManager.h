@@ -3,8 +3,8 @@
 // placements and controllers; the framework switches it on for "_EV" channels whose
 // configuration carries a "unityads" section. Listeners are scene objects found by name.
 //
-// One instance per Scope (main() makes one for the run, each test its own), so no state
-// outlives a test; without a Scope a process-wide instance is used and never torn down.
+// One instance per run context, made on first use and owned by the context, so no state
+// outlives a test.
 
 #include <memory>
 #include <mutex>
@@ -39,7 +39,7 @@ public:
     NOLTUnityADSManager(const NOLTUnityADSManager&) = delete;
     NOLTUnityADSManager& operator=(const NOLTUnityADSManager&) = delete;
 
-    // The instance of the current Scope, made on first use.
+    // The run context's instance, made on first use.
     static NOLTUnityADSManager& Instance();
 
     // Replaces the placements with the interstitials, then the rewarded videos, registers with
@@ -62,20 +62,6 @@ public:
     const std::vector<NOLTUnityADSPlacement>& Placements() const { return m_placementList; }
     NOLTUnityADSPlacement* getPlacementByName(std::string_view name);
     NOLTUnityADSPlacement* getPlacementById(std::string_view id);
-
-    // Owns the instance made while it is installed. Scopes must nest.
-    class Scope {
-    public:
-        Scope();
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        friend class NOLTUnityADSManager;
-        std::unique_ptr<NOLTUnityADSManager> m_Instance;
-        Scope* previous_;
-    };
 
 private:
     // The listener component of the running scene's object named `objectName`, if any.

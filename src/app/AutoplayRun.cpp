@@ -87,7 +87,7 @@ AutoplayRun::Result AutoplayRun::Play(const Options& options) {
     Result result;
     const auto wallStart = std::chrono::steady_clock::now();
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
+    engine::RunContext run{quiet};
     ScratchFolder folder;
     engine::FakeClock clock{kStart};
     Silence audio;

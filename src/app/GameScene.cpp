@@ -85,12 +85,17 @@ std::string Text(std::string_view id) {
 
 GameScene::GameScene(GameOptions options, const engine::Clock& clock, engine::AudioOutput& audio)
     : options_(std::move(options)), clock_(clock), audio_(audio) {
+    run_.Hold<const engine::Clock>(clock_);
+    run_.Hold(scene_);
     const uint64_t seed = options_.randomSeed.value_or(engine::Random::FreshSeed());
     gameRandom_.Seed(seed);
     looksRandom_.Seed(seed ^ 0x9E3779B97F4A7C15ull);
 }
 
-GameScene::~GameScene() = default;
+// The scene stops being the running one as it is taken down, as the other parts stay.
+GameScene::~GameScene() {
+    run_.Forget<engine::Scene>();
+}
 
 bool GameScene::Start() {
     if (started_) {
@@ -101,8 +106,8 @@ bool GameScene::Start() {
     }
     playerSettings_.emplace(preferences_.get());
     playerSettings_->Load();
-    nolt_.emplace(options_.paths, preferences_.get());
-    noltScope_.emplace(*nolt_);
+    run_.Hold(nolt_.emplace(options_.paths, preferences_.get()));
+    run_.Hold(nolt_->localization);
     StartHost();
     nolt_->servers = Nolt::ServerSettings::Load(options_.paths);
     nolt_->servers.Apply(options_.servers);
@@ -261,19 +266,15 @@ void GameScene::StartAds() {
     const auto mode = options_.adSeed
                           ? ads::NetworkSimulation::Options::Deterministic(*options_.adSeed)
                           : ads::NetworkSimulation::Options::Live();
-    adNetworks_.emplace(loop_.Tasks(), std::move(settings), mode);
-    adNetworksScope_.emplace(*adNetworks_);
+    run_.Hold(adNetworks_.emplace(loop_.Tasks(), std::move(settings), mode));
 }
 
-// The framework's state for this run; AdsControl starts the framework itself when it wakes.
+// The placements' context for this run; AdsControl starts the framework itself when it wakes,
+// and the ad managers and the framework state are made in the run context as it does.
 void GameScene::StartFramework() {
-    adContext_.emplace();
+    run_.Hold(adContext_.emplace());
     adContext_->networks = &*adNetworks_;
     adContext_->clock = &clock_;
-    adContextScope_.emplace(*adContext_);
-    adManagerScope_.emplace();
-    unityAdsScope_.emplace();
-    frameworkScope_.emplace(&clock_);
 }
 
 void GameScene::BuildSystems() {

@@ -15,9 +15,6 @@
 #include <vector>
 
 #include "advertisement/AdvertContext.h"
-#include "advertisement/AdvertManager.h"
-#include "advertisement/NOLTManager.h"
-#include "advertisement/NOLTUnityADSManager.h"
 #include "advertisement/networks/AdNetworks.h"
 #include "app/CashFeedbackView.h"
 #include "app/Screens.h"
@@ -29,6 +26,7 @@
 #include "engine/Paths.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/WebClient.h"
 #include "services/DesktopHost.h"
@@ -224,7 +222,6 @@ private:
     std::optional<engine::WebClient> web_;
     std::optional<Nolt::DesktopHost> host_;
     std::optional<Nolt::NOLTContext> nolt_;
-    std::optional<Nolt::NOLTContext::Scope> noltScope_;
 
     // The loop outlives the scene, and the ad networks sit between the two: every component
     // holding an ad object (the overlay among them) goes before the networks, and the networks
@@ -232,16 +229,12 @@ private:
     // scene but only keeps a reference to it.
     engine::GameLoop loop_{scene_};
     std::optional<Nolt::advertisement::networks::AdNetworks> adNetworks_;
-    std::optional<Nolt::advertisement::networks::AdNetworks::Scope> adNetworksScope_;
-    // The framework's run: the placements' context over the networks, then the ad managers
-    // and the framework state, which go before the networks and after the scene's ad objects.
     std::optional<Nolt::advertisement::AdvertContext> adContext_;
-    std::optional<Nolt::advertisement::AdvertContext::Scope> adContextScope_;
-    std::optional<Nolt::advertisement::AdvertManager::Scope> adManagerScope_;
-    std::optional<Nolt::advertisement::NOLTUnityADSManager::Scope> unityAdsScope_;
-    std::optional<Nolt::NOLTManager::Scope> frameworkScope_;
+    // This run's context, on the log of the one it is made in. It holds the parts above and
+    // owns the ad managers and the framework state the run makes, so they go after the scene's
+    // ad objects and before the networks.
+    engine::RunContext run_;
     engine::Scene scene_;
-    engine::Scene::RunningScope running_{scene_};
 
     state::DataManager* data_ = nullptr;
     shell::Notification* notification_ = nullptr;

@@ -22,6 +22,7 @@
 #include "engine/Log.h"
 #include "engine/OffsetClock.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/SystemClock.h"
 #include "engine/desktop/MixerAudio.h"
 #include "localization/NOLTLocalization.h"
@@ -62,7 +63,7 @@ void InstallStopSignals() {
 // spoken; the log and stderr say it too.
 void ShowFolderInUse(const engine::Paths& paths, const std::string& language) {
     Nolt::NOLTContext strings(paths, nullptr);
-    Nolt::NOLTContext::Scope scope(strings);
+    engine::RunContext run{strings, strings.localization};
     if (!language.empty()) {
         Nolt::NOLTLocalization::setLanguage(language);
     }
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     }
 
     engine::Log log;
-    engine::Log::Scope logScope(log);
+    engine::RunContext run{log};
     app::GameOptions options;
     if (!line.dataDir.empty()) {
         options.paths.SetDataDir(std::filesystem::absolute(line.dataDir));

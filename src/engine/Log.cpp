@@ -1,18 +1,16 @@
 #include "engine/Log.h"
 
-#include <atomic>
 #include <exception>
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include "engine/RunContext.h"
+
 namespace engine {
 
 namespace {
-
-// Null means the fallback stderr log; only Log::Scope changes it.
-std::atomic<Log*> installedLog{nullptr};
 
 constexpr const char* kLinePattern = "%Y-%m-%d %H:%M:%S.%e [%l] %v";
 
@@ -89,17 +87,7 @@ void Log::ClearRecent() {
 }
 
 Log& Log::Current() {
-    if (Log* log = installedLog.load()) {
-        return *log;
-    }
-    static Log fallback;
-    return fallback;
-}
-
-Log::Scope::Scope(Log& log) : previous_(installedLog.exchange(&log)) {}
-
-Log::Scope::~Scope() {
-    installedLog.store(previous_);
+    return RunContext::Current().TheLog();
 }
 
 }  // namespace engine

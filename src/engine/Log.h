@@ -3,9 +3,8 @@
 // known, to a file there. Every log also remembers its last lines, so a test can check that a
 // failure was reported.
 //
-// Code reaches the log through Log::Current(), never through a global of its own. Out of the
-// box that is a stderr log; main() installs the real one and a test its own quiet log, each
-// with a Log::Scope that puts the previous log back when it ends. Scopes must nest.
+// Code reaches the log through Log::Current(), the log of the current RunContext: main() gives
+// the run its real log and a test its own quiet one.
 
 #include <cstddef>
 #include <deque>
@@ -53,20 +52,8 @@ public:
     std::vector<Line> Recent() const;
     void ClearRecent();
 
-    // The log engine code writes to right now.
+    // The current run context's log.
     static Log& Current();
-
-    // Makes `log` the current log for the lifetime of the scope.
-    class Scope {
-    public:
-        explicit Scope(Log& log);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        Log* previous_;
-    };
 
 private:
     void Remember(Level level, std::string_view text);

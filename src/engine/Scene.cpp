@@ -6,23 +6,12 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 
 namespace engine {
 
-namespace {
-Scene* runningScene = nullptr;
-}
-
 Scene* Scene::Running() {
-    return runningScene;
-}
-
-Scene::RunningScope::RunningScope(Scene& scene) : previous_(runningScene) {
-    runningScene = &scene;
-}
-
-Scene::RunningScope::~RunningScope() {
-    runningScene = previous_;
+    return RunContext::Current().Find<Scene>();
 }
 
 void Scene::ForgetShared(const Component* component) {

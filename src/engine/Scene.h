@@ -1,7 +1,8 @@
 #pragma once
 // The running scene: owns the root of the node tree, updates the shown components once per
 // frame and destroys nodes at the end of the frame, so that a button may close and destroy
-// its own popup from its click action. Every test builds its own scene.
+// its own popup from its click action. Every test builds its own scene; the run context holds
+// the one that is running.
 
 #include <cstdint>
 #include <memory>
@@ -75,20 +76,8 @@ public:
     // Called by a component as it goes, so that no cached pointer outlives it.
     void ForgetShared(const Component* component);
 
-    // The scene the game runs in right now, for lookups of shared instances. Null when none.
+    // The current run context's scene, for lookups of shared instances. Null when it has none.
     static Scene* Running();
-
-    // Makes `scene` the running scene for the lifetime of the scope. Scopes must nest.
-    class RunningScope {
-    public:
-        explicit RunningScope(Scene& scene);
-        ~RunningScope();
-        RunningScope(const RunningScope&) = delete;
-        RunningScope& operator=(const RunningScope&) = delete;
-
-    private:
-        Scene* previous_;
-    };
 
 private:
     template <class T>

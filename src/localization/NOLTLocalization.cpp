@@ -1,7 +1,6 @@
 #include "localization/NOLTLocalization.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +8,7 @@
 #include "engine/FileText.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/TimeText.h"
 #include "localization/SystemLanguage.h"
 
@@ -101,9 +101,6 @@ std::string WithLineBreaks(std::string_view cell) {
     return text;
 }
 
-// Null means the fallback table; only NOLTLocalization::Scope changes it.
-std::atomic<NOLTLocalization*> installedTable{nullptr};
-
 // The framework's log line: "NOLTMSG <tag> <message>".
 void LogLine(engine::Log::Level level, std::string_view tag, std::string_view message) {
     std::string line;
@@ -129,20 +126,7 @@ NOLTLocalization::NOLTLocalization(const engine::Paths& paths,
     : m_paths(&paths), m_environment(&environment) {}
 
 NOLTLocalization& NOLTLocalization::Current() {
-    if (NOLTLocalization* table = installedTable.load()) {
-        return *table;
-    }
-    static const engine::Paths paths = engine::Paths::FromEnvironment();
-    static const engine::Paths::Environment environment = engine::Paths::ProcessEnvironment;
-    static NOLTLocalization fallback(paths, environment);
-    return fallback;
-}
-
-NOLTLocalization::Scope::Scope(NOLTLocalization& table)
-    : previous_(installedTable.exchange(&table)) {}
-
-NOLTLocalization::Scope::~Scope() {
-    installedTable.store(previous_);
+    return engine::RunContext::Current().Get<NOLTLocalization>();
 }
 
 std::string NOLTLocalization::getString(std::string_view id) {

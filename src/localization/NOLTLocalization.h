@@ -3,9 +3,8 @@
 // shipped tables, read on the first lookup, one text per language for each id. A gap falls
 // back to the English text and finally to the id itself, so a label is never left blank.
 //
-// The statics work on the installed table: the framework context installs its own with its
-// scope, so every test reads its own tables afresh. With none installed they use one that
-// reads the content folder and language of the process environment.
+// The statics work on the run context's table (the framework context's own, as a rule), so
+// every test reads its own tables afresh.
 
 #include <array>
 #include <cstddef>
@@ -64,20 +63,8 @@ public:
     NOLTLocalization(const NOLTLocalization&) = delete;
     NOLTLocalization& operator=(const NOLTLocalization&) = delete;
 
-    // The table the statics work on right now.
+    // The run context's table, the one the statics work on.
     static NOLTLocalization& Current();
-
-    // Makes `table` the current one for the lifetime of the scope. Scopes must nest.
-    class Scope {
-    public:
-        explicit Scope(NOLTLocalization& table);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        NOLTLocalization* previous_;
-    };
 
     // The instance side of getString.
     std::string lookup(std::string_view id);

@@ -1,15 +1,8 @@
 #include "services/NOLTContext.h"
 
-#include <atomic>
+#include "engine/RunContext.h"
 
 namespace Nolt {
-
-namespace {
-
-// Null means the fallback context; only NOLTContext::Scope changes it.
-std::atomic<NOLTContext*> installedContext{nullptr};
-
-}  // namespace
 
 NOLTContext::NOLTContext(engine::Paths paths, engine::PreferenceStore* preferences,
                          std::string applicationId)
@@ -19,18 +12,7 @@ NOLTContext::NOLTContext(engine::Paths paths, engine::PreferenceStore* preferenc
       localization(this->paths, this->environment) {}
 
 NOLTContext& NOLTContext::Current() {
-    if (NOLTContext* context = installedContext.load()) {
-        return *context;
-    }
-    static NOLTContext fallback(engine::Paths::FromEnvironment(), nullptr);
-    return fallback;
-}
-
-NOLTContext::Scope::Scope(NOLTContext& context)
-    : previous_(installedContext.exchange(&context)), table_(context.localization) {}
-
-NOLTContext::Scope::~Scope() {
-    installedContext.store(previous_);
+    return engine::RunContext::Current().Get<NOLTContext>();
 }
 
 }  // namespace Nolt

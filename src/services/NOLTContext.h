@@ -1,12 +1,10 @@
 #pragma once
 // What the framework's static services work on: the folders, the preference store, the
 // application id, the machine-id sources, the environment, the string table, the host
-// application, the web client and the servers to ask. main() installs one for the whole run
-// and every test its own, each with a NOLTContext::Scope, so no framework state outlives a
-// test and nothing global needs resetting.
-//
-// Without an installed context the framework falls back to one built from the process
-// environment with no preference store (preference calls then fail with a log line).
+// application, the web client and the servers to ask. The game holds one in each run's
+// RunContext and every test its own, with its string table beside it
+// (`engine::RunContext run{log, context, context.localization}`), so no framework state
+// outlives a test and nothing global needs resetting.
 
 #include <filesystem>
 #include <optional>
@@ -59,27 +57,14 @@ public:
     ServerSettings servers;
 
     // This context's string table, read from its folders and environment; empty until the
-    // first lookup. The context's scope installs it as the current table.
+    // first lookup. The run context holds it beside the context.
     NOLTLocalization localization;
 
     // Worked out on first use and kept for the run.
     std::optional<std::string> deviceId;
 
-    // The context the framework works on right now.
+    // The run context's framework context.
     static NOLTContext& Current();
-
-    // Makes `context` the current one for the lifetime of the scope. Scopes must nest.
-    class Scope {
-    public:
-        explicit Scope(NOLTContext& context);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        NOLTContext* previous_;
-        NOLTLocalization::Scope table_;
-    };
 };
 
 }  // namespace Nolt

@@ -2,7 +2,7 @@
 // The framework's small shared services: its log line, typed preference access, the run
 // counter, the device id, reading shipped text files, the form of the configuration requests,
 // downloading a file and filling labels from the string table. It keeps nothing itself:
-// everything lives in the preference store and the installed NOLTContext.
+// everything lives in the preference store and the run context's NOLTContext.
 
 #include <cstdint>
 #include <optional>

@@ -22,6 +22,7 @@
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
 #include "engine/Paths.h"
+#include "engine/RunContext.h"
 #include "tool/BalanceTable.h"
 #include "tool/ConfigCheck.h"
 #include "tool/RunResult.h"
@@ -208,6 +209,8 @@ int RunConfigCheck(const std::string& gbcfgPath, const std::string& adcfgPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The tool's lines go to stderr, on a log of the context's own.
+    engine::RunContext run;
     CLI::App app{"Balancing tables for Kitchen Tower"};
     app.require_subcommand(1);
     // Options a subcommand does not know go to the tool itself, so --balance may stand before

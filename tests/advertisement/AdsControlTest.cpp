@@ -31,7 +31,7 @@ protected:
     // Restarts with these network settings and wakes the bridge.
     AdsControl& Wake(networks_test::NetworkSettings settings = networks_test::TestSettings()) {
         run_.reset();
-        scope.reset();
+        run.Forget<Nolt::advertisement::networks::AdNetworks>();
         networks.reset();
         Start(std::move(settings));
         run_ = std::make_unique<Run>(clock_);

@@ -29,6 +29,7 @@
 #include "advertisement/AdvertUnityRewardedVideoController.h"
 #include "engine/FakeClock.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "services/NOLTTestContext.h"
 #include "services/RecordingHost.h"
 
@@ -152,7 +153,7 @@ protected:
     Nolt::RecordingHost host_;
     engine::FakeClock clock_{engine::WallTime{} + std::chrono::hours(24 * 365 * 50)};
     AdvertContext ads_;
-    AdvertContext::Scope useAds_{ads_};
+    engine::RunContext run_{ads_};
     RecordingControllerListener listener_;
 };
 

@@ -21,6 +21,7 @@
 #include "advertisement/AdvertManager.h"
 #include "advertisement/AdvertPlacement.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/TaskGroup.h"
 #include "engine/WebClient.h"
 #include "services/NOLTTestContext.h"
@@ -117,8 +118,7 @@ Log::Line Error(const std::string& text) {
 // One run of the game: its ad context and the manager made in it.
 struct GameRun {
     AdvertContext ads;
-    AdvertContext::Scope useAds{ads};
-    AdvertManager::Scope managers;
+    engine::RunContext run{ads};
 };
 
 class AdvertManagerTest : public networks_test::NetworkFixture {
@@ -133,7 +133,7 @@ protected:
     // shipped files stay.
     void Restart() {
         run_.reset();
-        scope.reset();
+        run.Forget<Nolt::advertisement::networks::AdNetworks>();
         networks.reset();
         Start();
         run_ = std::make_unique<GameRun>();
@@ -272,19 +272,19 @@ TEST_F(AdvertManagerTest, StartsFromTheStoredCopyElseTheShippedFileWhenEitherRea
     }
 }
 
-TEST_F(AdvertManagerTest, InstanceIsNullBeforeTheFirstGetInstanceAndEachScopeHasItsOwn) {
+TEST_F(AdvertManagerTest, InstanceIsNullBeforeTheFirstGetInstanceAndEachRunHasItsOwn) {
     EXPECT_EQ(AdvertManager::Instance(), nullptr);
     EXPECT_THAT(ManagerLines(), ElementsAre(Error("getInstance return null")));
 
     AdvertManager& first = Open();
     EXPECT_EQ(AdvertManager::Instance(), &first);
     EXPECT_EQ(AdvertManager::getInstance(std::nullopt, std::nullopt, true), &first);
-    {
-        AdvertManager::Scope inner;
-        EXPECT_EQ(AdvertManager::Instance(), nullptr);
-        EXPECT_NE(&Open(), &first);
-    }
-    EXPECT_EQ(AdvertManager::Instance(), &first);
+    first.createPlacement(AdvertManager::ADTYPE_BANNER, "only_in_the_first_run", 0, 0, true);
+
+    run_.reset();
+    run_ = std::make_unique<GameRun>();
+    EXPECT_EQ(AdvertManager::Instance(), nullptr);
+    EXPECT_EQ(Open().getPlacement("only_in_the_first_run"), nullptr);
 }
 
 TEST_F(AdvertManagerTest, LaterCallsTakeGivenNamesKeepTheDebugFlagAndApplyTheConfigAgain) {

@@ -16,6 +16,7 @@
 #include "advertisement/AdvertPlacement.h"
 #include "engine/FakeClock.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "services/NOLTTestContext.h"
 #include "services/NOLTUtil.h"
 #include "services/RecordingHost.h"
@@ -148,7 +149,7 @@ protected:
     Nolt::RecordingHost host_;
     engine::FakeClock clock_{engine::WallTime{} + std::chrono::hours(24 * 365 * 50)};
     AdvertContext ads_;
-    AdvertContext::Scope useAds_{ads_};
+    engine::RunContext run_{ads_};
     RecordingListener listener_;
 };
 

@@ -22,6 +22,7 @@
 #include "advertisement/NOLTUnityADSManager.h"
 #include "engine/FakeClock.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "services/NOLTTestContext.h"
 #include "services/NOLTUtil.h"
 #include "services/RecordingHost.h"
@@ -50,12 +51,9 @@ class FacadeFixture : public networks_test::NetworkFixture {
 protected:
     // One process: its ad context, ad manager and framework state.
     struct Run {
-        explicit Run(const engine::Clock& clock) : framework(&clock) { ads.clock = &clock; }
+        explicit Run(const engine::Clock& clock) : run{ads, clock} { ads.clock = &clock; }
         Nolt::advertisement::AdvertContext ads;
-        Nolt::advertisement::AdvertContext::Scope useAds{ads};
-        Nolt::advertisement::AdvertManager::Scope managers;
-        Nolt::advertisement::NOLTUnityADSManager::Scope unityManagers;
-        Nolt::NOLTManager::Scope framework;
+        engine::RunContext run;
     };
 
     FacadeFixture() {
@@ -67,7 +65,7 @@ protected:
 
     void Restart() {
         run_.reset();
-        scope.reset();
+        run.Forget<Nolt::advertisement::networks::AdNetworks>();
         networks.reset();
         Start();
         run_ = std::make_unique<Run>(clock_);

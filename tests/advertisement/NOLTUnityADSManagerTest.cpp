@@ -11,6 +11,7 @@
 #include "advertisement/NOLTUnityADSManager.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "services/NOLTTestContext.h"
 
@@ -46,10 +47,7 @@ Log::Line Info(const std::string& text) {
 
 class NOLTUnityADSManagerTest : public networks_test::NetworkFixture {
 protected:
-    NOLTUnityADSManagerTest() {
-        Start();
-        managers_.emplace();
-    }
+    NOLTUnityADSManagerTest() { Start(); }
 
     // The game's two placements, as the framework passes them.
     NOLTUnityADSManager& Init() {
@@ -73,9 +71,7 @@ protected:
 
     NOLTTestContext test_;
     AdvertContext ads_;
-    AdvertContext::Scope useAds_{ads_};
-    engine::Scene::RunningScope running_{scene};
-    std::optional<NOLTUnityADSManager::Scope> managers_;
+    engine::RunContext run_{ads_, scene};
 };
 
 TEST_F(NOLTUnityADSManagerTest, InitListsInterstitialsThenRewardsAndStartsUnityAds) {

@@ -1,7 +1,7 @@
 #pragma once
 // The simulated networks of one test: a scene stepped by a fixed-step loop in quarter seconds
 // (exact in binary, so due times land on frames), a quiet log, deterministic networks
-// installed as the current ones, and a journal of callbacks with the game time and frame each
+// held in the test's run context, and a journal of callbacks with the game time and frame each
 // came in. The recorders below write to it.
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "advertisement/networks/UnityAdsListener.h"
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 
 namespace networks_test {
@@ -94,11 +95,11 @@ class NetworkFixture : public ::testing::Test {
 protected:
     static constexpr double kStep = 0.25;
 
-    // Builds and installs the networks; call before making any ad object.
+    // Builds the networks into the run context; call before making any ad object.
     void Start(NetworkSettings settings = TestSettings()) {
         networks = std::make_unique<AdNetworks>(loop.Tasks(), std::move(settings),
                                                 NetworkSimulation::Options::Deterministic(7));
-        scope.emplace(*networks);
+        run.Hold(*networks);
     }
 
     void Frames(int count) { loop.RunFixedFrames(static_cast<uint64_t>(count), kStep); }
@@ -107,12 +108,11 @@ protected:
     uint64_t Frame() const { return loop.Time().Frame(); }
 
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{log};
+    engine::RunContext run{log};
     engine::Scene scene;
     engine::GameLoop loop{scene};
     Journal journal{loop.Time()};
     std::unique_ptr<AdNetworks> networks;
-    std::optional<AdNetworks::Scope> scope;
 };
 
 // Notes every TopOn callback, prefixed with its name when it has one.

@@ -12,6 +12,7 @@
 #include "TempFolder.h"
 #include "advertisement/networks/NetworkSettingsLoader.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ TEST(NetworkSettingsLoaderTest, ABrokenFileIsRefusedWholeNamingTheField) {
 
 TEST(NetworkSettingsLoaderTest, AFileThatCannotBeUsedLeavesTheDefaultsAndOneLogLine) {
     engine::Log log(engine::Log::Echo::Quiet);
-    engine::Log::Scope scope(log);
+    engine::RunContext run{log};
     const TempFolder folder("kt-adnetworks");
     const std::filesystem::path broken = folder / "adnetworks.json";
     std::ofstream(broken) << R"({"networks": {"TopOn": {"rewardedVideo": {"fillRate": -1}}}})";

@@ -239,7 +239,7 @@ TEST_F(PresenterTest, AViewClosedEarlyStopsItsClockAndANetworkThatGoesEndsItsVie
     ASSERT_EQ(window.presented.size(), 2u);
     const std::shared_ptr<AdView> open = window.presented[1];
     // The networks go while the window still holds their view.
-    scope.reset();
+    run.Forget<AdNetworks>();
     networks.reset();
     EXPECT_FALSE(open->IsOpen());
     EXPECT_FALSE(open->Close());
@@ -282,7 +282,7 @@ TEST_F(PresenterTest, TheHeadlessPresenterClosesByItsPolicyWhenTheNetworkLetsIt)
         EXPECT_EQ(journal.Find("onInterstitialAdEndPlayingVideo i") != nullptr,
                   c.closedAfter > 10.0);
         networks->TopOn().Interstitial().SetListener(nullptr);
-        scope.reset();
+        run.Forget<AdNetworks>();
     }
 }
 

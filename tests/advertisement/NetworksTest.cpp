@@ -134,7 +134,7 @@ TEST_F(NetworksTest, EveryLoadAnswersInALaterFrameOnceTheNetworkIsUpAndTheLatenc
         ASSERT_THAT(journal.Texts(), ElementsAre(c.answer));
         EXPECT_GT(journal.Entries()[0].frame, calledIn);
         EXPECT_DOUBLE_EQ(journal.Entries()[0].time - calledAt, 1.5);
-        scope.reset();
+        run.Forget<AdNetworks>();
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(NetworksTest, FailedLoadsCarryEachNetworksArguments) {
         EXPECT_THAT(journal.Texts(), IsEmpty());
         RunSeconds(3.0);
         EXPECT_THAT(journal.Texts(), ElementsAre(c.answer));
-        scope.reset();
+        run.Forget<AdNetworks>();
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(NetworksTest, AWatchedRewardedVideoOpensRewardsAtItsMomentAndClosesAfterT
         } else {
             EXPECT_EQ(journal.Texts(), c.watched);
         }
-        scope.reset();
+        run.Forget<AdNetworks>();
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(NetworksTest, LeavingBeforeTheRewardMomentGivesNoReward) {
         show();
         RunSeconds(4.0);
         EXPECT_EQ(journal.Texts(), c.leftEarly);
-        scope.reset();
+        run.Forget<AdNetworks>();
     }
 }
 
@@ -428,7 +428,7 @@ TEST_F(NetworksTest, ShowingWhatIsNotLoadedFailsByEachNetworksRules) {
         EXPECT_EQ(journal.Texts(), c.answer);
         EXPECT_EQ(networks->Headless().FullScreenCount(), 0);
         EXPECT_FALSE(networks->Simulation().FullScreenBusy());
-        scope.reset();
+        run.Forget<AdNetworks>();
     }
 }
 
@@ -592,17 +592,10 @@ TEST_F(NetworksTest, AUnityBannerLoadsShowsAtTheTopAndHides) {
     EXPECT_FALSE(unity.IsReady("banner")) << "destroyed with the hide";
 }
 
-TEST_F(NetworksTest, WithoutInstalledNetworksCallsAreTakenAndNeverAnswered) {
-    scope.reset();
-    InterstitialAd ad("i");
-    Record(ad, journal);
-    AdNetworks::Current().AdMob().Initialize([this](const std::string&) { journal.Note("up"); });
-    ad.LoadAd(AdRequest{});
-    AdNetworks::Current().TopOn().Interstitial().Show("i");
-    RunSeconds(3.0);
-    EXPECT_THAT(journal.Texts(), IsEmpty());
-    EXPECT_FALSE(ad.IsLoaded());
-    EXPECT_EQ(AdNetworks::Current().Simulation().PendingCount(), 0u);
+TEST_F(NetworksTest, AnAdObjectMadeWithoutNetworksInTheRunStopsTheProgram) {
+    run.Forget<AdNetworks>();
+    EXPECT_DEATH(InterstitialAd("i"),
+                 "no run context has a Nolt::advertisement::networks::AdNetworks");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 
 class AdGameFixture : public ::testing::Test {
 protected:
@@ -68,7 +69,7 @@ protected:
     }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
+    engine::RunContext run{quiet};
     TempFolder folder;
     engine::FakeClock clock{std::chrono::system_clock::now()};
     engine::RecordingAudio audio;

@@ -25,6 +25,7 @@
 #include "engine/Log.h"
 #include "engine/Picture.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ TEST_F(AdOverlayTest, AnOverlayThatGoesHandsItsAdsBackToTheHeadlessPresenter) {
 }
 
 // The networks end with their game, an ad on screen or not, so no later game or test reaches
-// them through Current().
+// them through the run context.
 TEST_F(AdOverlayTest, AGameThatEndsDuringAnAdLeavesNoNetworksBehind) {
     Launch();
     {
@@ -259,7 +260,7 @@ TEST_F(AdOverlayTest, AGameThatEndsDuringAnAdLeavesNoNetworksBehind) {
     const ads::AdNetworks* running = &game->Ads();
     ASSERT_EQ(&ads::AdNetworks::Current(), running);
     game.reset();
-    EXPECT_NE(&ads::AdNetworks::Current(), running);
+    EXPECT_EQ(engine::RunContext::Current().Find<ads::AdNetworks>(), nullptr);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "localization/BarrierString.h"
 #include "services/NOLTContext.h"
@@ -108,13 +109,11 @@ protected:
     bool Shown(const engine::Node* node) const { return node && node->IsShownInHierarchy(); }
 
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{log};
     TempFolder data{"kt-barrierview"};
     Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, data.Path()), nullptr};
-    Nolt::NOLTContext::Scope noltScope{nolt};
     engine::FakeClock clock{engine::WallTime(std::chrono::seconds(1'800'000'000))};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{log, nolt, nolt.localization, scene};
     engine::GameLoop loop{scene};
     economy::Configuration configuration;
     std::optional<economy::GameProcess> process;

@@ -19,6 +19,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "localization/LabelStrings.h"
 #include "localization/MainScreenString.h"
@@ -82,15 +83,13 @@ protected:
     }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
     TempFolder folder{"kt-boostview"};
     Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), nullptr};
-    Nolt::NOLTContext::Scope noltScope{nolt};
     engine::FakeClock clock{engine::WallTime(std::chrono::seconds(1'800'000'000))};
     economy::Configuration configuration;
     state::Database database;
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{quiet, nolt, nolt.localization, scene};
     engine::GameLoop loop{scene};
     state::GameManager* game = nullptr;
     localization::MainScreenString* mainScreen = nullptr;

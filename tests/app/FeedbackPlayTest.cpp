@@ -92,7 +92,7 @@ TEST_F(FeedbackPlayTest, DurationsUseTheUnitsOfTheLanguage) {
     ASSERT_TRUE(Click(Floor(0) + "/Manager/Manager/Tap"));
     EXPECT_EQ(TextAt(FirstCard(kScreen + "/Window/Seated") + "/Duration"), "持续时间: 2分钟");
     Play(1.0);
-    EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), "1小时30分钟");
+    EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), "x2剩1小时30分钟");
 
     language = "en";
     Restart();

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/TimeText.h"
 #include "services/DesktopHost.h"
 #include "services/NOLTContext.h"
@@ -77,7 +78,7 @@ protected:
     }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
+    engine::RunContext run{quiet};
     fs::path dataDir;
     engine::FakeClock clock{std::chrono::system_clock::now()};
     engine::RecordingAudio audio;

@@ -20,6 +20,7 @@
 #include "engine/Paths.h"
 #include "engine/Picture.h"
 #include "engine/Random.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "localization/LabelStrings.h"
@@ -156,13 +157,11 @@ protected:
     void Frame() { loop.RunFixedFrames(1, 1.0 / 60.0); }
 
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{log};
     TempFolder folder{"managerviews"};
     Nolt::NOLTContext nolt{engine::Paths(kContent, folder.Path()), nullptr};
-    Nolt::NOLTContext::Scope noltScope{nolt};
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{log, nolt, nolt.localization, scene};
     engine::FakeClock clock{std::chrono::system_clock::now()};
     engine::Random random{7};
     economy::Configuration configuration;

@@ -13,6 +13,7 @@
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "state/Database.h"
@@ -50,10 +51,9 @@ protected:
 
     static constexpr const char* kContent = KT_DEFAULT_CONTENT_DIR;
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{log};
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{log, scene};
     engine::FakeClock clock{engine::WallTime{std::chrono::hours(24 * 20000)}};
     economy::Configuration configuration;
     std::optional<economy::GameProcess> process;

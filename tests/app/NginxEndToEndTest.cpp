@@ -25,6 +25,7 @@
 #include "advertisement/NOLTManager.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/RunContext.h"
 #include "engine/TimeText.h"
 #include "engine/WebClient.h"
 #include "rewards/TimeServiceAnswer.h"
@@ -77,6 +78,8 @@ bool Polled(engine::WebClient& client, const engine::WebRequest& request) {
 class NginxEndToEndTest : public PlayerFixture {
 protected:
     NginxEndToEndTest() : PlayerFixture("kt-nginx") {}
+    // The game's run context is made inside this fixture's, so it ends first.
+    ~NginxEndToEndTest() override { game.reset(); }
 
     void SetUp() override {
         if (!NginxServer::Installed()) {
@@ -147,7 +150,7 @@ protected:
     TempFolder nginxFolder{"kt-nginx-server"};
     NginxServer nginx{nginxFolder.Path()};
     engine::Log log{engine::Log::Echo::Quiet, 100000};
-    engine::Log::Scope useLog{log};
+    engine::RunContext run{log};
     WallClock::duration longestFrame{};
 };
 

@@ -35,6 +35,7 @@
 #include "engine/Node.h"
 #include "engine/PreferenceStore.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/TimeText.h"
 #include "state/Database.h"
 #include "state/DatabaseJson.h"
@@ -241,7 +242,7 @@ protected:
     }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
+    engine::RunContext run{quiet};
     TempFolder folder;
     engine::FakeClock clock{StartTime()};
     engine::RecordingAudio audio;

@@ -21,6 +21,7 @@
 #include "engine/FakeClock.h"
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
@@ -107,10 +108,8 @@ protected:
     }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
     TempFolder folder{"views"};
     Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), nullptr};
-    Nolt::NOLTContext::Scope noltScope{nolt};
     engine::FakeClock clock{std::chrono::system_clock::now()};
     std::optional<economy::Configuration> configuration =
         economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
@@ -121,7 +120,7 @@ protected:
     engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{quiet, nolt, nolt.localization, scene};
 
     state::GameManager* game = nullptr;
     engine::Node* kitchens = nullptr;

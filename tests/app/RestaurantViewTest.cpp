@@ -23,6 +23,7 @@
 #include "engine/Paths.h"
 #include "engine/Picture.h"
 #include "engine/Random.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
@@ -109,10 +110,8 @@ protected:
     }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
     TempFolder folder{"restaurant-view"};
     Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), nullptr};
-    Nolt::NOLTContext::Scope noltScope{nolt};
     engine::FakeClock clock{std::chrono::system_clock::now()};
     economy::Configuration configuration;
     economy::GameProcess process{configuration};
@@ -123,7 +122,7 @@ protected:
 
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{quiet, nolt, nolt.localization, scene};
 
     state::GameManager* game = nullptr;
     Node* restaurantNode = nullptr;

@@ -157,7 +157,9 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
         EXPECT_EQ(left.remaining, atQuit.boosts[1].remaining - away - 1);
         EXPECT_EQ(boosts.TotalEffective(), left.effective);
         EXPECT_EQ(TextAt(kBoostBadge), "x" + std::to_string(left.effective));
-        EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), Durations::Convert(left.remaining));
+        EXPECT_EQ(
+            TextAt("/BottomBar/Boost/Running/Time"),
+            "x" + std::to_string(left.effective) + " for " + Durations::Convert(left.remaining));
 
         // The earnings: the idle income over the hour times what still runs.
         const double idle = prepared.idleCash;

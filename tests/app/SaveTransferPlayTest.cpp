@@ -12,7 +12,9 @@
 
 #include "PlayerFixture.h"
 #include "ProgramRun.h"
+#include "engine/RunContext.h"
 #include "localization/NOLTLocalization.h"
+#include "services/NOLTContext.h"
 #include "state/DataManager.h"
 
 namespace {
@@ -133,6 +135,10 @@ TEST_F(SaveTransferPlayTest, TheCommandLineExportsAndImportsASave) {
                                   "--import-save", file.string()});
     ASSERT_TRUE(run.Wait(std::chrono::seconds(60))) << run.Describe();
     EXPECT_NE(run.ExitStatus(), 0);
+    // The program's texts, read with no game running.
+    Nolt::NOLTContext shipped(engine::Paths(KT_DEFAULT_CONTENT_DIR, other.Path()), nullptr);
+    engine::RunContext strings{shipped, shipped.localization};
+    Nolt::NOLTLocalization::setLanguage("en");
     EXPECT_NE(run.Errors().find(Text("saveimportbad")), std::string::npos) << run.Errors();
 }
 

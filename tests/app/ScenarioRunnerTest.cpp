@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/TimeText.h"
 
 namespace {
@@ -86,7 +87,7 @@ protected:
     bool SoundOff() const { return game->Data().database.soundSetting.sound; }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
+    engine::RunContext run{quiet};
     fs::path dataDir;
     const engine::WallTime start = std::chrono::system_clock::now();
     engine::FakeClock clock{start};

@@ -36,6 +36,7 @@
 #include "engine/Paths.h"
 #include "engine/Picture.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLoader.h"
 #include "localization/BarrierString.h"
@@ -698,7 +699,7 @@ public:
 
 private:
     engine::Log quiet_{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope_{quiet_};
+    engine::RunContext run_{quiet_};
     TempFolder folder_{"kt-wiring"};
     engine::FakeClock clock_{std::chrono::system_clock::now()};
     engine::RecordingAudio audio_;
@@ -857,7 +858,7 @@ TEST(SceneWiringTest, EachBreakInTheBuiltSceneIsReportedWithItsNodeAndField) {
 
 TEST(SceneWiringTest, BreaksAreCollectedTogetherOnAHandBuiltScene) {
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
+    engine::RunContext run{quiet};
     engine::Scene scene;
     engine::Node& popup = scene.Root().AddChild("Settings");
     popup.size = {100, 100};
@@ -926,7 +927,7 @@ const std::vector<FigureUse>& FiguresTheGameUses() {
 
 TEST(ContentWiringTest, FiguresHoldTheClipsAndSkinsTheGameUsesAndDrawExistingParts) {
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
+    engine::RunContext run{quiet};
     WiringAudit audit(kContent);
     for (const FigureUse& figure : FiguresTheGameUses()) {
         audit.Figure(figure.name, figure.clips, figure.skins);
@@ -937,7 +938,7 @@ TEST(ContentWiringTest, FiguresHoldTheClipsAndSkinsTheGameUsesAndDrawExistingPar
 
 TEST(ContentWiringTest, EverySpriteTheBalancingFileNamesExists) {
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
+    engine::RunContext run{quiet};
     WiringAudit audit(kContent);
     audit.Balance();
     EXPECT_THAT(audit.Failures(), ::testing::IsEmpty()) << audit.Report();
@@ -961,7 +962,7 @@ protected:
     }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
+    engine::RunContext run{quiet};
     TempFolder folder{"kt-broken-content"};
 };
 

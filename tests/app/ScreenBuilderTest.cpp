@@ -15,6 +15,7 @@
 #include "app/ScreenBuilder.h"
 #include "app/ScreenFile.h"
 #include "app/Screens.h"
+#include "engine/RunContext.h"
 #include "app/Widgets.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -182,7 +183,7 @@ protected:
 
     TempFolder folder{"screens"};
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{log};
+    engine::RunContext run{log};
     engine::Node popups{"Popups"};
     app::Screens screens{folder.Path()};
 };

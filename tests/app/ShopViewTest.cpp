@@ -22,6 +22,7 @@
 #include "engine/GameLoop.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "localization/LabelStrings.h"
@@ -113,18 +114,15 @@ protected:
     }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
     TempFolder folder{"kt-shopview"};
     Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), nullptr};
-    Nolt::NOLTContext::Scope noltScope{nolt};
     Nolt::RecordingHost host;
-    Nolt::NOLTManager::Scope framework;
     engine::FakeClock clock{engine::WallTime(std::chrono::seconds(1'800'000'000))};
     economy::Configuration configuration;
     economy::GameProcess process{configuration};
     state::Database database;
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{quiet, nolt, nolt.localization, scene};
     engine::GameLoop loop{scene};
     state::GameManager* game = nullptr;
     rewards::ShopManager* shop = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/GameLoop.h"
 #include "engine/Label.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "localization/LabelStrings.h"
 #include "panels/ElevatorPopup.h"
@@ -75,7 +76,7 @@ protected:
 
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{scene};
     state::GameManager& game =
         scene.Root().AddChild("GameManager").AddComponent<state::GameManager>();
     production::KitchenController& floor =

@@ -27,6 +27,7 @@
 #include "engine/Node.h"
 #include "engine/Picture.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/TimeText.h"
@@ -75,6 +76,7 @@ protected:
     static constexpr const char* kDisabled = "button_off";
 
     BarrierFixture() {
+        run.Hold(scene);
         Ship(facade_test::GbConfig("a", R"("uselocal": true)"));
         test_.Content("localizations/string.txt", ReadShipped("localizations/string.txt"));
         Nolt::NOLTLocalization::setLanguage("en");
@@ -88,6 +90,7 @@ protected:
     ~BarrierFixture() override {
         EndGame();
         EndAds();
+        run.Forget<engine::Scene>();
     }
 
     // Starts the ad object on networks with these settings (the default: every video loads
@@ -95,7 +98,7 @@ protected:
     void WakeAds(networks_test::NetworkSettings settings = networks_test::TestSettings()) {
         EndAds();
         run_.reset();
-        scope.reset();
+        run.Forget<Nolt::advertisement::networks::AdNetworks>();
         networks.reset();
         Start(std::move(settings));
         run_ = std::make_unique<Run>(clock_);
@@ -208,7 +211,6 @@ protected:
     std::optional<economy::GameProcess> process;
     state::Database database;
     engine::RecordingAudio audio;
-    engine::Scene::RunningScope running{scene};
     state::GameManager* hub = nullptr;
     BarrierController* barrier = nullptr;
 

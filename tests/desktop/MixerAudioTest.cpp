@@ -1,3 +1,4 @@
+#include "engine/RunContext.h"
 #include "engine/desktop/MixerAudio.h"
 
 #include <SDL.h>
@@ -91,7 +92,7 @@ protected:
     }
 
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
 
 private:
     bool saved_ = false;

@@ -15,6 +15,7 @@
 #include "engine/Node.h"
 #include "engine/Panel.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/desktop/DrawContext.h"
@@ -93,7 +94,7 @@ protected:
     }
 
     Log log_{Log::Echo::Quiet};
-    Log::Scope logScope_{log_};
+    engine::RunContext run_{log_};
     SdlCanvas canvas_;
     SpriteCache sprites_;
     TextRenderer text_;

@@ -15,6 +15,7 @@
 #include "engine/Node.h"
 #include "engine/Panel.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/desktop/FontLocator.h"
@@ -85,7 +86,7 @@ protected:
     }
 
     engine::Log log_{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope_{log_};
+    engine::RunContext run_{log_};
     SdlCanvas canvas_;
     engine::desktop::SpriteCache sprites_;
     engine::desktop::TextRenderer text_;

@@ -8,6 +8,7 @@
 #include "SdlCanvas.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/RunContext.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
 #include "engine/desktop/Renderer.h"
@@ -111,7 +112,7 @@ protected:
     }
 
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
     SdlCanvas canvas_{kSize, kSize};
     SpriteCache sprites_{canvas_.Renderer(), kContent / "art"};
     TextRenderer text_{canvas_.Renderer(), std::nullopt, std::nullopt};

@@ -9,6 +9,7 @@
 
 #include "SdlCanvas.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/desktop/SpriteCache.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
     }
 
     Log log_{Log::Echo::Quiet};
-    Log::Scope logScope_{log_};
+    engine::RunContext run_{log_};
     SdlCanvas canvas_{64, 64};
     SpriteCache sprites_{canvas_.Renderer(), std::filesystem::path(KT_FIXTURES_DIR) / "art"};
 };

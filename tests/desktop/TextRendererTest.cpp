@@ -9,6 +9,7 @@
 #include "SdlCanvas.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/desktop/FontLocator.h"
 #include "engine/desktop/TextRenderer.h"
 
@@ -76,7 +77,7 @@ protected:
     }
 
     Log log_{Log::Echo::Quiet};
-    Log::Scope logScope_{log_};
+    engine::RunContext run_{log_};
     SdlCanvas canvas_{540, 400};
     TextRenderer text_{canvas_.Renderer(), FontLocator::Latin(), FontLocator::Cjk()};
 };

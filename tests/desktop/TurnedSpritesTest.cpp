@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/RunContext.h"
 #include "engine/desktop/Renderer.h"
 #include "engine/desktop/SpriteCache.h"
 #include "engine/desktop/TextRenderer.h"
@@ -135,7 +136,7 @@ protected:
     }
 
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
     SdlCanvas canvas_{kSize, kSize};
     SpriteCache sprites_{canvas_.Renderer(), std::filesystem::path(KT_FIXTURES_DIR) / "art"};
     TextRenderer text_{canvas_.Renderer(), std::nullopt, std::nullopt};

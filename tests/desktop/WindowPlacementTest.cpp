@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "TempFolder.h"
+#include "engine/RunContext.h"
 #include "engine/desktop/WindowSettings.h"
 
 namespace {
@@ -87,6 +88,7 @@ TEST(WindowPlacementTest, ARememberedPlaceIsKeptOnlyWhileADisplayHoldsIt) {
 }
 
 TEST(WindowSettingsTest, ReadsBackWhatItWroteAndIgnoresAFileThatIsNotItsRecord) {
+    engine::RunContext run;
     TempFolder folder("kt-window-settings");
     const auto file = folder.Path() / "window.json";
     EXPECT_FALSE(WindowSettings::Read(file)) << "no file yet";
@@ -107,6 +109,7 @@ TEST(WindowSettingsTest, ReadsBackWhatItWroteAndIgnoresAFileThatIsNotItsRecord) 
 }
 
 TEST(WindowSettingsTest, AFailedWriteLeavesTheOldFile) {
+    engine::RunContext run;
     TempFolder folder("kt-window-settings");
     const auto file = folder.Path() / "window.json";
     const WindowSettings old{{10, 20, 300, 533}, false};

@@ -13,6 +13,7 @@
 #include "engine/FakeClock.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/TimeText.h"
 
 namespace {
@@ -193,7 +194,7 @@ protected:
     OfflineTest() : saved(*engine::TimeText::Parse(kSaved)), clock(saved) {}
 
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{log};
+    engine::RunContext run{log};
     engine::WallTime saved;
     engine::FakeClock clock;
 };

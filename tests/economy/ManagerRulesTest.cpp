@@ -12,6 +12,7 @@
 #include "economy/GameProcess.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/RunContext.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST(ManagerDrawTest, ShortFormDrawsOnTheGamesSourceAndKeepsTheDefaultsWithoutOn
     const Configuration c = Shipped();
     GameProcess process(c);
     engine::Log log(engine::Log::Echo::Quiet);
-    engine::Log::Scope scope(log);
+    engine::RunContext run{log};
 
     const auto none = process.GetManagerProfile(Location::Restaurant, 300.0, true);
     EXPECT_EQ(none, (economy::ManagerDraw{300.0, Location::Restaurant, Experience::Junior,

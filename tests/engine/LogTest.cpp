@@ -44,24 +44,6 @@ TEST_F(LogTest, RemembersTheLastLinesWithTheirLevels) {
     EXPECT_TRUE(log.Recent().empty());
 }
 
-TEST_F(LogTest, ScopesInstallALogAndPutThePreviousOneBack) {
-    Log& before = Log::Current();
-    Log outer(Log::Echo::Quiet);
-    Log inner(Log::Echo::Quiet);
-    {
-        Log::Scope useOuter(outer);
-        EXPECT_EQ(&Log::Current(), &outer);
-        {
-            Log::Scope useInner(inner);
-            Log::Current().Warning("caught");
-        }
-        EXPECT_EQ(&Log::Current(), &outer);
-    }
-    EXPECT_EQ(&Log::Current(), &before);
-    EXPECT_EQ(inner.Recent(), (std::vector<Line>{{Level::Warning, "caught"}}));
-    EXPECT_TRUE(outer.Recent().empty());
-}
-
 TEST_F(LogTest, WritesEveryLevelToTheFileVerbatim) {
     std::filesystem::path file = folder_ / "engine.log";
     {

@@ -6,6 +6,7 @@
 #include "engine/FakeClock.h"
 #include "engine/Log.h"
 #include "engine/OffsetClock.h"
+#include "engine/RunContext.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using namespace std::chrono;
 
 TEST(OffsetClockTest, RunsWithItsBasePlusEveryMoveEitherWay) {
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope scope{quiet};
+    engine::RunContext run{quiet};
     const engine::WallTime start = system_clock::now();
     engine::FakeClock base{start};
     engine::OffsetClock clock{base};

@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/RunContext.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ class PathsFolderTest : public testing::Test {
 protected:
     TempFolder folder_{"kt-paths"};
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
 };
 
 TEST_F(PathsFolderTest, TheDataFolderIsMadeWhenAFileIsFirstAskedFor) {

@@ -14,6 +14,7 @@
 #include "TempFolder.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/RunContext.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
     TempFolder folder_{"kt-prefs"};
     fs::path file_ = folder_ / "prefs.sqlite";
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
 };
 
 std::string EveryByteValue(std::size_t size) {

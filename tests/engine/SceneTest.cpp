@@ -12,6 +12,7 @@
 #include "engine/Node.h"
 #include "engine/Panel.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 
@@ -316,6 +317,7 @@ protected:
         closeButton = &close.AddComponent<Button>();
     }
 
+    engine::RunContext run;
     std::vector<std::string> journal;
     Scene scene;
     Label* cash = nullptr;
@@ -506,6 +508,7 @@ TEST_F(SceneTest, TemplateBuildsIndependentCopiesIntoAContainer) {
 }
 
 TEST(TemplateTest, TemplateWithoutBuilderGivesAnEmptyNode) {
+    engine::RunContext run;
     Node parent("parent");
     const Template blank;
     EXPECT_FALSE(blank.HasBuilder());

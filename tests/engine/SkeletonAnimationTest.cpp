@@ -18,6 +18,7 @@
 #include "TempFolder.h"
 #include "engine/AnimationClip.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/Skeleton.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
@@ -98,7 +99,7 @@ void ExpectSamePose(const SkeletonAnimation& actual, const SkeletonAnimation& ex
 class SkeletonAnimationTest : public ::testing::Test {
 protected:
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
     std::shared_ptr<const Skeleton> skeleton_ = Load(Figure());
     SkeletonAnimation figure_{skeleton_};
 };
@@ -444,7 +445,7 @@ protected:
     }
 
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
     TempFolder temp_{"kt-skeletons"};
     std::filesystem::path folder_;
 };
@@ -500,7 +501,7 @@ void PrintTo(const ShippedFigure& c, std::ostream* out) {
 class ShippedFigureTest : public ::testing::TestWithParam<ShippedFigure> {
 protected:
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
 };
 
 TEST_P(ShippedFigureTest, LoadsWithEveryClipAndSkinTheGameUses) {

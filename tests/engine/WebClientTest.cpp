@@ -18,6 +18,7 @@
 #include "TempFolder.h"
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/TaskGroup.h"
 #include "engine/WebClient.h"
@@ -57,7 +58,7 @@ protected:
     }
 
     Log log_{Log::Echo::Quiet};
-    Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
     LoopbackServer server_;
 };
 

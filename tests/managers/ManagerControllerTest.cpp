@@ -1,3 +1,4 @@
+#include "engine/RunContext.h"
 #include "managers/slot/ManagerController.h"
 
 #include <gtest/gtest.h>
@@ -132,10 +133,9 @@ protected:
     }
 
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{log};
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{log, scene};
     engine::FakeClock clock{
         engine::WallTime{std::chrono::sys_days{std::chrono::March / 12 / 2024} + 12h}};
     engine::RecordingAudio audio;

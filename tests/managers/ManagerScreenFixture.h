@@ -32,6 +32,7 @@
 #include "engine/Picture.h"
 #include "engine/Random.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/TimeText.h"
@@ -141,6 +142,7 @@ protected:
     static constexpr const char* kDisabled = "button_off";
 
     ManagerScreenFixture() {
+        run.Hold(scene);
         Ship(facade_test::GbConfig("a", R"("uselocal": true)"));
         test_.Content("localizations/string.txt", ReadShipped("localizations/string.txt"));
         Nolt::NOLTLocalization::setLanguage("en");
@@ -154,6 +156,7 @@ protected:
     ~ManagerScreenFixture() override {
         EndGame();
         EndAds();
+        run.Forget<engine::Scene>();
     }
 
     // Starts the ad object on networks with these settings (the default: every video loads
@@ -161,7 +164,7 @@ protected:
     void WakeAds(networks_test::NetworkSettings settings = networks_test::TestSettings()) {
         EndAds();
         run_.reset();
-        scope.reset();
+        run.Forget<Nolt::advertisement::networks::AdNetworks>();
         networks.reset();
         Start(std::move(settings));
         run_ = std::make_unique<Run>(clock_);
@@ -319,7 +322,6 @@ protected:
     Outputs outputs;
     Starts starts;
     engine::RecordingAudio audio;
-    engine::Scene::RunningScope running{scene};
 
     state::GameManager* hub = nullptr;
     ManagerPopup* screen = nullptr;

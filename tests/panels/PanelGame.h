@@ -29,6 +29,7 @@
 #include "engine/Node.h"
 #include "engine/Picture.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "managers/slot/BoostController.h"
@@ -200,7 +201,7 @@ public:
     // The loop outlives the scene: tasks end with their owners, while the scheduler is there.
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{scene};
 
     state::GameManager* game = nullptr;
     production::ElevatorController* elevator = nullptr;

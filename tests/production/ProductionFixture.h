@@ -25,6 +25,7 @@
 #include "engine/Node.h"
 #include "engine/Paths.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
@@ -134,10 +135,8 @@ protected:
     // ---- the scene
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
     TempFolder folder{"production"};
     Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), nullptr};
-    Nolt::NOLTContext::Scope noltScope{nolt};
     engine::FakeClock clock{std::chrono::system_clock::now()};
     economy::Configuration configuration = LoadShipped();
     economy::GameProcess process{configuration};
@@ -148,7 +147,7 @@ protected:
     // The loop outlives the scene: tasks end with their owners, while the scheduler is there.
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{quiet, nolt, nolt.localization, scene};
 
     state::GameManager* game = nullptr;
     engine::Node* kitchens = nullptr;

@@ -21,6 +21,7 @@
 #include "engine/Node.h"
 #include "engine/Picture.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/TimeText.h"
 #include "rewards/BoostManager.h"
@@ -48,6 +49,7 @@ protected:
     static constexpr int kItemSlots = 3;
 
     BoostFixture() {
+        run.Hold(scene);
         Ship(facade_test::GbConfig("a", R"("uselocal": true)"));
         test_.Content("localizations/string.txt", ShippedStrings());
         database = state::NewDatabase(configuration, clock_.Now());
@@ -82,6 +84,7 @@ protected:
             scene.Destroy(*child);
         }
         scene.FlushDestroyed();
+        run.Forget<engine::Scene>();
     }
 
     rewards::BoostManager& AddBoostManager() {
@@ -130,7 +133,7 @@ protected:
     advertisement::AdsControl& WakeAds(
         networks_test::NetworkSettings settings = networks_test::TestSettings()) {
         run_.reset();
-        scope.reset();
+        run.Forget<Nolt::advertisement::networks::AdNetworks>();
         networks.reset();
         Start(std::move(settings));
         run_ = std::make_unique<Run>(clock_);
@@ -163,7 +166,6 @@ protected:
         return names;
     }
 
-    engine::Scene::RunningScope running{scene};
     economy::Configuration configuration = ShippedConfiguration();
     state::Database database;
     engine::RecordingAudio audio;

@@ -25,6 +25,7 @@
 #include "engine/Node.h"
 #include "engine/Paths.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/TimeText.h"
 #include "engine/WebClient.h"
@@ -148,10 +149,8 @@ protected:
     }
 
     engine::Log quiet{engine::Log::Echo::Quiet};
-    engine::Log::Scope logScope{quiet};
     TempFolder folder{"kt-rewards"};
     Nolt::NOLTContext context{engine::Paths(KT_DEFAULT_CONTENT_DIR, folder.Path()), nullptr};
-    Nolt::NOLTContext::Scope contextScope{context};
     economy::Configuration config;
     engine::FakeClock clock{At("2024-04-01 12:00:00")};
     engine::RecordingAudio audio;
@@ -163,7 +162,7 @@ protected:
     // components.
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{quiet, context, context.localization, scene};
     state::Database database;
     HandVideo video;
 };

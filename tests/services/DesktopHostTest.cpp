@@ -14,6 +14,7 @@
 #include "engine/FakeClock.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/RunContext.h"
 #include "engine/TimeText.h"
 #include "services/DesktopHost.h"
 #include "services/HostBridge.h"
@@ -90,7 +91,7 @@ protected:
     std::filesystem::path RotatedLog() const { return folder / "data" / "analytics.1.jsonl"; }
 
     Log log{Log::Echo::Quiet};
-    Log::Scope useLog{log};
+    engine::RunContext run{log};
     TempFolder folder{"kt-host"};
     engine::Paths paths{folder / "content", folder / "data"};
     engine::FakeClock clock{std::chrono::system_clock::from_time_t(1'700'000'000)};
@@ -319,7 +320,7 @@ TEST_F(DesktopHostTest, QuitRunCountAndConfigurationAreServed) {
 TEST_F(DesktopHostTest, FrameworkReportsReachTheAnalyticsLog) {
     Nolt::NOLTContext context(paths, nullptr);
     context.host = &host;
-    Nolt::NOLTContext::Scope useContext(context);
+    engine::RunContext run{context, context.localization};
 
     Nolt::NOLTReport::reportBuy("boost", 2, "40", "3", "1");
 

@@ -1,7 +1,7 @@
 #pragma once
 // A framework context of its own for one test: a temporary folder with content/ and data/,
 // a quiet engine log, a preference store, a fixed machine id and an environment the test
-// writes. Everything is installed while the object lives and put back afterwards.
+// writes, held in a run context of its own while the object lives.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/PreferenceStore.h"
+#include "engine/RunContext.h"
 #include "services/NOLTContext.h"
 
 namespace engine {
@@ -85,10 +86,9 @@ public:
     std::map<std::string, std::string> environment;
 
     engine::Log log{engine::Log::Echo::Quiet};
-    engine::Log::Scope useLog{log};
     std::unique_ptr<engine::PreferenceStore> store;
     Nolt::NOLTContext context;
-    Nolt::NOLTContext::Scope useContext{context};
+    engine::RunContext run{log, context, context.localization};
 };
 
 }  // namespace nolt_test

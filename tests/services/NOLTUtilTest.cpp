@@ -8,6 +8,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/RunContext.h"
 #include "services/NOLTContext.h"
 #include "services/NOLTTestContext.h"
 #include "services/NOLTUtil.h"
@@ -163,7 +164,7 @@ TEST_F(NOLTUtilTest, WithoutAMachineIdARandomOneIsKeptInThePreferences) {
     // A later run on the same store: a new context, the same id.
     Nolt::NOLTContext nextRun(test_.context.paths, test_.store.get());
     nextRun.machineIdFiles = {};
-    Nolt::NOLTContext::Scope useNextRun(nextRun);
+    engine::RunContext run{nextRun, nextRun.localization};
     EXPECT_EQ(NOLTUtil::DeviceID(), first);
 }
 

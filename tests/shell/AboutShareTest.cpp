@@ -15,6 +15,7 @@
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "localization/NOLTLocalization.h"
 #include "services/HostBridge.h"
@@ -91,9 +92,8 @@ protected:
 
     nolt_test::NOLTTestContext test_;
     RecordingHost host_;
-    Nolt::NOLTManager::Scope framework_;
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run_{scene};
     NoltAbout* about = nullptr;
     NoltShare* share = nullptr;
     std::vector<std::string> opened;

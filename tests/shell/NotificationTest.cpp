@@ -8,6 +8,7 @@
 #include "engine/GameLoop.h"
 #include "engine/Label.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "shell/Notification.h"
 #include "shell/SoundManager.h"
@@ -58,7 +59,7 @@ protected:
     bool DialogShown() const { return notification->confirmPopup->IsShown(); }
 
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{scene};
     engine::GameLoop loop{scene};
     engine::RecordingAudio audio;
     Notification* notification = nullptr;

@@ -10,6 +10,7 @@
 
 #include "engine/AudioClip.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "shell/Popup.h"
 #include "shell/SoundManager.h"
@@ -39,7 +40,7 @@ protected:
     }
 
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{scene};
     engine::RecordingAudio audio;
     std::vector<std::string> closed;
 };

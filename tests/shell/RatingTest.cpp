@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "shell/Rating.h"
 #include "shell/Tracking.h"
@@ -69,10 +70,11 @@ TEST_F(RatingTest, CloseHidesAndReportsWithoutOpeningAnything) {
 }
 
 TEST_F(RatingTest, DefaultHooksReachTheRunningScenesTracking) {
+    engine::RunContext run;
     Rating& plain = scene.Root().AddChild("Plain").AddComponent<Rating>();
     plain.Show(true);  // no running scene: nothing to tell, nothing breaks
     EXPECT_EQ(scene.FindComponent<shell::Tracking>(), nullptr);
-    engine::Scene::RunningScope running(scene);
+    run.Hold(scene);
     plain.Show(true);
     plain.Close();
     EXPECT_NE(scene.FindComponent<shell::Tracking>(), nullptr);

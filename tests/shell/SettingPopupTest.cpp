@@ -9,6 +9,7 @@
 #include "engine/Label.h"
 #include "engine/Picture.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "shell/SettingPopup.h"
 #include "shell/SoundManager.h"
@@ -63,7 +64,7 @@ protected:
     }
 
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{scene};
     engine::RecordingAudio audio;
     SettingPopup* popup = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Picture.h"
 #include "engine/RecordingAudio.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "shell/SettingPopup.h"
 #include "shell/SoundManager.h"
@@ -74,7 +75,7 @@ struct Launch {
     }
 
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{scene};
     RecordingAudio audio;
     SettingPopup* setting = nullptr;
     SoundManager* sound = nullptr;
@@ -93,7 +94,7 @@ TEST(SoundManagerTest, PlaysTheFirstEntryOfANameAtItsVolume) {
 
 TEST(SoundManagerTest, UnknownNamePlaysNothingAndReportsNothing) {
     engine::Log quiet(engine::Log::Echo::Quiet);
-    engine::Log::Scope logScope(quiet);
+    engine::RunContext run{quiet};
     state::SoundSetting saved;
     Launch game(saved);
     for (const char* name : {"Coin", "cash", "Cash ", ""}) {
@@ -152,7 +153,7 @@ TEST(SoundManagerTest, MusicSwitchMutesTheLoopWithoutRestartingIt) {
 
 TEST(SoundManagerTest, OutputRefusesClipsWithoutSound) {
     engine::Log quiet(engine::Log::Echo::Quiet);
-    engine::Log::Scope logScope(quiet);
+    engine::RunContext run{quiet};
     RecordingAudio audio;
     EXPECT_FALSE(audio.PlayEffect(nullptr, 1.0f));
     EXPECT_FALSE(

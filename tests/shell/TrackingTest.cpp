@@ -7,6 +7,7 @@
 
 #include "TempFolder.h"
 #include "engine/PreferenceStore.h"
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "shell/Tracking.h"
 
@@ -25,7 +26,7 @@ protected:
             return false;
         }
         engine::Scene scene;
-        engine::Scene::RunningScope running(scene);
+        engine::RunContext run{scene};
         auto& tracking = scene.Root().AddChild("Tracking").AddComponent<Tracking>();
         EXPECT_TRUE(tracking.Awake());
         tracking.Start(*store);
@@ -44,7 +45,7 @@ TEST_F(TrackingTest, OnlyTheFirstLaunchIsFirst) {
 
 TEST_F(TrackingTest, SecondInstanceRemovesItself) {
     engine::Scene scene;
-    engine::Scene::RunningScope running(scene);
+    engine::RunContext run{scene};
     auto& first = scene.Root().AddChild("Tracking").AddComponent<Tracking>();
     auto& second = scene.Root().AddChild("Menu").AddChild("Tracking").AddComponent<Tracking>();
     EXPECT_TRUE(first.Awake());

@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "engine/RunContext.h"
 #include "state/DataManager.h"
 
 #include <sqlite3.h>
@@ -43,7 +44,7 @@ economy::Configuration SmallConfiguration() {
 // One game session: a scene with its DataManager wired to the test's store and clock.
 struct Session {
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{scene};
     engine::GameLoop loop{scene};
     DataManager& data = scene.Root().AddChild("DataManager").AddComponent<DataManager>();
 };
@@ -101,7 +102,7 @@ protected:
     economy::Configuration configuration_ = SmallConfiguration();
     engine::FakeClock clock_{kStart};
     engine::Log log_{engine::Log::Echo::Quiet};
-    engine::Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
     TempFolder folder_{"kt-save"};
     fs::path file_ = folder_ / "prefs.sqlite";
     std::unique_ptr<engine::PreferenceStore> store_;

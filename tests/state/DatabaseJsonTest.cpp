@@ -1,3 +1,4 @@
+#include "engine/RunContext.h"
 #include "state/DatabaseJson.h"
 
 #include <bit>
@@ -101,7 +102,7 @@ protected:
     economy::Configuration configuration_ = SmallConfiguration();
     Database fresh_ = NewDatabase(configuration_, kNow);
     engine::Log log_{engine::Log::Echo::Quiet};
-    engine::Log::Scope useLog_{log_};
+    engine::RunContext run_{log_};
 };
 
 TEST_F(DatabaseJsonTest, ANewSaveIsStoredInFieldOrderWithEnumerationsAsNumbers) {

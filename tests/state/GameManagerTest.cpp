@@ -1,3 +1,4 @@
+#include "engine/RunContext.h"
 #include "state/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -184,7 +185,7 @@ protected:
     }
 
     engine::Scene scene;
-    engine::Scene::RunningScope running{scene};
+    engine::RunContext run{scene};
     CallLog log;
     economy::Configuration configuration;
     state::Database database;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "state/Singleton.h"
 
@@ -11,13 +12,13 @@ struct Counter : state::Singleton<Counter> {
 
 TEST(SharedInstanceTest, FindsTheSceneOneElseCreatesANamedNode) {
     engine::Scene scene;
-    engine::Scene::RunningScope running(scene);
+    engine::RunContext run{scene};
     auto& placed = scene.Root().AddChild("Systems").AddChild("Counter").AddComponent<Counter>();
     EXPECT_EQ(&Counter::Instance(), &placed);
 
     engine::Scene other;
     {
-        engine::Scene::RunningScope nested(other);
+        engine::RunContext run{other};
         Counter& made = Counter::Instance();
         EXPECT_NE(&made, &placed) << "each scene has its own";
         EXPECT_EQ(other.Find("/Counter"), &made.GetNode());
@@ -27,7 +28,7 @@ TEST(SharedInstanceTest, FindsTheSceneOneElseCreatesANamedNode) {
 
 TEST(SharedInstanceTest, ForgetsADestroyedInstance) {
     engine::Scene scene;
-    engine::Scene::RunningScope running(scene);
+    engine::RunContext run{scene};
     Counter::Instance().value = 7;
     scene.Destroy(*scene.Find("/Counter"));
     scene.FlushDestroyed();

@@ -5,10 +5,9 @@
 // frame, and puts ads on screen through the presenter set (HeadlessPresenter until the window
 // sets its overlay).
 //
-// The game reaches the networks through Current(): main() installs the run's networks and each
-// test its own, with a Scope. With none installed, Current() is an offline set whose networks
-// never answer, with one log line when it is first used. Ad objects, listeners and the presenter
-// must not outlive the networks they were given to.
+// The game reaches the networks through Current(), the run context's: the game scene holds the
+// run's networks there and each test its own. Ad objects, listeners and the presenter must not
+// outlive the networks they were given to.
 
 #include <memory>
 
@@ -44,20 +43,8 @@ public:
     // goes away first puts null back.
     void SetPresenter(AdPresenter* presenter);
 
-    // The networks the game runs on right now.
+    // The run context's networks.
     static AdNetworks& Current();
-
-    // Makes `networks` the current ones for the lifetime of the scope. Scopes must nest.
-    class Scope {
-    public:
-        explicit Scope(AdNetworks& networks);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        AdNetworks* previous_;
-    };
 
 private:
     NetworkSimulation simulation_;

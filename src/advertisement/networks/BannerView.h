@@ -28,7 +28,7 @@ public:
     // The text OnAdClosed carries.
     static constexpr std::string_view kClosedText = "AdClosed";
 
-    // On the AdMob of the installed AdNetworks.
+    // On the AdMob of the run context's AdNetworks.
     BannerView(std::string unitId, AdSize size, AdPosition position);
     BannerView(MobileAds& network, std::string unitId, AdSize size, AdPosition position);
     BannerView(const BannerView&) = delete;

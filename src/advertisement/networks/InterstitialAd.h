@@ -22,7 +22,7 @@ class MobileAds;
 
 class InterstitialAd {
 public:
-    // On the AdMob of the installed AdNetworks.
+    // On the AdMob of the run context's AdNetworks.
     explicit InterstitialAd(std::string unitId);
     InterstitialAd(MobileAds& network, std::string unitId);
     InterstitialAd(const InterstitialAd&) = delete;

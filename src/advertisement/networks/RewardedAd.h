@@ -24,7 +24,7 @@ class MobileAds;
 
 class RewardedAd {
 public:
-    // On the AdMob of the installed AdNetworks.
+    // On the AdMob of the run context's AdNetworks.
     explicit RewardedAd(std::string unitId);
     RewardedAd(MobileAds& network, std::string unitId);
     RewardedAd(const RewardedAd&) = delete;
