@@ -22,6 +22,7 @@
 #include "app/RatingView.h"
 #include "app/RestaurantView.h"
 #include "app/SaveTransferView.h"
+#include "app/SettingsView.h"
 #include "app/ShopView.h"
 #include "app/ToastPlacement.h"
 #include "app/TowerLayout.h"
@@ -169,7 +170,8 @@ bool GameScene::ReadScreens() {
     static constexpr const char* kScreens[] = {
         "About",        "ElevatorPopup",   "FreeDiamonds",     "KitchenPopup",
         "ManagerPopup", "NotEnoughCash",   "OfflinePopup",     "OverviewPopup",
-        "Rating",       "RestaurantPopup", "SellManagerPopup", "Shop"};
+        "Rating",       "RestaurantPopup", "SellManagerPopup", "Settings",
+        "Shop"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -427,93 +429,14 @@ void GameScene::BuildHud() {
 }
 
 void GameScene::BuildSettings() {
-    Node& popups = scene_.Root().AddChild("Popups");
-    Node& layer = Widgets::PopupLayer(popups, "Settings");
-    Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, Layout::kSettingsWindow);
-    window.AddComponent<engine::Picture>("ui/panel", Layout::kSettingsWindow);
-    const float halfHeight = Layout::kSettingsWindow.y / 2;
-    Widgets::Image(window, "Header", "ui/panel_header", {0, -halfHeight + 10, 0}, {360, 64});
-    auto& captions = window.AddComponent<localization::SettingString>();
-    captions.m_title =
-        &Widgets::OutlinedText(window, "Title", {0, -halfHeight + 8, 0}, {320, 40}, 30);
-
-    auto& popup = layer.AddComponent<shell::SettingPopup>(Text);
-    settings_ = &popup;
-    popup.popup = &layer;
-    popup.musicEnableSprite = {"icons/music_on", {56, 56}};
-    popup.musicDisableSprite = {"icons/music_off", {56, 56}};
-    popup.soundEnableSprite = {"icons/sound_on", {56, 56}};
-    popup.soundDisableSprite = {"icons/sound_off", {56, 56}};
-    popup.buttonEnableSprite = {"ui/switch_on", Layout::kSwitch};
-    popup.buttonDisableSprite = {"ui/switch_off", Layout::kSwitch};
-    popup.enableOutlineColor = {0.357f, 0.667f, 0.290f, 1.0f};
-    popup.disableOutlinecolor = {0.910f, 0.333f, 0.239f, 1.0f};
-
-    auto& sound = shell::SoundManager::Instance();
-    sound.setting = &popup;
-    struct Row {
-        const char* name;
-        float y;
-        engine::Picture** icon;
-        engine::Label** status;
-        engine::Picture** face;
-        engine::Label** volume;
-        engine::Picture** fill;
-        std::function<void()> toggle;
-        std::function<void(int)> step;
-    };
-    const Row rows[] = {
-        {"Music", -255, &popup.musicIconImage, &popup.musicStatusLabel, &popup.musicButtonImage,
-         &popup.musicVolumeLabel, &popup.musicVolumeFill,
-         [] { shell::SoundManager::Instance().MusicChange(); },
-         [](int direction) { shell::SoundManager::Instance().MusicVolumeStep(direction); }},
-        {"Sound", -145, &popup.soundIconImage, &popup.soundStatusLabel, &popup.soundButtonImage,
-         &popup.soundVolumeLabel, &popup.soundVolumeFill,
-         [] { shell::SoundManager::Instance().SoundChange(); },
-         [](int direction) { shell::SoundManager::Instance().SoundVolumeStep(direction); }},
-    };
-    // The switch's line on top, its volume under it.
-    for (const Row& row : rows) {
-        Node& line = Widgets::Place(window, row.name, {0, row.y, 0}, {400, 110});
-        *row.icon = &Widgets::Image(line, "Icon", "icons/music_on", {-160, -26, 0}, {56, 56});
-        *row.status = &Widgets::OutlinedText(line, "Status", {-14, -26, 0}, {228, 40}, 24,
-                                             HorizontalAlign::Left);
-        engine::Button& toggle = Widgets::ImageButton(line, "Switch", "ui/switch_on", {150, -26, 0},
-                                                      Layout::kSwitch, row.toggle);
-        *row.face = toggle.GetNode().GetComponent<engine::Picture>();
-        BuildVolume(line, *row.volume, *row.fill, row.step);
-    }
-    Widgets::ImageButton(window, "Close", "icons/close",
-                         {Layout::kSettingsWindow.x / 2 - 24, -halfHeight + 24, 0}, {56, 56},
-                         [this] { settings_->Show(false); });
-    BuildSaveRows(window);
-}
-
-void GameScene::BuildVolume(Node& line, engine::Label*& percent, engine::Picture*& fill,
-                            std::function<void(int)> step) {
-    constexpr Vec2 kStep{48, 40};
-    constexpr Vec2 kBar{196, 26};
-    Node& volume = Widgets::Place(line, "Volume", {20, 30, 0}, {320, 44});
-    engine::Button& down = Widgets::ImageButton(volume, "Down", "ui/button_blue", {-136, 0, 0},
-                                                kStep, [step] { step(-1); });
-    Widgets::OutlinedText(down.GetNode(), "Caption", {0, -2, 0}, kStep, 28).SetText("-");
-    Widgets::Image(volume, "Back", "ui/progress_back", {0, 0, 0}, kBar);
-    fill = &Widgets::Image(volume, "Fill", "ui/progress_fill", {0, 0, 0}, kBar);
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    percent = &Widgets::OutlinedText(volume, "Percent", {0, -1, 0}, kBar, 18);
-    engine::Button& up = Widgets::ImageButton(volume, "Up", "ui/button_blue", {136, 0, 0}, kStep,
-                                              [step] { step(1); });
-    Widgets::OutlinedText(up.GetNode(), "Caption", {0, -2, 0}, kStep, 28).SetText("+");
-}
-
-void GameScene::BuildSaveRows(Node& window) {
-    SaveTransferView::Hooks hooks;
-    hooks.text = Text;
-    hooks.toast = [this](std::string text) { notification_->Warning(std::move(text)); };
-    hooks.setClipboard = options_.setClipboard;
-    hooks.getClipboard = options_.getClipboard;
-    hooks.restart = [this] { restartRequested_ = true; };
-    SaveTransferView::Build(window, kSaveRowsY, *data_, std::move(hooks));
+    SaveTransferView::Hooks save;
+    save.text = Text;
+    save.toast = [this](std::string text) { notification_->Warning(std::move(text)); };
+    save.setClipboard = options_.setClipboard;
+    save.getClipboard = options_.getClipboard;
+    save.restart = [this] { restartRequested_ = true; };
+    settings_ = &SettingsView::Build(*screens_, scene_.Root().AddChild("Popups"), *sound_, *data_,
+                                     std::move(save));
 }
 
 void GameScene::BuildConfirm() {

@@ -150,6 +150,12 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
         if (d.wrap > 0) {
             label->wrapWidth = d.wrap;
         }
+        // A button's caption keeps its kind's size unless the file gives one.
+        const bool sized = std::find(d.given.begin(), d.given.end(), "fontSize") != d.given.end();
+        if (sized && (d.kind == Kind::CaptionButton || d.kind == Kind::CardButton ||
+                      d.kind == Kind::ImageButton)) {
+            label->fontSize = d.fontSize;
+        }
         if (!d.caption.empty() || !d.text.empty()) {
             label->SetText(d.text.empty() ? Nolt::NOLTLocalization::getString(d.caption) : d.text);
             captioned.insert(label);
