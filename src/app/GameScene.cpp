@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <tuple>
 #include <utility>
 
 #include "advertisement/AdsControl.h"
@@ -167,11 +168,25 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {
-        "About",        "ElevatorPopup",   "FreeDiamonds",     "KitchenPopup",
-        "ManagerPopup", "NotEnoughCash",   "OfflinePopup",     "OverviewPopup",
-        "Rating",       "RestaurantPopup", "SellManagerPopup", "Settings",
-        "Shop"};
+    static constexpr const char* kScreens[] = {"About",
+                                               "AdOverlay",
+                                               "BottomBar",
+                                               "Confirm",
+                                               "ElevatorPopup",
+                                               "FreeDiamonds",
+                                               "HUD",
+                                               "KitchenPopup",
+                                               "Loading",
+                                               "ManagerPopup",
+                                               "NotEnoughCash",
+                                               "OfflinePopup",
+                                               "OverviewPopup",
+                                               "Rating",
+                                               "RestaurantPopup",
+                                               "SellManagerPopup",
+                                               "Settings",
+                                               "Shop",
+                                               "Toast"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -387,45 +402,21 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
 }
 
 void GameScene::BuildHud() {
-    Node& hud =
-        Widgets::Place(scene_.Root(), "HUD", {Layout::kCanvas.x / 2, Layout::kHudHeight / 2, 0},
-                       {Layout::kCanvas.x, Layout::kHudHeight});
-    Widgets::Image(hud, "Bar", "ui/panel_header", {0, -10, 0}, {540, 96});
-
+    Node& hud = screens_->Build("HUD", scene_.Root());
     auto& game = state::GameManager::Instance();
     auto& captions = hud.AddComponent<localization::MainScreenString>();
     captions.quit = [this] { Quit(); };
     mainScreen_ = &captions;
-
-    Node& cash = Widgets::Place(hud, "Cash", {-130, -16, 0}, {250, 70});
-    Widgets::Image(cash, "Icon", "icons/cash", {-92, 0, 0}, {52, 52});
-    captions.m_cashTitle = &Widgets::Text(cash, "Title", {24, -18, 0}, {170, 22}, 16,
-                                          Widgets::kCream, HorizontalAlign::Left);
-    game.mainScreenCash =
-        &Widgets::OutlinedText(cash, "Value", {24, 10, 0}, {170, 38}, 30, HorizontalAlign::Left);
-
-    Node& diamond = Widgets::Place(hud, "Diamond", {140, -16, 0}, {200, 70});
-    Widgets::Image(diamond, "Icon", "icons/diamond", {-62, 0, 0}, {44, 44});
-    captions.m_diamondTitle = &Widgets::Text(diamond, "Title", {30, -18, 0}, {130, 22}, 16,
-                                             Widgets::kCream, HorizontalAlign::Left);
-    game.mainScreenDiamond =
-        &Widgets::OutlinedText(diamond, "Value", {30, 10, 0}, {130, 38}, 30, HorizontalAlign::Left);
-
-    // Idle income on a dark pill under the cash, readable over the restaurant's awning.
-    Node& idle = Widgets::Place(hud, "Idle", {-120, 46, 0}, {280, 34});
-    Widgets::Image(idle, "Back", "ui/toast", {0, 0, 0}, idle.size);
-    Widgets::Image(idle, "Icon", "icons/idle", {-118, 0, 0}, {28, 28});
-    captions.m_idlecashTitle = &Widgets::Text(idle, "Title", {-40, 0, 0}, {120, 22}, 15,
-                                              Widgets::kCream, HorizontalAlign::Left);
-    game.idleCashText = &Widgets::Text(idle, "Value", {80, 0, 0}, {110, 26}, 19, Widgets::kGold,
-                                       HorizontalAlign::Left);
-
-    Node& bottom = Widgets::Place(scene_.Root(), "BottomBar",
-                                  {Layout::kCanvas.x / 2, Layout::kBottomBarY, 0}, {540, 96});
-    engine::Button& settings =
-        Widgets::RoundButton(bottom, "Settings", "icons/settings", {Layout::kSettingsButtonX, 0, 0},
-                             [this] { settings_->Show(true); });
-    Widgets::RoundCaption(settings.GetNode(), Text("barsettings"));
+    screens_->Bind(hud, ScreenBindings()
+                            .Field("cashTitle", captions.m_cashTitle)
+                            .Field("cash", game.mainScreenCash)
+                            .Field("diamondTitle", captions.m_diamondTitle)
+                            .Field("diamond", game.mainScreenDiamond)
+                            .Field("idleTitle", captions.m_idlecashTitle)
+                            .Field("idle", game.idleCashText));
+    // The other screens add their round buttons to the bar.
+    screens_->Bind(screens_->Build("BottomBar", scene_.Root()),
+                   ScreenBindings().Action("settings", [this] { settings_->Show(true); }));
 }
 
 void GameScene::BuildSettings() {
@@ -440,26 +431,16 @@ void GameScene::BuildSettings() {
 }
 
 void GameScene::BuildConfirm() {
-    Node& popups = *scene_.Find("/Popups");
-    Node& layer = Widgets::PopupLayer(popups, "Confirm");
-    Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, Layout::kDialogWindow);
-    window.AddComponent<engine::Picture>("ui/panel", Layout::kDialogWindow);
-    auto& captions = window.AddComponent<localization::ConfirmString>();
-    const float halfHeight = Layout::kDialogWindow.y / 2;
-    Widgets::Image(window, "Header", "ui/panel_header", {0, -halfHeight + 10, 0}, {320, 60});
-    captions.m_confirm =
-        &Widgets::OutlinedText(window, "Title", {0, -halfHeight + 8, 0}, {280, 40}, 28);
-    engine::Label& text = Widgets::Text(window, "Text", {0, -10, 0}, {380, 120}, 24);
-    text.wrapWidth = 380;
-
-    notification_->confirm = &text;
+    Node& layer = screens_->Build("Confirm", *scene_.Find("/Popups"));
+    auto& captions = Widgets::WindowOf(layer).AddComponent<localization::ConfirmString>();
     notification_->confirmPopup = &layer;
-    captions.m_apply =
-        &Widgets::CaptionButton(window, "Apply", "ui/button_green", {-100, halfHeight - 56, 0},
-                                [this] { notification_->Apply(); });
-    captions.m_cancel =
-        &Widgets::CaptionButton(window, "Cancel", "ui/button_red", {100, halfHeight - 56, 0},
-                                [this] { notification_->Cancel(); });
+    screens_->Bind(layer, ScreenBindings()
+                              .Field("title", captions.m_confirm)
+                              .Field("text", notification_->confirm)
+                              .Field("apply", captions.m_apply)
+                              .Field("cancel", captions.m_cancel)
+                              .Action("apply", [this] { notification_->Apply(); })
+                              .Action("cancel", [this] { notification_->Cancel(); }));
 }
 
 template <class Station>
@@ -540,18 +521,13 @@ void GameScene::BuildRating() {
 }
 
 void GameScene::BuildToast() {
-    Node& toast = Widgets::Place(scene_.Root(), "Toast",
-                                 {Layout::kCanvas.x / 2, Layout::kToastY, 0}, Layout::kToast);
-    toast.AddComponent<engine::Picture>("ui/toast", Layout::kToast);
+    Node& toast = screens_->Build("Toast", scene_.Root());
     auto& placement = toast.AddComponent<ToastPlacement>();
     placement.popups = scene_.Find("/Popups");
-    placement.mainScreenY = Layout::kToastY;
+    placement.mainScreenY = toast.position.y;
     placement.underPopupsY = Layout::kToastUnderPopupsY;
-    engine::Label& text = Widgets::Text(toast, "Text", {0, 0, 0}, {430, 60}, 22, Widgets::kWhite);
-    text.wrapWidth = 430;
-    toast.Hide();
     notification_->warningPopup = &toast;
-    notification_->warning = &text;
+    screens_->Bind(toast, ScreenBindings().Field("text", notification_->warning));
     // The player hears once that saves fail, and the toast stays until one is written.
     data_->onSavesFailing.Add([this](bool failing) {
         if (failing) {
@@ -564,67 +540,40 @@ void GameScene::BuildToast() {
 
 // Over everything else, the toast included: an ad covers the game until it is closed.
 void GameScene::BuildAdOverlay() {
-    Node& layer =
-        Widgets::Place(scene_.Root(), "AdOverlay", Layout::kCanvasCentre, Layout::kCanvas);
+    Node& layer = screens_->Build("AdOverlay", scene_.Root());
     auto& overlay = layer.AddComponent<AdOverlay>(Text);
     adOverlay_ = &overlay;
-
+    ScreenBindings table;
     // Banner strips, sized and moved to their edge when a banner comes.
-    constexpr Vec2 kStrip{480, 75};
-    struct Edge {
-        const char* name;
-        AdView::ScreenEdge edge;
-        AdOverlay::Strip* strip;
-    };
-    for (const Edge& edge :
-         {Edge{"BannerTop", AdView::ScreenEdge::Top, &overlay.topBanner},
-          Edge{"BannerBottom", AdView::ScreenEdge::Bottom, &overlay.bottomBanner}}) {
-        engine::Button& strip =
-            Widgets::ImageButton(layer, edge.name, "ui/toast", {0, 0, 0}, kStrip,
-                                 [&overlay, at = edge.edge] { overlay.BannerTapped(at); });
-        Node& node = strip.GetNode();
-        edge.strip->node = &node;
-        edge.strip->caption =
-            &Widgets::Text(node, "Sponsored", {0, -14, 0}, {300, 22}, 15, Widgets::kGold);
-        edge.strip->network =
-            &Widgets::Text(node, "Network", {0, 12, 0}, {300, 28}, 20, Widgets::kCream);
-        engine::Button& close =
-            Widgets::ImageButton(node, "Close", "icons/close", {0, 0, 0}, {32, 32},
-                                 [&overlay, at = edge.edge] { overlay.BannerCloseTapped(at); });
-        edge.strip->closeButton = &close.GetNode();
-        node.Hide();
+    for (const auto& [edge, at, strip] :
+         {std::tuple{"top", AdView::ScreenEdge::Top, &overlay.topBanner},
+          std::tuple{"bottom", AdView::ScreenEdge::Bottom, &overlay.bottomBanner}}) {
+        const std::string name = edge;
+        table.Field(name + "Banner", strip->node)
+            .Field(name + "Sponsored", strip->caption)
+            .Field(name + "Network", strip->network)
+            .Field(name + "Close", strip->closeButton)
+            .Action(name + "Banner", [&overlay, at] { overlay.BannerTapped(at); })
+            .Action(name + "Close", [&overlay, at] { overlay.BannerCloseTapped(at); });
     }
-
-    // The full-screen ad: a darker shade than a popup's, the card in the middle.
-    Node& screen = Widgets::Place(layer, "FullScreen", {0, 0, 0}, Layout::kCanvas);
-    screen.AddComponent<engine::Panel>(engine::Color{0.0f, 0.0f, 0.0f, 0.8f}).blocksInput = true;
-    overlay.fullScreen = &screen;
-    constexpr Vec2 kCard{420, 560};
-    engine::Button& card = Widgets::ImageButton(screen, "Card", "ui/panel", {0, -10, 0}, kCard,
-                                                [&overlay] { overlay.AdTapped(); });
-    Node& face = card.GetNode();
-    overlay.sponsored = &Widgets::OutlinedText(face, "Sponsored", {0, -220, 0}, {340, 40}, 30);
-    overlay.network = &Widgets::Text(face, "Network", {0, -176, 0}, {340, 30}, 22);
-    Widgets::Image(face, "Video", "icons/video", {0, -40, 0}, {160, 160});
-    overlay.rewardNote = &Widgets::Text(face, "Reward", {0, 96, 0}, {340, 30}, 20);
-    Node& bar = Widgets::Place(face, "Progress", {0, 160, 0}, {300, 28});
-    Widgets::Image(bar, "Back", "ui/progress_back", {0, 0, 0}, bar.size);
-    engine::Picture& fill = Widgets::Image(bar, "Fill", "ui/progress_fill", {0, 0, 0}, bar.size);
-    fill.fillMethod = engine::FillMethod::Horizontal;
-    fill.SetFillAmount(0.0f);
-    overlay.progressFill = &fill;
-
-    // The countdown stands where the close button will appear: high in the corner, above
-    // where any popup has its own close button, so a second tap there cannot close the screen
-    // under the ad.
-    const Vec3 corner{Layout::kCanvas.x / 2 - 40, -Layout::kCanvas.y / 2 + 36, 0};
-    overlay.countdown = &Widgets::OutlinedText(screen, "Countdown", {corner.x - 64, corner.y, 0},
-                                               {200, 36}, 22, HorizontalAlign::Right);
-    engine::Button& close = Widgets::ImageButton(screen, "Close", "icons/close", corner, {56, 56},
-                                                 [&overlay] { overlay.CloseTapped(); });
-    overlay.closeButton = &close.GetNode();
-    screen.Hide();
-
+    // The full-screen ad: a darker shade than a popup's, the card in the middle, the countdown
+    // where the close button will appear.
+    table
+        .Nodes("fullScreen",
+               [&overlay](Node& screen) {
+                   screen.AddComponent<engine::Panel>(engine::Color{0.0f, 0.0f, 0.0f, 0.8f})
+                       .blocksInput = true;
+                   overlay.fullScreen = &screen;
+               })
+        .Field("sponsored", overlay.sponsored)
+        .Field("network", overlay.network)
+        .Field("reward", overlay.rewardNote)
+        .Field("progressFill", overlay.progressFill)
+        .Field("countdown", overlay.countdown)
+        .Field("close", overlay.closeButton)
+        .Action("ad", [&overlay] { overlay.AdTapped(); })
+        .Action("close", [&overlay] { overlay.CloseTapped(); });
+    screens_->Bind(layer, table);
     if (!options_.headlessAds) {
         overlay.PresentFor(*adNetworks_);
     }
@@ -633,22 +582,15 @@ void GameScene::BuildAdOverlay() {
 void GameScene::BuildLoading() {
     // Over everything, swallowing clicks, until the game is built and the screen has shown
     // long enough.
-    Node& screen = Widgets::Place(scene_.Root(), "Loading", Layout::kCanvasCentre, Layout::kCanvas);
+    Node& screen = screens_->Build("Loading", scene_.Root());
     screen.AddComponent<engine::Panel>(Widgets::kInk).blocksInput = true;
-    Widgets::Image(screen, "Background", "ui/loading_background", {0, 0, 0}, Layout::kCanvas);
-    // The logo, the title and the subtitle stand above the sign of the tower drawn behind them.
-    Widgets::Image(screen, "Logo", "ui/logo", {0, -280, 0}, {360, 240});
     auto& loading = screen.AddComponent<shell::Loading>(loop_.Tasks());
     loading.loadingTime = options_.loadingSeconds;
-    loading.m_title = &Widgets::OutlinedText(screen, "Title", {0, -122, 0}, {480, 60}, 44);
-    loading.m_subTitle = &Widgets::OutlinedText(screen, "Subtitle", {0, -78, 0}, {480, 36}, 24);
-    Widgets::Image(screen, "ProgressBack", "ui/progress_back", {0, 420, 0}, {300, 28});
-    engine::Picture& fill =
-        Widgets::Image(screen, "ProgressFill", "ui/progress_fill", {0, 420, 0}, {300, 28});
-    fill.fillMethod = engine::FillMethod::Horizontal;
-    fill.SetFillAmount(0.0f);
-    loading.progressFill = &fill;
-    loading.progressText = &Widgets::OutlinedText(screen, "Progress", {0, 380, 0}, {200, 32}, 22);
+    screens_->Bind(screen, ScreenBindings()
+                               .Field("title", loading.m_title)
+                               .Field("subtitle", loading.m_subTitle)
+                               .Field("progressFill", loading.progressFill)
+                               .Field("progress", loading.progressText));
     loading.loadStep = [this] { return BuildNextPart(); };
     loading.loadAdIfNot = [](std::string_view name) {
         Nolt::NOLTManager::loadAdvertmentIfNot(name);
