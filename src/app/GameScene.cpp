@@ -186,7 +186,8 @@ bool GameScene::ReadScreens() {
                                                "SellManagerPopup",
                                                "Settings",
                                                "Shop",
-                                               "Toast"};
+                                               "Toast",
+                                               "World"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -342,47 +343,29 @@ void GameScene::BuildMusic() {
 
 void GameScene::BuildWorld() {
     // The world lies under the HUD and scrolls; its content is the tower from the sky down to
-    // the street, hung from an anchor at the content's top edge so it can grow downwards.
-    const float top = Layout::kHudHeight;
-    Node& world = Widgets::Place(scene_.Root(), "World",
-                                 {Layout::kCanvas.x / 2, (top + Layout::kCanvas.y) / 2, 0},
-                                 {Layout::kCanvas.x, Layout::kCanvas.y - top});
-    Node& stack = Widgets::Place(world, "Stack", {0, 0, 0}, world.size);
-    Node& tower = Widgets::Place(stack, "Tower", {0, -world.size.y / 2, 0}, {540, 0});
-    Widgets::Image(tower, "Sky", "world/sky_top", {0, 120, 0}, {540, 240});
-    Widgets::Image(tower, "Sign", "world/restaurant_sign", {40, 150, 0}, {300, 103});
-    Widgets::OutlinedText(tower, "Name", {40, 143, 0}, {260, 40}, 26).SetText(Text("showapptitle"));
-    Widgets::Image(tower, "ShaftTop", "world/elevator_top", {-225, 208, 0}, {90, 64});
-
-    constexpr float kRestaurantTop = 240.0f;
-    Node& restaurant =
-        Widgets::Place(tower, "Restaurant", {0, kRestaurantTop + Layout::kRestaurantHeight / 2, 0},
-                       {540, Layout::kRestaurantHeight});
-    restaurant.AddComponent<engine::Picture>("world/restaurant_top", restaurant.size);
-    Widgets::Image(restaurant, "Counter", "world/counter",
-                   {150, 200 - Layout::kRestaurantHeight / 2 - 48, 0}, {200, 96});
-
-    // The floors go in directly after the container's first child, the street below them.
-    constexpr float kStreetHeight = 160.0f;
-    const float floorsTop = kRestaurantTop + Layout::kRestaurantHeight;
-    Node& kitchens = Widgets::Place(tower, "Kitchens", {0, floorsTop, 0}, {540, 0});
-    Widgets::Image(kitchens, "Street", "world/ground", {0, kStreetHeight / 2, 0},
-                   {540, kStreetHeight});
-
+    // the street, hung from an anchor at the content's top edge so it can grow downwards. The
+    // floors go in directly after the kitchens' first child, the street below them.
+    Node& world = screens_->Build("World", scene_.Root());
     auto& layout = world.AddComponent<TowerLayout>();
-    layout.content = &stack;
-    layout.top = &tower;
-    layout.kitchens = &kitchens;
-    layout.aboveFloors = floorsTop;
-    layout.belowFloors = kStreetHeight;
+    Node* restaurant = nullptr;
+    engine::Picture* street = nullptr;
+    if (!screens_->Bind(world, ScreenBindings()
+                                   .Field("stack", layout.content)
+                                   .Field("tower", layout.top)
+                                   .Field("restaurant", restaurant)
+                                   .Field("kitchens", layout.kitchens)
+                                   .Field("street", street))) {
+        return;
+    }
+    layout.aboveFloors = layout.kitchens->position.y;
+    layout.belowFloors = street->GetNode().size.y;
     layout.floorHeight = Layout::kFloorHeight;
     auto& game = state::GameManager::Instance();
     barrier_ = &BarrierView::Build(*screens_, layout, loop_.Tasks(), clock_);
     game.barrier = barrier_;
     layout.Arrange();
-    auto& camera = world.AddComponent<engine::ScrollView>();
-    camera.content = &stack;
-    BuildStations(tower, restaurant, kitchens);
+    world.AddComponent<engine::ScrollView>().content = layout.content;
+    BuildStations(*layout.top, *restaurant, *layout.kitchens);
 }
 
 void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
