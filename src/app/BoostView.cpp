@@ -182,26 +182,21 @@ rewards::Inventory& BoostView::BuildInventory(Screens& screens, Node& popups, in
                                     openShop();
                                 }
                             }));
-    inventory.itemSlot = ItemSlot();
+    inventory.itemSlot = ItemSlot(screens);
     for (int effective = kFirstMultiplier; effective <= kLastMultiplier; ++effective) {
         inventory.itemSprite.push_back({effective, MultiplierIcon(effective), {64, 64}});
     }
     return inventory;
 }
 
-engine::Template BoostView::ItemSlot() {
-    return engine::Template("Slot", [](Node& root) {
-        root.size = {130, 160};
-        auto& slot = root.AddComponent<rewards::InventoryItem>();
-        root.AddComponent<engine::Picture>("ui/item_slot", root.size);
-        slot.itemIcon =
-            &Widgets::Image(root, "Icon", MultiplierIcon(kFirstMultiplier), {0, -32, 0}, {64, 64});
-        slot.itemValue = &Widgets::Text(root, "Value", {0, 16, 0}, {120, 26}, 20);
-        slot.itemCount = &Widgets::Text(root, "Count", {0, 38, 0}, {120, 22}, 16);
-        engine::Button& use = Widgets::ImageButton(root, "Use", "ui/button_green", {0, 62, 0},
-                                                   {100, 30}, [&slot] { slot.Use(); });
-        Widgets::OutlinedText(use.GetNode(), "Caption", {0, -1, 0}, {90, 24}, 18)
-            .SetText(Nolt::NOLTLocalization::getString("use"));
+engine::Template BoostView::ItemSlot(Screens& screens) {
+    return screens.Template("InventorySlot", "Slot", [](Node& copy) {
+        auto& slot = copy.AddComponent<rewards::InventoryItem>();
+        return ScreenBindings()
+            .Field("icon", slot.itemIcon)
+            .Field("value", slot.itemValue)
+            .Field("count", slot.itemCount)
+            .Action("use", [&slot] { slot.Use(); });
     });
 }
 

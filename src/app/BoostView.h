@@ -68,8 +68,9 @@ public:
                                               rewards::BoostManager& boosts,
                                               std::function<void()> openShop);
 
-    // One item slot: the card, the icon, the time, the count and the use button.
-    static engine::Template ItemSlot();
+    // One item slot of screens/InventorySlot.json: the card, the icon, the time, the count and
+    // the use button.
+    static engine::Template ItemSlot(Screens& screens);
 };
 
 }  // namespace app

@@ -45,6 +45,7 @@
 #include "panels/ElevatorPopup.h"
 #include "panels/KitchenPopup.h"
 #include "panels/RestaurantPopup.h"
+#include "production/BottleneckMarks.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
 #include "production/ObjectPool.h"
@@ -168,26 +169,13 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About",
-                                               "AdOverlay",
-                                               "BottomBar",
-                                               "Confirm",
-                                               "ElevatorPopup",
-                                               "FreeDiamonds",
-                                               "HUD",
-                                               "KitchenPopup",
-                                               "Loading",
-                                               "ManagerPopup",
-                                               "NotEnoughCash",
-                                               "OfflinePopup",
-                                               "OverviewPopup",
-                                               "Rating",
-                                               "RestaurantPopup",
-                                               "SellManagerPopup",
-                                               "Settings",
-                                               "Shop",
-                                               "Toast",
-                                               "World"};
+    static constexpr const char* kScreens[] = {
+        "About",         "AdOverlay",      "Barrier",         "BoostPopup",
+        "BottomBar",     "Confirm",        "ElevatorPopup",   "FreeDiamonds",
+        "HUD",           "InventoryPopup", "InventorySlot",   "KitchenPopup",
+        "Loading",       "ManagerPopup",   "NotEnoughCash",   "OfflinePopup",
+        "OverviewPopup", "Rating",         "RestaurantPopup", "SellManagerPopup",
+        "Settings",      "Shop",           "Toast",           "World"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -368,6 +356,15 @@ void GameScene::BuildWorld() {
     BuildStations(*layout.top, *restaurant, *layout.kitchens);
 }
 
+namespace {
+
+// Where the bottleneck marks sit, in the elevator's and the restaurant's pixels: over the top
+// of the shaft, and above the counter's upgrade button.
+constexpr engine::Vec3 kElevatorBottleneck{28.0f, -262.0f, 0.0f};
+constexpr engine::Vec3 kRestaurantBottleneck{-60.0f, -106.0f, 0.0f};
+
+}  // namespace
+
 void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     auto& game = state::GameManager::Instance();
     game.kitchenContent = &kitchens;
@@ -382,6 +379,14 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
         &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_, looksRandom_, {},
                                [this] { OpenManagerScreen(*restaurant_); });
     game.restaurant = restaurant_;
+
+    // The mark on the stage that holds the chain back; floors carry their own.
+    auto& marks = scene_.Find("/Systems")
+                      ->AddChild("Bottleneck")
+                      .AddComponent<production::BottleneckMarks>(game);
+    marks.elevatorMark = &Widgets::BottleneckMark(elevator_->GetNode(), kElevatorBottleneck);
+    marks.restaurantMark = &Widgets::BottleneckMark(restaurant, kRestaurantBottleneck);
+    marks.Follow();
 }
 
 void GameScene::BuildHud() {

@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -88,23 +89,37 @@ bool Screens::Expand(ScreenFile& file) {
 
 engine::Template Screens::Template(std::string_view name, std::string_view part,
                                    Instance instance) {
-    const ScreenFile::Node* declared = Read(name) ? Find(name)->file.FindTemplate(part) : nullptr;
-    const std::string where = fmt::format("screens/{}.json: template {}", name, part);
+    if (!Read(name)) {
+        return {};
+    }
+    const ScreenFile& file = Find(name)->file;
+    const ScreenFile::Node* declared = file.FindTemplate(part);
+    std::string where = fmt::format("screens/{}.json: template {}", name, part);
+    const std::string copyName(part);
+    // A file with no template of that name whose root is a plain node is the template itself,
+    // its copies named `part`.
+    if (!declared && file.templates.empty() && file.root.kind == ScreenFile::Kind::Node) {
+        declared = &file.root;
+        where = fmt::format("screens/{}.json", name);
+    }
     if (!declared) {
         Fail(where + ": no such template");
         return {};
     }
     // One made now, on a tree of its own, so a disagreement stops the start.
-    engine::Node scratch(declared->name);
+    engine::Node scratch(copyName);
     if (std::string error = ScreenBuilder::Instantiate(*declared, where, scratch, instance);
         !error.empty()) {
         Fail(std::move(error));
         return {};
     }
-    return engine::Template(declared->name, [made = *declared, where,
-                                             instance = std::move(instance)](engine::Node& root) {
-        ScreenBuilder::Instantiate(made, where, root, instance);
-    });
+    return engine::Template(
+        copyName, [made = *declared, where, instance = std::move(instance)](engine::Node& root) {
+            if (std::string error = ScreenBuilder::Instantiate(made, where, root, instance);
+                !error.empty()) {
+                engine::Log::Current().Error(error);
+            }
+        });
 }
 
 engine::Node& Screens::Build(std::string_view name, engine::Node& parent, int index) {

@@ -38,12 +38,15 @@ public:
     // What the game adds to each copy of a template, and the copy's binding table.
     using Instance = std::function<ScreenBindings(engine::Node& root)>;
     // The template `part` of screen `name` as a recipe the game makes copies of (a list's
-    // rows); each copy is bound through `instance`. A template that is missing, or whose copy
-    // does not bind, leaves its fault in Error() and gives an empty recipe.
+    // rows); each copy is bound through `instance`. A file that declares no templates and whose
+    // root is a plain node is a template itself, its copies named `part`. One copy is made and
+    // bound now: a template that is missing, or whose copy does not bind, leaves its fault in
+    // Error() and gives an empty recipe. Copies keep the looks they were made with.
     engine::Template Template(std::string_view name, std::string_view part, Instance instance);
     // Ties a built screen (its root is named after it) to its table; false, with Error(),
     // when the two sides disagree.
     bool Bind(engine::Node& root, const ScreenBindings& table);
+
     // The first fault; empty while there is none.
     const std::string& Error() const { return error_; }
     // Writes the fault to the log, for builds that have no start to refuse.

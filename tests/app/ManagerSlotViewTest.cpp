@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -12,10 +13,12 @@
 #include "engine/FakeClock.h"
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Picture.h"
 #include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
+#include "localization/NOLTLocalization.h"
 #include "state/Database.h"
 #include "state/GameManager.h"
 
@@ -53,7 +56,11 @@ protected:
     engine::Log log{engine::Log::Echo::Quiet};
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::RunContext run{log, scene};
+    // The skill timer writes its duration in the player's language.
+    engine::Paths contentOnly{kContent, fs::temp_directory_path()};
+    engine::Paths::Environment english = [](const char*) { return std::optional<std::string>(); };
+    Nolt::NOLTLocalization strings{contentOnly, english};
+    engine::RunContext run{log, scene, strings};
     engine::FakeClock clock{engine::WallTime{std::chrono::hours(24 * 20000)}};
     economy::Configuration configuration;
     std::optional<economy::GameProcess> process;

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "StorePeek.h"
 #include "TempFolder.h"
 #include "economy/ConfigurationLoader.h"
-#include "engine/PreferenceStore.h"
 #include "engine/TimeText.h"
 #include "state/Database.h"
 #include "state/DatabaseJson.h"
@@ -66,11 +66,7 @@ protected:
     // The stored save's time stamp, read while the game may still run; nothing until there
     // is one.
     std::optional<Clock::time_point> SavedAt() {
-        if (!fs::exists(data / "preferences.db")) {
-            return std::nullopt;
-        }
-        auto store = engine::PreferenceStore::Open(data / "preferences.db");
-        const auto text = store ? store->GetText(configuration.general.dataName) : std::nullopt;
+        const auto text = PeekStoredText(data / "preferences.db", configuration.general.dataName);
         if (!text) {
             return std::nullopt;
         }
@@ -96,12 +92,9 @@ protected:
 
     // The stored save's text and its previous generation, read while the game may still run.
     std::pair<std::optional<std::string>, std::optional<std::string>> SaveTexts() {
-        auto store = engine::PreferenceStore::Open(data / "preferences.db");
-        if (!store) {
-            return {};
-        }
         const std::string key = configuration.general.dataName;
-        return {store->GetText(key), store->GetText(key + ".previous")};
+        return {PeekStoredText(data / "preferences.db", key),
+                PeekStoredText(data / "preferences.db", key + ".previous")};
     }
 
     // What the data folder holds.

@@ -134,6 +134,7 @@ TEST_F(ScreenBindingTest, EitherSideMissingOrAWrongKindStopsTheScreen) {
     };
     engine::Label* title = nullptr;
     engine::Button* button = nullptr;
+    engine::Node* spot = nullptr;
     Case cases[] = {
         {"a binding no field takes", Replaced(kSmall, R"("bind": "icon")", R"("bind": "iconn")"),
          Table(), "Small/Window/Icon: binds \"iconn\", which no field of the screen takes"},
@@ -144,6 +145,15 @@ TEST_F(ScreenBindingTest, EitherSideMissingOrAWrongKindStopsTheScreen) {
          "Small/Window/Note: field \"x\" takes a picture"},
         {"a button field on a text", Replaced(kSmall, R"("bind": "note")", R"("bind": "b")"),
          Table().Field("b", button), "Small/Window/Note: field \"b\" takes a button"},
+        {"one field bound by two nodes",
+         Replaced(Replaced(kSmall, R"("bind": "note")", R"("bind": "spot")"), R"("bind": "icon")",
+                  R"("bind": "spot")"),
+         app::ScreenBindings()
+             .Field("spot", spot)
+             .Field("go", go)
+             .Action("close", [] {})
+             .Action("go", [] {}),
+         "Small/Window/Icon: field \"spot\" is bound twice"},
         {"an action no button takes", kSmall, Table().Action("later", [] {}),
          "action \"later\" is on no button"},
         {"a button's action the table lacks",
@@ -309,6 +319,34 @@ TEST_F(ScreenWatchTest, ALayoutChangeShowsAtOnceAndOtherChangesAreOnlyReported) 
     EXPECT_EQ(note->fontSize, 26.0f);
     screens.Poll();
     EXPECT_THAT(Lines(), ::testing::IsEmpty()) << "each change is told once";
+}
+
+TEST_F(ScreenWatchTest, ATemplateMakesBoundCopiesOrStopsAtOnceOnATableThatDoesNotFit) {
+    Write(folder / "Card.json", R"({"parent": "/Popups/Small", "root": {
+        "name": "Card", "kind": "node", "sprite": "ui/card", "size": [120, 60], "children": [
+          {"name": "Value", "kind": "text", "size": [100, 30], "bind": "value"}]}})");
+    std::vector<engine::Label*> values;
+    const engine::Template card = screens.Template("Card", "Slot", [&values](engine::Node&) {
+        return app::ScreenBindings().Nodes("value", [&values](engine::Node& node) {
+            values.push_back(node.GetComponent<engine::Label>());
+        });
+    });
+    EXPECT_EQ(screens.Error(), "");
+    values.clear();  // the trial copy's
+    engine::Node& copy = card.Instantiate(popups);
+    EXPECT_EQ(copy.Name(), "Slot");
+    EXPECT_EQ(copy.size.x, 120.0f);
+    EXPECT_EQ(copy.GetComponent<engine::Picture>()->Sprite(), "ui/card");
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0], copy.Find("Value")->GetComponent<engine::Label>());
+
+    engine::Label* value = nullptr;
+    engine::Label* count = nullptr;
+    const engine::Template broken = screens.Template("Card", "Slot", [&](engine::Node&) {
+        return app::ScreenBindings().Field("value", value).Field("count", count);
+    });
+    EXPECT_FALSE(broken.HasBuilder());
+    EXPECT_EQ(screens.Error(), "screens/Card.json: field \"count\" is bound to no node");
 }
 
 TEST_F(ScreenWatchTest, DeclaredPathsAreScenePathsAndUndeclaredOnesAreEmpty) {

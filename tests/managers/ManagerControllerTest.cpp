@@ -22,12 +22,14 @@
 #include "engine/GameLoop.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Paths.h"
 #include "engine/Picture.h"
 #include "engine/RecordingAudio.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
 #include "engine/SkeletonLibrary.h"
 #include "engine/TimeText.h"
+#include "localization/NOLTLocalization.h"
 #include "managers/slot/BoostController.h"
 #include "shell/SoundManager.h"
 #include "state/Database.h"
@@ -135,7 +137,11 @@ protected:
     engine::Log log{engine::Log::Echo::Quiet};
     engine::GameLoop loop{scene};
     engine::Scene scene;
-    engine::RunContext run{log, scene};
+    // The skill timers write their durations in the player's language.
+    engine::Paths contentOnly{KT_DEFAULT_CONTENT_DIR, std::filesystem::temp_directory_path()};
+    engine::Paths::Environment english = [](const char*) { return std::optional<std::string>(); };
+    Nolt::NOLTLocalization strings{contentOnly, english};
+    engine::RunContext run{log, scene, strings};
     engine::FakeClock clock{
         engine::WallTime{std::chrono::sys_days{std::chrono::March / 12 / 2024} + 12h}};
     engine::RecordingAudio audio;
