@@ -38,7 +38,6 @@
 #include "localization/ConfirmString.h"
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
-#include "localization/SettingString.h"
 #include "managers/screens/ManagerPopup.h"
 #include "managers/screens/OverviewPopup.h"
 #include "managers/screens/SellManagerPopup.h"
@@ -70,10 +69,7 @@ namespace app {
 
 namespace {
 
-using engine::HorizontalAlign;
 using engine::Node;
-using engine::Vec2;
-using engine::Vec3;
 using Nolt::advertisement::networks::AdView;
 
 constexpr const char* kPreferencesFile = "preferences.db";
