@@ -35,6 +35,7 @@
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
+#include "engine/TextRedraw.h"
 #include "localization/ConfirmString.h"
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
@@ -105,6 +106,7 @@ bool GameScene::Start() {
     }
     playerSettings_.emplace(preferences_.get());
     playerSettings_->Load();
+    run_.Hold(playerSettings_->Notation());
     run_.Hold(nolt_.emplace(options_.paths, preferences_.get()));
     run_.Hold(nolt_->localization);
     StartHost();
@@ -115,8 +117,11 @@ bool GameScene::Start() {
         engine::WebClient::Trust{nolt_->servers.caBundle, nolt_->servers.redirectsToOtherHosts});
     nolt_->web = &*web_;
     loop_.SetWebClient(&*web_);
+    // The command line's language for this run, else the one the player chose last.
     if (!options_.language.empty()) {
         Nolt::NOLTLocalization::setLanguage(options_.language);
+    } else if (!playerSettings_->Language().empty()) {
+        Nolt::NOLTLocalization::setLanguage(playerSettings_->Language());
     }
     StartAds();
     StartFramework();
@@ -165,13 +170,33 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {
-        "About",         "AdOverlay",      "Barrier",         "BoostPopup",
-        "BottomBar",     "Confirm",        "ElevatorPopup",   "FreeDiamonds",
-        "HUD",           "InventoryPopup", "InventorySlot",   "KitchenPopup",
-        "Loading",       "ManagerPopup",   "NotEnoughCash",   "OfflinePopup",
-        "OverviewPopup", "Rating",         "RestaurantPopup", "SellManagerPopup",
-        "Settings",      "Shop",           "Toast",           "World"};
+    static constexpr const char* kScreens[] = {"About",
+                                               "AdOverlay",
+                                               "Barrier",
+                                               "BoostPopup",
+                                               "BottomBar",
+                                               "Confirm",
+                                               "Elevator",
+                                               "ElevatorPopup",
+                                               "FreeDiamonds",
+                                               "HUD",
+                                               "InventoryPopup",
+                                               "InventorySlot",
+                                               "KitchenFloor",
+                                               "KitchenPopup",
+                                               "Loading",
+                                               "ManagerPopup",
+                                               "NotEnoughCash",
+                                               "OfflinePopup",
+                                               "OverviewPopup",
+                                               "Rating",
+                                               "Restaurant",
+                                               "RestaurantPopup",
+                                               "SellManagerPopup",
+                                               "Settings",
+                                               "Shop",
+                                               "Toast",
+                                               "World"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -331,16 +356,16 @@ void GameScene::BuildWorld() {
     // floors go in directly after the kitchens' first child, the street below them.
     Node& world = screens_->Build("World", scene_.Root());
     auto& layout = world.AddComponent<TowerLayout>();
-    Node* restaurant = nullptr;
     engine::Picture* street = nullptr;
     if (!screens_->Bind(world, ScreenBindings()
                                    .Field("stack", layout.content)
                                    .Field("tower", layout.top)
-                                   .Field("restaurant", restaurant)
                                    .Field("kitchens", layout.kitchens)
                                    .Field("street", street))) {
         return;
     }
+    // The dining room goes in above the kitchens.
+    Node& restaurant = screens_->Build("Restaurant", *layout.top, layout.kitchens->IndexInParent());
     layout.aboveFloors = layout.kitchens->position.y;
     layout.belowFloors = street->GetNode().size.y;
     layout.floorHeight = Layout::kFloorHeight;
@@ -349,39 +374,30 @@ void GameScene::BuildWorld() {
     game.barrier = barrier_;
     layout.Arrange();
     world.AddComponent<engine::ScrollView>().content = layout.content;
-    BuildStations(*layout.top, *restaurant, *layout.kitchens);
+    BuildStations(*layout.top, restaurant, *layout.kitchens);
 }
-
-namespace {
-
-// Where the bottleneck marks sit, in the elevator's and the restaurant's pixels: over the top
-// of the shaft, and above the counter's upgrade button.
-constexpr engine::Vec3 kElevatorBottleneck{28.0f, -262.0f, 0.0f};
-constexpr engine::Vec3 kRestaurantBottleneck{-60.0f, -106.0f, 0.0f};
-
-}  // namespace
 
 void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     auto& game = state::GameManager::Instance();
     game.kitchenContent = &kitchens;
     game.kitchenPrefab = KitchenFloorView::Template(
-        loop_.Tasks(), clock_, &UpgradePanelView::ShowKitchenPopup,
+        *screens_, loop_.Tasks(), clock_, &UpgradePanelView::ShowKitchenPopup,
         [this](production::KitchenController& floor) { OpenManagerScreen(floor); });
     // The shaft goes in after the floors' container, so it draws over the floors.
-    elevator_ = &ElevatorView::Build(tower, kitchens, loop_.Tasks(), clock_, {},
+    elevator_ = &ElevatorView::Build(*screens_, tower, kitchens, loop_.Tasks(), clock_, {},
                                      [this] { OpenManagerScreen(*elevator_); });
     game.elevator = elevator_;
     restaurant_ =
-        &RestaurantView::Build(restaurant, *elevator_, loop_.Tasks(), clock_, looksRandom_, {},
-                               [this] { OpenManagerScreen(*restaurant_); });
+        &RestaurantView::Build(*screens_, restaurant, *elevator_, loop_.Tasks(), clock_,
+                               looksRandom_, {}, [this] { OpenManagerScreen(*restaurant_); });
     game.restaurant = restaurant_;
 
     // The mark on the stage that holds the chain back; floors carry their own.
     auto& marks = scene_.Find("/Systems")
                       ->AddChild("Bottleneck")
                       .AddComponent<production::BottleneckMarks>(game);
-    marks.elevatorMark = &Widgets::BottleneckMark(elevator_->GetNode(), kElevatorBottleneck);
-    marks.restaurantMark = &Widgets::BottleneckMark(restaurant, kRestaurantBottleneck);
+    marks.elevatorMark = elevator_->bottleneckMark;
+    marks.restaurantMark = restaurant_->bottleneckMark;
     marks.Follow();
 }
 
@@ -404,14 +420,26 @@ void GameScene::BuildHud() {
 }
 
 void GameScene::BuildSettings() {
-    SaveTransferView::Hooks save;
-    save.text = Text;
-    save.toast = [this](std::string text) { notification_->Warning(std::move(text)); };
-    save.setClipboard = options_.setClipboard;
-    save.getClipboard = options_.getClipboard;
-    save.restart = [this] { restartRequested_ = true; };
+    SettingsView::Hooks hooks;
+    hooks.save.text = Text;
+    hooks.save.toast = [this](std::string text) { notification_->Warning(std::move(text)); };
+    hooks.save.setClipboard = options_.setClipboard;
+    hooks.save.getClipboard = options_.getClipboard;
+    hooks.save.restart = [this] { restartRequested_ = true; };
+    hooks.switchLanguage = [this](const std::string& code) { SwitchLanguage(code); };
+    hooks.textsChanged = [this] { engine::TextRedraw::Broadcast(scene_.Root()); };
     settings_ = &SettingsView::Build(*screens_, scene_.Root().AddChild("Popups"), *sound_, *data_,
-                                     std::move(save));
+                                     *playerSettings_, std::move(hooks));
+}
+
+// Every text on screen in the new language at once: the captions set from the table, then
+// whatever the components compose.
+void GameScene::SwitchLanguage(const std::string& code) {
+    const int before = Nolt::NOLTLocalization::Current().languageIndex();
+    if (Nolt::NOLTLocalization::switchLanguage(code)) {
+        Nolt::NOLTLocalization::retranslate(scene_.Root(), before);
+        engine::TextRedraw::Broadcast(scene_.Root());
+    }
 }
 
 void GameScene::BuildConfirm() {
@@ -627,6 +655,12 @@ void GameScene::StartGame() {
 // and the notice about the save comes after, where the player sees it.
 void GameScene::HandOver() {
     StartGame();
+    // The floors are made from their screen file as the save is laid out.
+    if (!ScreensHold()) {
+        engine::Log::Current().Error(error_);
+        quitRequested_ = true;
+        return;
+    }
     // The window went down while the game was loading.
     if (loop_.Time().Paused()) {
         PauseGame();

@@ -18,6 +18,7 @@
 #include "advertisement/networks/AdNetworks.h"
 #include "app/CashFeedbackView.h"
 #include "app/Screens.h"
+#include "economy/AmountNotation.h"
 #include "economy/Configuration.h"
 #include "economy/GameProcess.h"
 #include "engine/AudioOutput.h"
@@ -80,7 +81,8 @@ struct GameOptions {
         : paths(std::move(where)), language(std::move(lang)) {}
 
     engine::Paths paths = engine::Paths::FromEnvironment();
-    std::string language;           // "en", "zh", or empty for the system language
+    // "en" or "zh" for this run; empty: the language chosen in the settings, else the system's.
+    std::string language;
     double autosaveSeconds = 30.0;  // game time between autosaves
     // What the desktop lends the framework's host: the clipboard and the system's link
     // handler. Left empty headless, where sharing and mail links only log.
@@ -172,6 +174,7 @@ private:
     void BuildWorld();
     void BuildHud();
     void BuildSettings();
+    void SwitchLanguage(const std::string& code);
     void BuildConfirm();
     void BuildStations(engine::Node& tower, engine::Node& restaurant, engine::Node& kitchens);
     void BuildUpgradePanels();
@@ -211,6 +214,7 @@ private:
     engine::Random looksRandom_{0};
     std::unique_ptr<engine::PreferenceStore> preferences_;
     std::optional<shell::PlayerSettings> playerSettings_;
+    // Every amount of this game is written in the player's notation.
     // Made once the settings say whom to trust.
     std::optional<engine::WebClient> web_;
     std::optional<Nolt::DesktopHost> host_;

@@ -44,35 +44,36 @@ managers::ManagerPopup& ManagerScreenView::BuildScreen(Screens& screens, Node& l
     screen.managerItem = Card(screens);
     auto& captions = Widgets::WindowOf(layer).AddComponent<localization::ManagerString>();
     screens.Bind(
-        layer, ScreenBindings()
-                   .Field("title", captions.m_manage)
-                   .Nodes("seated",
-                          [&screen](Node& seated) {
-                              seated.AddComponent<CardList>().pitch = kCardPitch;
-                              screen.assignContent = &seated;
-                          })
-                   .Nodes("waiting",
-                          [&screen](Node& list) {
-                              screen.unassignScroll = &CardList::Scrolling(list, kCardPitch);
-                              screen.unassignContent = screen.unassignScroll->content;
-                          })
-                   .Field("hire", screen.hireManagerButton)
-                   .Field("hireCaption", captions.m_hManager)
-                   .Field("price", screen.managerPriceText)
-                   .Field("hireSpecial", screen.hireSpecialButton)
-                   .Field("hireSpecialCaption", captions.m_hSManager)
-                   .Nodes("tutorial",
-                          [&screen](Node& hint) { screen.tutorial_6 = &TutorialHint::Dress(hint); })
-                   .Action("close", [&screen] { screen.Close(); })
-                   .Action("hire", [&screen] { screen.HireManager(false); })
-                   .Action("hireSpecial", [&screen] { screen.HireManager(true); })
-                   .Then([&screen, &captions] {
-                       screen.titleText = captions.m_manage;
-                       // The cash hire's faces, at the size the file gives it.
-                       const engine::Vec2 size = screen.hireManagerButton->NaturalSize();
-                       screen.enableSprite = {"ui/button_green", size};
-                       screen.disableSprite = {"ui/button_grey", size};
-                   }));
+        layer,
+        ScreenBindings()
+            .Field("title", captions.m_manage)
+            .Nodes("seated",
+                   [&screen](Node& seated) {
+                       seated.AddComponent<CardList>().pitch = kCardPitch;
+                       screen.assignContent = &seated;
+                   })
+            .Nodes("waiting",
+                   [&screen](Node& list) {
+                       screen.unassignScroll = &CardList::Scrolling(list, kCardPitch);
+                       screen.unassignContent = screen.unassignScroll->content;
+                   })
+            .Field("hire", screen.hireManagerButton)
+            .Field("hireCaption", captions.m_hManager)
+            .Field("price", screen.managerPriceText)
+            .Field("hireSpecial", screen.hireSpecialButton)
+            .Field("hireSpecialCaption", captions.m_hSManager)
+            .Nodes("tutorial",
+                   [&screen](Node& hint) { screen.tutorial_6 = &TutorialHint::Attach(hint); })
+            .Action("close", [&screen] { screen.Close(); })
+            .Action("hire", [&screen] { screen.HireManager(false); })
+            .Action("hireSpecial", [&screen] { screen.HireManager(true); })
+            .Then([&screen, &captions] {
+                screen.titleText = captions.m_manage;
+                // The cash hire's faces, at the size the file gives it.
+                const engine::Vec2 size = screen.hireManagerButton->NaturalSize();
+                screen.enableSprite = {"ui/button_green", size};
+                screen.disableSprite = {"ui/button_grey", size};
+            }));
     return screen;
 }
 

@@ -30,7 +30,16 @@ managers::ManagerController& ManagerSlotView::Build(
     engine::Node& parent, std::string name, engine::Vec3 position, engine::TaskScheduler& tasks,
     const engine::Clock& clock, managers::BoostController& holder,
     std::function<void()> openManagerScreen, engine::SkeletonLibrary* figures) {
-    engine::Node& seat = Widgets::Place(parent, std::move(name), position, kSize);
+    return Dress(Widgets::Place(parent, std::move(name), position, kSize), tasks, clock, holder,
+                 std::move(openManagerScreen), figures);
+}
+
+managers::ManagerController& ManagerSlotView::Dress(engine::Node& seat,
+                                                    engine::TaskScheduler& tasks,
+                                                    const engine::Clock& clock,
+                                                    managers::BoostController& holder,
+                                                    std::function<void()> openManagerScreen,
+                                                    engine::SkeletonLibrary* figures) {
     auto& slot = seat.AddComponent<managers::ManagerController>(tasks, clock);
     slot.boostController = &holder;
     BuildEmptySeat(seat, slot, openManagerScreen);

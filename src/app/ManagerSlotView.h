@@ -36,6 +36,13 @@ public:
                                               std::function<void()> openManagerScreen,
                                               engine::SkeletonLibrary* figures = nullptr);
 
+    // The same seat in `seat`, a node placed already (by a screen file).
+    static managers::ManagerController& Dress(engine::Node& seat, engine::TaskScheduler& tasks,
+                                              const engine::Clock& clock,
+                                              managers::BoostController& holder,
+                                              std::function<void()> openManagerScreen,
+                                              engine::SkeletonLibrary* figures = nullptr);
+
     // The shipped animations folder, loaded once per run and shared by every seat.
     static engine::SkeletonLibrary& ShippedFigures();
 

@@ -1,12 +1,14 @@
 #pragma once
-// Builds the restaurant counter into the tower's dining room: the counter and elevator-side
-// markers with the waiters on a stage in world units, the waiter and cash pop-up templates,
-// the level, the affordable-upgrade arrows, the tap, upgrade and manager seat controls, the
-// step-4 pointer and a cook at work behind the counter, all wired to its RestaurantController.
+// Builds the restaurant counter of screens/Restaurant.json into the tower's dining room: the
+// counter and elevator-side markers with the waiters on a stage in world units, the level, the
+// arrows, the tap, upgrade and manager seat controls, the step-4 pointer and a cook at work
+// behind the counter, wired to its RestaurantController with the waiter and cash pop-up
+// templates.
 
 #include <functional>
 #include <memory>
 
+#include "app/Screens.h"
 #include "engine/Node.h"
 #include "engine/Random.h"
 #include "engine/Skeleton.h"
@@ -32,14 +34,15 @@ public:
     static constexpr engine::Vec3 kExploitedPoint{2.5f, 0.0f, 0.0f};
     static constexpr engine::Vec3 kGatheringPoint{4.2f, 0.0f, 0.0f};
 
-    // Dresses `restaurant` (the tower's dining room node, 540 x 260 px, with its "Counter"
-    // picture) and returns its controller for GameManager::restaurant. Its waiters take from
-    // `elevator`, which shows the restaurant's step-4 pointer when food comes up (this builder
-    // wires it there). Taps on the upgrade button and the manager seat call the two functions.
-    // `looks` poses the cook behind the counter. `tasks`, `clock`, `looks` and `figures` (the
-    // shipped animations when none is given) must outlive the restaurant.
+    // Dresses `restaurant` (the tower's dining room node, built from the file or placed by the
+    // caller, perhaps with its "Counter" picture) and returns its controller for
+    // GameManager::restaurant. Its waiters take from `elevator`, which shows the restaurant's
+    // step-4 pointer when food comes up (this builder wires it there). Taps on the upgrade button
+    // and the manager seat call the two functions. `looks` poses the cook behind the counter.
+    // `tasks`, `clock`, `looks` and `figures` (the shipped animations when none is given) must
+    // outlive the restaurant.
     static production::RestaurantController& Build(
-        engine::Node& restaurant, production::ElevatorController& elevator,
+        Screens& screens, engine::Node& restaurant, production::ElevatorController& elevator,
         engine::TaskScheduler& tasks, const engine::Clock& clock, engine::Random& looks,
         std::function<void()> openRestaurantPopup, std::function<void()> openManagerPopup,
         engine::SkeletonLibrary* figures = nullptr);
@@ -52,14 +55,8 @@ public:
     static engine::Template JumpCashTemplate();
 
 private:
-    static void BuildStage(engine::Node& restaurant, production::RestaurantController& controller,
-                           engine::TaskScheduler& tasks, engine::SkeletonLibrary& figures);
-    static void BuildControls(engine::Node& restaurant,
-                              production::RestaurantController& controller,
-                              engine::TaskScheduler& tasks, const engine::Clock& clock,
-                              engine::SkeletonLibrary& figures);
-    static void BuildChef(engine::Node& restaurant, engine::TaskScheduler& tasks,
-                          engine::Random& looks, engine::SkeletonLibrary& figures);
+    static void DressChef(engine::Node& chef, engine::TaskScheduler& tasks, engine::Random& looks,
+                          engine::SkeletonLibrary& figures);
 };
 
 }  // namespace app

@@ -131,8 +131,13 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
         case Kind::RoundButton:
             made = &Widgets::RoundButton(parent, d.name, d.sprite, d.position, {}).GetNode();
             break;
+        case Kind::TapArea:
+            made = &Widgets::Place(parent, d.name, d.position, d.size);
+            made->AddComponent<engine::Button>();
+            break;
     }
     Node& node = *made;
+    node.scale = d.scale;
     if (index >= 0) {
         node.SetIndex(index);
     }
@@ -175,6 +180,7 @@ std::string ScreenBuilder::Instantiate(const ScreenFile::Node& declared, const s
     }
     root.position = declared.position;
     root.size = declared.size;
+    root.scale = declared.scale;
     if (!declared.sprite.empty()) {
         root.AddComponent<engine::Picture>(declared.sprite, declared.size);
     }
@@ -186,6 +192,31 @@ std::string ScreenBuilder::Instantiate(const ScreenFile::Node& declared, const s
         root.Hide();
     }
     return BindTree(where, declared, root, instance(root));
+}
+
+void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
+    const ScreenFile::Node& root = file.root;
+    node.size = root.size;
+    node.scale = root.scale;
+    if (!root.sprite.empty() && !node.GetComponent<engine::Picture>()) {
+        node.AddComponent<engine::Picture>(root.sprite, root.size);
+    }
+    Captioned captioned;
+    int index = 0;
+    for (const ScreenFile::Node& child : root.children) {
+        // A child the node has already (one its owner placed, or all of them when the screen
+        // was built before) stays as it is, in its declared place.
+        Node* existing = node.Find(child.name);
+        if (existing && existing->Parent() == &node) {
+            existing->SetIndex(index);
+        } else {
+            Make(child, node, index, captioned);
+        }
+        ++index;
+    }
+    if (root.hidden) {
+        node.Hide();
+    }
 }
 
 std::string ScreenBuilder::Bind(const ScreenFile& file, Node& root, const ScreenBindings& table) {
@@ -244,8 +275,15 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
                                     declared.action);
                 return;
             }
+            auto* button = live.GetComponent<engine::Button>();
+            if (!button) {
+                // A node its owner placed before the screen was laid into it.
+                error = fmt::format("{}: {}: action \"{}\" is on a node with no button", where,
+                                    path, declared.action);
+                return;
+            }
             usedActions.push_back(declared.action);
-            clicks.push_back({act, live.GetComponent<engine::Button>()});
+            clicks.push_back({act, button});
         }
     };
     Walk(declared, root, declared.name, visit);
@@ -288,6 +326,7 @@ void ScreenBuilder::Restyle(const ScreenFile& file, Node& root) {
 void ScreenBuilder::Copy(const Node& from, Node& to, const Captioned& captioned) {
     to.position = from.position;
     to.size = from.size;
+    to.scale = from.scale;
     const auto* label = from.GetComponent<engine::Label>();
     if (auto* live = to.GetComponent<engine::Label>(); label && live) {
         live->fontSize = label->fontSize;

@@ -19,13 +19,13 @@ using Kind = ScreenFile::Kind;
 
 constexpr std::size_t kMaxDepth = 32;
 
-constexpr std::array<std::string_view, 16> kOverrides = {
-    "position",   "size",      "sprite", "fontSize", "color", "align", "wrap",   "fill",
-    "fillAmount", "titleSize", "ribbon", "caption",  "text",  "bind",  "action", "hidden"};
+constexpr std::array<std::string_view, 17> kOverrides = {
+    "position",   "size",      "scale",  "sprite",  "fontSize", "color", "align",  "wrap",  "fill",
+    "fillAmount", "titleSize", "ribbon", "caption", "text",     "bind",  "action", "hidden"};
 
 constexpr std::size_t kMaxNesting = 8;
 
-constexpr JsonReader::Names<Kind, 11> kKinds = {{
+constexpr JsonReader::Names<Kind, 12> kKinds = {{
     {"node", Kind::Node},
     {"popup", Kind::Popup},
     {"window", Kind::Window},
@@ -37,6 +37,7 @@ constexpr JsonReader::Names<Kind, 11> kKinds = {{
     {"captionButton", Kind::CaptionButton},
     {"cardButton", Kind::CardButton},
     {"roundButton", Kind::RoundButton},
+    {"tapArea", Kind::TapArea},
 }};
 
 constexpr JsonReader::Names<engine::HorizontalAlign, 3> kAligns = {{
@@ -130,6 +131,8 @@ private:
             return Vector(value, node.position);
         }) && in_.Field(object, JsonReader::Optional("size"), [&](const Json& value) {
             return Pair(value, node.size.x, node.size.y);
+        }) && in_.Field(object, JsonReader::Optional("scale"), [&](const Json& value) {
+            return Pair(value, node.scale.x, node.scale.y);
         });
     }
 
@@ -310,7 +313,7 @@ bool ScreenFile::HasLabel(Kind kind) {
 
 bool ScreenFile::HasButton(Kind kind) {
     return kind == Kind::CloseButton || kind == Kind::ImageButton || kind == Kind::CaptionButton ||
-           kind == Kind::CardButton || kind == Kind::RoundButton;
+           kind == Kind::CardButton || kind == Kind::RoundButton || kind == Kind::TapArea;
 }
 
 bool ScreenFile::HasPicture(Kind kind, bool hasSprite) {

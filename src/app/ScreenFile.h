@@ -34,6 +34,7 @@ struct ScreenFile {
         CaptionButton,  // a wide button with the label "Caption"
         CardButton,     // a small button of a list card with the label "Caption"
         RoundButton,    // a round button of the bottom bar with the picture "Icon"
+        TapArea,        // a box that takes taps, with no art of its own
     };
 
     struct Node {
@@ -41,7 +42,8 @@ struct ScreenFile {
         Kind kind = Kind::Node;
         engine::Vec3 position;
         engine::Vec2 size;
-        std::string sprite;  // a face for buttons, the icon of a round button
+        engine::Vec2 scale{1, 1};  // what the node's children are drawn at: a stage in world units
+        std::string sprite;        // a face for buttons, the icon of a round button
         float fontSize = 24.0f;
         std::string color;  // a house colour by name; empty keeps the kind's own
         engine::HorizontalAlign align = engine::HorizontalAlign::Center;

@@ -1,5 +1,6 @@
 #include "app/Screens.h"
 
+#include <algorithm>
 #include <memory>
 #include <system_error>
 #include <utility>
@@ -136,8 +137,24 @@ engine::Node& Screens::Build(std::string_view name, engine::Node& parent, int in
     return root;
 }
 
+bool Screens::Dress(std::string_view name, engine::Node& node) {
+    if (!Read(name)) {
+        return false;
+    }
+    Entry& entry = *Find(name);
+    ScreenBuilder::Dress(entry.file, node);
+    if (std::find(entry.built.begin(), entry.built.end(), &node) == entry.built.end()) {
+        entry.built.push_back(&node);
+    }
+    return true;
+}
+
 bool Screens::Bind(engine::Node& root, const ScreenBindings& table) {
-    const Entry* entry = Find(root.Name());
+    return Bind(root.Name(), root, table);
+}
+
+bool Screens::Bind(std::string_view name, engine::Node& root, const ScreenBindings& table) {
+    const Entry* entry = Find(name);
     if (!entry) {
         return false;  // its file could not be read, which Error() says already
     }

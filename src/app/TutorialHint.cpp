@@ -16,16 +16,18 @@ constexpr engine::Vec3 kTipToMiddle{4.0f, 32.0f, 0.0f};
 }  // namespace
 
 engine::Node& TutorialHint::Build(engine::Node& parent, std::string name, engine::Vec3 tip) {
-    engine::Node& node = Dress(Widgets::Place(parent, std::move(name), tip, {}));
+    engine::Node& node = Widgets::Place(parent, std::move(name), tip, {});
+    Widgets::Image(node, "Hand", "world/tutorial_hand", kTipToMiddle, kHandSize);
     node.Hide();
-    return node;
+    return Attach(node);
 }
 
-engine::Node& TutorialHint::Dress(engine::Node& node) {
+engine::Node& TutorialHint::Attach(engine::Node& node) {
     auto& hint = node.AddComponent<TutorialHint>();
-    hint.rest = kTipToMiddle;
-    hint.hand =
-        &Widgets::Image(node, "Hand", "world/tutorial_hand", hint.rest, kHandSize).GetNode();
+    hint.hand = node.Find("Hand");
+    if (hint.hand) {
+        hint.rest = hint.hand->position;
+    }
     return node;
 }
 

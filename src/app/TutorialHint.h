@@ -17,8 +17,8 @@ public:
 
     // A hidden hint named `name` whose finger tip rests at `tip`, in `parent`'s pixels.
     static engine::Node& Build(engine::Node& parent, std::string name, engine::Vec3 tip);
-    // Makes a placed node, its position the finger tip, into a hint.
-    static engine::Node& Dress(engine::Node& node);
+    // Makes a declared hint bob: `node` sits at the finger tip and holds the picture "Hand".
+    static engine::Node& Attach(engine::Node& node);
 
     // The hand picture and where it rests; it bobs downwards from there and back.
     engine::Node* hand = nullptr;

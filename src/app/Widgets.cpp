@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/Layout.h"
-#include "localization/NOLTLocalization.h"
 #include "shell/Popup.h"
 
 namespace app {
@@ -115,15 +114,6 @@ engine::Node& Widgets::CardButton(engine::Node& parent, std::string name, std::s
     OutlinedText(button, "Caption", {0, -1, 0}, {size.x - 12, size.y - 8}, 18)
         .SetText(std::move(caption));
     return button;
-}
-
-engine::Node& Widgets::BottleneckMark(engine::Node& parent, engine::Vec3 position) {
-    constexpr engine::Vec2 size{112.0f, 26.0f};
-    engine::Node& mark = Image(parent, "Bottleneck", "ui/button_red", position, size).GetNode();
-    OutlinedText(mark, "Text", {0, -1, 0}, {size.x - 10, size.y - 4}, 15)
-        .SetText(Nolt::NOLTLocalization::getString("bottleneck"));
-    mark.Hide();
-    return mark;
 }
 
 engine::Label& Widgets::ColumnText(engine::Node& parent, std::string name, float x, float y,

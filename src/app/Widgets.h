@@ -46,9 +46,6 @@ public:
     static engine::Picture& Image(engine::Node& parent, std::string name, std::string sprite,
                                   engine::Vec3 position, engine::Vec2 size);
 
-    // The hidden tag that marks the station holding the chain back ("Bottleneck").
-    static engine::Node& BottleneckMark(engine::Node& parent, engine::Vec3 position);
-
     // A picture that can be clicked; the picture is the button's face.
     static engine::Button& ImageButton(engine::Node& parent, std::string name, std::string sprite,
                                        engine::Vec3 position, engine::Vec2 size,

@@ -4,14 +4,19 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 #include "app/GameSession.h"
 #include "app/ScenarioRunner.h"
@@ -29,6 +34,19 @@
 #include "services/NOLTContext.h"
 
 namespace {
+
+// SDL hands links to xdg-open in a process of its own and reports success whether or not
+// that program exists, so a desktop without one would swallow every link in silence.
+bool HasLinkHandler() {
+    const char* path = std::getenv("PATH");
+    std::istringstream folders(path ? path : "");
+    for (std::string folder; std::getline(folders, folder, ':');) {
+        if (!folder.empty() && ::access((folder + "/xdg-open").c_str(), X_OK) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 constexpr int kScenarioFailed = 1;
 constexpr int kCannotStart = 2;
@@ -179,7 +197,9 @@ int main(int argc, char** argv) {
         options.setClipboard = [](std::string text) {
             return SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) == 0;
         };
-        options.openUrl = [](std::string url) { return SDL_OpenURL(url.c_str()) == 0; };
+        options.openUrl = [](std::string url) {
+            return HasLinkHandler() && SDL_OpenURL(url.c_str()) == 0;
+        };
         options.getClipboard = []() -> std::optional<std::string> {
             if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_HasClipboardText()) {
                 return std::nullopt;
@@ -218,7 +238,25 @@ int main(int argc, char** argv) {
     }
     auto sessionOwner = std::make_unique<app::GameSession>(options, clock, *audio);
     app::GameSession& session = *sessionOwner;
-    if (!session.Launch()) {
+    // A player's window opens while the game is being made, both being slow to start (the
+    // GL's start most); it shows once the game is there.
+    std::unique_ptr<app::WindowFrontEnd> window;
+    bool launched = false;
+    if (line.headless) {
+        launched = session.Launch();
+    } else {
+        std::future<bool> launching;
+        try {
+            launching = std::async(std::launch::async, [&session] { return session.Launch(); });
+        } catch (const std::system_error&) {
+            launching = std::async(std::launch::deferred, [&session] { return session.Launch(); });
+        }
+        window = app::WindowFrontEnd::Open(options.paths.ContentDir(), "",
+                                           options.paths.DataFile("window.json"), false);
+        launched = launching.get();
+    }
+    if (!launched) {
+        window.reset();
         std::cerr << "kitchen-tower: " << session.Error() << '\n';
         if (!session.FolderInUse()) {
             return kCannotStart;
@@ -236,19 +274,17 @@ int main(int argc, char** argv) {
         return status;
     }
 
-    std::unique_ptr<app::WindowFrontEnd> window;
     if (stopSignal) {
-        // Stopped while the game was being made: it quits before a window opens, with a save
+        // Stopped while the game was being made: it quits before its window shows, with a save
         // once the game has started (a player's game is still loading here and writes none).
+        window.reset();
     } else if (!line.headless) {
-        window = app::WindowFrontEnd::Open(options.paths.ContentDir(),
-                                           Nolt::NOLTLocalization::getString("showapptitle"),
-                                           options.paths.DataFile("window.json"));
         if (!window) {
             std::cerr << "kitchen-tower: no window can be opened here; try --headless\n";
             session.Game().Quit();
             return kCannotStart;
         }
+        window->Show(Nolt::NOLTLocalization::getString("showapptitle"));
         window->OnQuitAsked(silence);
     } else {
         session.Game().Loop().Time().SetFixedStep(kHeadlessFrame);

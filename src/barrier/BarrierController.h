@@ -20,6 +20,7 @@
 #include "engine/TaskGroup.h"
 #include "engine/TaskHandle.h"
 #include "engine/TaskWaits.h"
+#include "engine/TextRedraw.h"
 #include "engine/Vec2.h"
 #include "state/Database.h"
 #include "state/FloorBarrier.h"
@@ -35,7 +36,8 @@ namespace barrier {
 
 class BarrierController : public engine::Component,
                           public state::FloorBarrier,
-                          public engine::Lifecycle {
+                          public engine::Lifecycle,
+                          public engine::TextRedraw {
 public:
     // A button face as the art folder names it.
     struct Sprite {
@@ -84,6 +86,8 @@ public:
     void Initialize() override;
     // Chooses and fills the visible panel.
     void Refresh() override;
+    // The prices and times, in the language and notation chosen now.
+    void RedrawTexts() override { Refresh(); }
 
     // The game's lifecycle, called by the scene after the save at the pause. Only a return
     // that follows a trip to the background takes time off, so a stray call takes nothing.

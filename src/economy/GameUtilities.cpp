@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "economy/AmountNotation.h"
 #include "economy/NumberText.h"
 #include "economy/Rounding.h"
 #include "engine/Label.h"
@@ -43,6 +44,10 @@ std::string GameUtilities::Currencies::Convert(double input) {
     }
     if (input < 1000.0) {
         return std::string(text, NumberText::Write(Rounding::RoundEven(input), text));
+    }
+    if (const AmountNotation::Style style = AmountNotation::Current();
+        style != AmountNotation::Style::Letters) {
+        return AmountNotation::Exponent(input, style);
     }
     for (std::size_t i = 0; i < scale.size(); ++i) {
         const double b = input / scale[i];

@@ -39,6 +39,8 @@ public:
         // growing digits (1e93 reads 1000az, 1e96 reads 1000000az) instead of dropping the
         // suffix, which would make it look like a small sum. NaN reads "0" and an infinity as
         // the largest finite double of its sign: never "NaN" or "Infinity".
+        // That is the letters; where the player chose another notation (AmountNotation),
+        // amounts from 1000 up are written in it instead.
         static std::string Convert(double input);
     };
 

@@ -45,6 +45,10 @@ RunContext::~RunContext() {
     current.store(previous_);
 }
 
+RunContext* RunContext::Installed() {
+    return current.load();
+}
+
 RunContext& RunContext::Current() {
     if (RunContext* context = current.load()) {
         return *context;

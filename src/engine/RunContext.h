@@ -38,6 +38,9 @@ public:
 
     // The innermost context; aborts when there is none.
     static RunContext& Current();
+    // The innermost context, or null: for a part that has a default of its own when no run
+    // chose one (how amounts are written).
+    static RunContext* Installed();
 
     Log& TheLog();
 

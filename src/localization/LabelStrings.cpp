@@ -19,6 +19,14 @@ void LabelStrings::OnShown() {
     }
 }
 
+void LabelStrings::RedrawTexts() {
+    // One not filled yet fills in the new language when it first shows.
+    if (filled_) {
+        filled_ = false;
+        Fill();
+    }
+}
+
 void LabelStrings::Indent(engine::Label* label) {
     if (label != nullptr) {
         label->SetText("   " + label->Text());

@@ -5,10 +5,11 @@
 //
 // The scene builder wires the fields and then calls Start() once. A screen shown at that
 // moment is filled right away; one built hidden (a popup) is filled when it is first shown.
-// Later shows, and later changes of the table, leave the texts alone.
+// Later shows leave the texts alone; a change of language fills the filled ones again.
 
 #include "engine/Component.h"
 #include "engine/Lifecycle.h"
+#include "engine/TextRedraw.h"
 #include "localization/NOLTLocalization.h"
 
 namespace engine {
@@ -17,10 +18,11 @@ class Label;
 
 namespace localization {
 
-class LabelStrings : public engine::Component, public engine::Lifecycle {
+class LabelStrings : public engine::Component, public engine::Lifecycle, public engine::TextRedraw {
 public:
     void Start() override;
     void OnShown() override;
+    void RedrawTexts() override;
     bool Filled() const { return filled_; }
 
 protected:

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/FileText.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/RunContext.h"
 #include "engine/TimeText.h"
 #include "localization/SystemLanguage.h"
@@ -215,6 +219,57 @@ bool NOLTLocalization::chooseLanguage(int languageIndex) {
     }
     m_chosenLanguage = languageIndex;
     return true;
+}
+
+bool NOLTLocalization::switchLanguage(std::string_view code) {
+    NOLTLocalization& table = Current();
+    if (!table.isReady()) {
+        return setLanguage(code);
+    }
+    if (code != "en" && code != "zh") {
+        Report(kError, "unknown language ", code);
+        return false;
+    }
+    table.m_currentLanguageIndex = code == "zh" ? STRING_CHINESE : STRING_ENGLISH;
+    table.m_chosenLanguage = table.m_currentLanguageIndex;
+    return true;
+}
+
+std::string_view NOLTLocalization::languageCode() {
+    NOLTLocalization& table = Current();
+    // Reading the table settles the language; without one it stays English.
+    if (!table.isReady()) {
+        table.init();
+    }
+    return table.m_currentLanguageIndex == STRING_CHINESE ? "zh" : "en";
+}
+
+void NOLTLocalization::retranslate(const engine::Node& root, int previousIndex) {
+    NOLTLocalization& table = Current();
+    const int now = table.m_currentLanguageIndex;
+    if (!table.m_stringData || previousIndex == now ||
+        (previousIndex != STRING_ENGLISH && previousIndex != STRING_CHINESE)) {
+        return;
+    }
+    // Old text to new text; nothing where two ids share the old text but not the new.
+    std::unordered_map<std::string_view, std::optional<std::string_view>> translations;
+    for (const auto& [id, record] : *table.m_stringData) {
+        const std::string& before = record.byLanguage[previousIndex - 1].text;
+        const std::string& after = record.byLanguage[now - 1].text;
+        if (before.empty()) {
+            continue;
+        }
+        const auto [entry, added] = translations.try_emplace(before, after);
+        if (!added && entry->second && *entry->second != after) {
+            entry->second.reset();
+        }
+    }
+    for (engine::Label* label : root.GetComponentsInChildren<engine::Label>()) {
+        const auto found = translations.find(label->Text());
+        if (found != translations.end() && found->second) {
+            label->SetText(std::string(*found->second));
+        }
+    }
 }
 
 std::string NOLTLocalization::lookup(std::string_view id) {

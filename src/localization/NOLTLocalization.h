@@ -21,7 +21,8 @@
 
 namespace engine {
 class Label;
-}
+class Node;
+}  // namespace engine
 
 namespace Nolt {
 
@@ -53,6 +54,16 @@ public:
     // read, so this only works before the first getString; false (with a log line) otherwise
     // or for any other code.
     static bool setLanguage(std::string_view code);
+    // The player's choice in the settings, "en" or "zh": lookups answer in it from now on,
+    // also once the table is read. False (with a log line) for any other code.
+    static bool switchLanguage(std::string_view code);
+    // "en" or "zh": the language lookups answer in (reads the table when not read yet).
+    static std::string_view languageCode();
+    // After a switch from `previousIndex`: every label under `root` that shows exactly one
+    // id's text in that language shows the id's text in the current one. These are the
+    // captions screens set once; a text that ids with different translations share is left
+    // to the component that wrote it.
+    static void retranslate(const engine::Node& root, int previousIndex);
     // Sets each label's text to its localized string, in list order. Null labels are skipped;
     // a label listed again keeps its first id.
     static void setString(const LabelIds& labels);

@@ -3,7 +3,7 @@
 namespace localization {
 
 SettingString::LabelIds SettingString::LabelIdsInOrder() const {
-    return {{m_title, "setting"}};
+    return {{m_title, "setting"}, {m_language, "language"}, {m_numbers, "notation"}};
 }
 
 }  // namespace localization

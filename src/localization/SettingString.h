@@ -1,5 +1,6 @@
 #pragma once
-// Title of the settings popup. Filled once when the popup first shows (see LabelStrings).
+// Captions of the settings popup: its title, the language row and the number notation row. Filled
+// when the popup first shows (see LabelStrings).
 
 #include "localization/LabelStrings.h"
 
@@ -8,6 +9,8 @@ namespace localization {
 class SettingString : public LabelStrings {
 public:
     engine::Label* m_title = nullptr;
+    engine::Label* m_language = nullptr;
+    engine::Label* m_numbers = nullptr;
 
 protected:
     LabelIds LabelIdsInOrder() const override;

@@ -127,6 +127,17 @@ void ElevatorController::Process(int value) {
     engine::Node::SetShownIfPresent(productFX, processCount > 0);
 }
 
+void ElevatorController::RedrawTexts() {
+    if (!elevatorData) {
+        return;
+    }
+    GameUtilities::String::ToText(cashText, GameUtilities::Currencies::Convert(elevatorData->cash));
+    GameUtilities::String::ToText(cabinText,
+                                  GameUtilities::Currencies::Convert(totalCashTransport));
+    GameUtilities::String::ToText(levelText, Nolt::NOLTLocalization::getString("level") + "\n" +
+                                                 std::to_string(elevatorData->level));
+}
+
 void ElevatorController::Upgrade() {
     // The whole shaft, floor 0's spacing even before the first floor exists.
     const std::size_t floors = std::max<std::size_t>(kitchenController->size(), 1);

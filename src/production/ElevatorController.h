@@ -13,6 +13,7 @@
 #include "engine/Node.h"
 #include "engine/Picture.h"
 #include "engine/TaskGroup.h"
+#include "engine/TextRedraw.h"
 #include "managers/slot/BoostController.h"
 #include "state/Database.h"
 #include "state/ElevatorStation.h"
@@ -30,7 +31,7 @@ class GameManager;
 
 namespace production {
 
-class ElevatorController : public state::ElevatorStation {
+class ElevatorController : public state::ElevatorStation, public engine::TextRedraw {
 public:
     explicit ElevatorController(engine::TaskScheduler& tasks);
     ~ElevatorController() override;
@@ -39,6 +40,8 @@ public:
     engine::Label* cashText = nullptr;
     engine::Label* cabinText = nullptr;
     engine::Label* levelText = nullptr;
+    // Shown while the elevator holds the chain back (BottleneckMarks shows it).
+    engine::Node* bottleneckMark = nullptr;
     engine::Picture* processFill = nullptr;
     engine::Node* progress = nullptr;
     engine::Node* productFX = nullptr;
@@ -85,6 +88,9 @@ public:
     void SetCash(double cash);
     void Process(int value);
     void Upgrade();
+    // The stock, the cabin's load and the level caption, in the language and notation
+    // chosen now.
+    void RedrawTexts() override;
     void OnCashChange(double cash);
     void RefreshTransportData();
     void FillProduct(float value);

@@ -163,6 +163,14 @@ void KitchenController::Tutorial_5() {
     shell::Tracking::Instance().Tutorial_Start("Step5");
 }
 
+void KitchenController::RedrawTexts() {
+    if (!kitchenData) {
+        return;
+    }
+    GameUtilities::String::ToText(cashText, GameUtilities::Currencies::Convert(kitchenData->cash));
+    ShowLevel();
+}
+
 void KitchenController::ShowLevel() {
     GameUtilities::String::ToText(levelText, Nolt::NOLTLocalization::getString("level") + "\n" +
                                                  std::to_string(kitchenData->level));

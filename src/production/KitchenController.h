@@ -13,6 +13,7 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/TextRedraw.h"
 #include "managers/slot/BoostController.h"
 #include "state/Database.h"
 #include "state/KitchenStation.h"
@@ -28,7 +29,7 @@ namespace production {
 
 class TransporterController;
 
-class KitchenController : public state::KitchenStation {
+class KitchenController : public state::KitchenStation, public engine::TextRedraw {
 public:
     KitchenController() = default;
     ~KitchenController() override;
@@ -70,6 +71,9 @@ public:
     void SetCash(double cash) override;
     double InTransit() const override;
     void Tutorial_5() override;
+
+    // The stock and the level caption, in the language and notation chosen now.
+    void RedrawTexts() override;
 
     void StartWorking();
     void SetTransporter(int count);

@@ -166,6 +166,12 @@ void RestaurantController::ShowRestaurantProperties() {
     }
 }
 
+void RestaurantController::RedrawTexts() {
+    if (restaurantData) {
+        ShowLevel();
+    }
+}
+
 void RestaurantController::ShowLevel() {
     GameUtilities::String::ToText(levelText, Nolt::NOLTLocalization::getString("level") + "\n" +
                                                  std::to_string(restaurantData->level));

@@ -13,6 +13,7 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/TextRedraw.h"
 #include "managers/slot/BoostController.h"
 #include "state/Database.h"
 #include "state/RestaurantStation.h"
@@ -29,13 +30,15 @@ namespace production {
 class ElevatorController;
 class WaiterController;
 
-class RestaurantController : public state::RestaurantStation {
+class RestaurantController : public state::RestaurantStation, public engine::TextRedraw {
 public:
     RestaurantController() = default;
     ~RestaurantController() override;
 
     // Display elements placed by the scene; labels and hints may be left unwired.
     engine::Label* levelText = nullptr;
+    // Shown while the counter holds the chain back (BottleneckMarks shows it).
+    engine::Node* bottleneckMark = nullptr;
     std::array<engine::Node*, 3> levelUp{};
     engine::Node* tutorial_4 = nullptr;
 
@@ -77,6 +80,9 @@ public:
     // The walk from the counter to the elevator side, in the space the counter stands in; the
     // upgrade panel measures its gains from the same figure.
     float MeasureDistance() const;
+
+    // The level caption, in the language chosen now.
+    void RedrawTexts() override;
 
 private:
     void ShowLevel();

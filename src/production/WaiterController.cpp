@@ -142,6 +142,13 @@ float WaiterController::HandlingTime(double amount) const {
     return static_cast<float>(amount / rate);
 }
 
+void WaiterController::RedrawTexts() {
+    if (carrying_ && cashText) {
+        economy::GameUtilities::String::ToText(
+            *cashText, economy::GameUtilities::Currencies::Convert(totalCashTransfer));
+    }
+}
+
 void WaiterController::ShowCarried(bool shown) {
     if (cashText) {
         cashText->GetNode().SetShown(shown);

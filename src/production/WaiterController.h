@@ -11,6 +11,7 @@
 #include "engine/SkeletonAnimation.h"
 #include "engine/Task.h"
 #include "engine/TaskGroup.h"
+#include "engine/TextRedraw.h"
 #include "engine/Vec3.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ namespace production {
 class ElevatorController;
 class RestaurantController;
 
-class WaiterController : public engine::Component {
+class WaiterController : public engine::Component, public engine::TextRedraw {
 public:
     static constexpr std::string_view kWalk = "Run_01";
     static constexpr std::string_view kHandle = "Idle_02";
@@ -64,6 +65,8 @@ public:
     void StartTransport();
     // What the waiter holds: taken from the elevator and not yet handed over at the counter.
     double Carried() const { return carrying_ ? totalCashTransfer : 0.0; }
+    // The load in hand, in the notation chosen now.
+    void RedrawTexts() override;
     // Takes the walking speed for a walking clip from the restaurant's properties and plays
     // the clip looped at `speed`.
     void ApplyAnimationSpeed(std::string_view clip, float speed);

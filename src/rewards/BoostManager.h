@@ -26,6 +26,7 @@
 #include "engine/Picture.h"
 #include "engine/Task.h"
 #include "engine/TaskGroup.h"
+#include "engine/TextRedraw.h"
 #include "engine/Vec2.h"
 #include "state/Database.h"
 #include "state/IncomeBoosts.h"
@@ -39,7 +40,8 @@ namespace rewards {
 
 class BoostManager : public state::Singleton<BoostManager>,
                      public state::IncomeBoosts,
-                     public engine::Lifecycle {
+                     public engine::Lifecycle,
+                     public engine::TextRedraw {
 public:
     // The icon of a running boost item, by the multiplier it stands for.
     struct SpriteBoost {
@@ -80,6 +82,8 @@ public:
     void ShowPopup(bool value);
     // The popup's description and bars: what one more video would add.
     void AdBoostPopupDisplay();
+    // The popup's description, in the language chosen now.
+    void RedrawTexts() override { AdBoostPopupDisplay(); }
     // Takes the time since the last save off every boost and drops the items that ran out.
     void OfflineTimeCalculate();
 

@@ -99,6 +99,12 @@ void ShopManager::ShowPacks() {
     }
 }
 
+void ShopManager::RedrawTexts() {
+    ShowCoinProducts();
+    ShowDiamondProducts();
+    ShowBoostProducts();
+}
+
 void ShopManager::ShowDiamondProducts() {
     for (const DiamondProduct& product : diamondProduct) {
         GameUtilities::String::ToText(product.priceLabel, Dollars(product.price));

@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Lifecycle.h"
 #include "engine/Node.h"
+#include "engine/TextRedraw.h"
 #include "rewards/BoostProduct.h"
 #include "rewards/CoinProduct.h"
 #include "rewards/DiamondProduct.h"
@@ -31,11 +32,13 @@ struct Database;
 
 namespace rewards {
 
-class ShopManager : public engine::Component, public engine::Lifecycle {
+class ShopManager : public engine::Component, public engine::Lifecycle, public engine::TextRedraw {
 public:
     // Fills every product's labels and hides the owned packs. Once, after wiring and after
     // the save record is loaded; the first ShowPopup does it when the scene did not.
     void Start() override;
+    // A new language or notation: the products' amounts and times written again.
+    void RedrawTexts() override;
 
     // true: the "Popup" sound, the coin amounts redrawn for the idle income of now, the
     // screen shown. false: hidden.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "engine/PreferenceStore.h"
 
@@ -11,6 +13,8 @@ namespace {
 
 constexpr std::string_view kMusicVolumeKey = "setting_music_volume";
 constexpr std::string_view kSoundVolumeKey = "setting_sound_volume";
+constexpr std::string_view kNotationKey = "setting_notation";
+constexpr std::string_view kLanguageKey = "setting_language";
 
 int32_t ClampVolume(int32_t percent) {
     return std::clamp(percent, 0, PlayerSettings::kFullVolume);
@@ -21,6 +25,28 @@ int32_t ClampVolume(int32_t percent) {
 void PlayerSettings::Load() {
     musicVolume_ = ReadVolume(kMusicVolumeKey);
     soundVolume_ = ReadVolume(kSoundVolumeKey);
+    const std::optional<std::string> notation =
+        store_ ? store_->GetText(kNotationKey) : std::nullopt;
+    notation_ = economy::AmountNotation::FromName(notation.value_or(""))
+                    .value_or(economy::AmountNotation::Style::Letters);
+    // Only the languages the game speaks; anything else leaves the system's.
+    const std::optional<std::string> language =
+        store_ ? store_->GetText(kLanguageKey) : std::nullopt;
+    language_ = language == "en" || language == "zh" ? *language : std::string();
+}
+
+void PlayerSettings::SetLanguage(std::string code) {
+    language_ = std::move(code);
+    if (store_) {
+        store_->SetText(kLanguageKey, language_);
+    }
+}
+
+void PlayerSettings::SetNotation(economy::AmountNotation::Style style) {
+    notation_ = style;
+    if (store_) {
+        store_->SetText(kNotationKey, economy::AmountNotation::Name(style));
+    }
 }
 
 void PlayerSettings::SetMusicVolume(int32_t percent) {

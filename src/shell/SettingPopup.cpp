@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "economy/GameUtilities.h"
+#include "engine/RunContext.h"
+#include "shell/PlayerSettings.h"
 #include "shell/Popup.h"
 
 namespace shell {
@@ -46,6 +49,54 @@ void SettingPopup::SetAvailable(bool available) {
     available_ = available;
     MusicChange(musicMuted_);
     SoundChange(soundMuted_);
+}
+
+void SettingPopup::ChooseNotation(economy::AmountNotation::Style style) {
+    if (!playerSettings) {
+        return;
+    }
+    playerSettings->SetNotation(style);
+    DrawChoices();
+    if (textsChanged) {
+        textsChanged();
+    }
+}
+
+void SettingPopup::ChooseLanguage(const std::string& code) {
+    if (code == language) {
+        return;
+    }
+    language = code;
+    if (playerSettings) {
+        playerSettings->SetLanguage(code);
+    }
+    DrawChoices();
+    if (switchLanguage) {
+        switchLanguage(code);
+    }
+}
+
+void SettingPopup::DrawChoices() {
+    SetPicture(languageFaces[0], language == "zh" ? choiceSprite : chosenSprite);
+    SetPicture(languageFaces[1], language == "zh" ? chosenSprite : choiceSprite);
+    using Style = economy::AmountNotation::Style;
+    // Large enough that the three notations differ: 12.3M, 1.23e7, 12.3e6.
+    constexpr double kSample = 12345678.0;
+    const Style chosen = playerSettings ? playerSettings->Notation() : Style::Letters;
+    for (std::size_t i = 0; i < kNotations; ++i) {
+        const auto style = static_cast<Style>(i);
+        if (notationSamples[i]) {
+            const engine::RunContext sample{style};
+            notationSamples[i]->SetText(economy::GameUtilities::Currencies::Convert(kSample));
+        }
+        SetPicture(notationFaces[i], style == chosen ? chosenSprite : choiceSprite);
+    }
+}
+
+void SettingPopup::RedrawTexts() {
+    MusicChange(musicMuted_);
+    SoundChange(soundMuted_);
+    DrawChoices();
 }
 
 void SettingPopup::DrawVolume(int percent, engine::Label* label, engine::Picture* fill) {

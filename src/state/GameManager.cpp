@@ -221,6 +221,16 @@ double GameManager::ManagedKitchenExtraction() const {
     return total;
 }
 
+void GameManager::RedrawTexts() {
+    // Before the start there is no record to show.
+    if (!database) {
+        return;
+    }
+    ShowCash();
+    ShowDiamond();
+    ShowIdleCash(CurrentRestaurant().idleCash);
+}
+
 void GameManager::ShowCash() {
     const std::string text = GameUtilities::Currencies::Convert(database->cash);
     GameUtilities::String::ToText(mainScreenCash, text);

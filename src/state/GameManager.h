@@ -13,6 +13,7 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
+#include "engine/TextRedraw.h"
 #include "state/Database.h"
 #include "state/ElevatorStation.h"
 #include "state/FloorBarrier.h"
@@ -23,7 +24,7 @@
 
 namespace state {
 
-class GameManager : public Singleton<GameManager> {
+class GameManager : public Singleton<GameManager>, public engine::TextRedraw {
 public:
     // Spacing of two floors in world units.
     static constexpr float floorDistance = 2.0f;
@@ -32,6 +33,9 @@ public:
     // restaurant and the saved managers, then the barrier and the boosts, and announces the
     // cash. Runs once, after the scene has wired every reference below.
     void Start();
+
+    // The currencies and the idle income, written again in the player's notation.
+    void RedrawTexts() override;
 
     // Adds the signed amount; there is no lower bound, callers check what they can afford.
     void SetCash(double cash);

@@ -178,6 +178,21 @@ TEST_F(EndToEndTest, TappedSettingsOutliveTheProgramInBothLanguages) {
     }
 }
 
+// The window hands links to the desktop's xdg-open; on a desktop without it the privacy link
+// must not vanish in silence but come back to the player as a toast with the address.
+TEST_F(EndToEndTest, WithoutALinkHandlerThePrivacyLinkShowsItsAddress) {
+    const fs::path script = Script("privacy.txt",
+                                   "click /BottomBar/Settings\n"
+                                   "click /Popups/Settings/Window/About\n"
+                                   "click /Popups/About/Window/Privacy\n"
+                                   "expect-shown /Toast\n");
+    const fs::path empty = folder / "no-programs";
+    fs::create_directories(empty);
+    const auto run = Play(folder / "data", {"--lang", "en", "--script", script.string()},
+                          {{"PATH", empty.string()}});
+    EXPECT_EQ(run->ExitStatus(), 0) << run->Describe();
+}
+
 TEST_F(EndToEndTest, HeadlessFramesEndWithASave) {
     const fs::path data = folder / "data";
     const auto run = Play(data, {"--headless", "--frames", "120"});

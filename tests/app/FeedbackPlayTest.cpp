@@ -46,18 +46,6 @@ protected:
         save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
         return save;
     }
-
-    // The first card shown in one of the manager screen's lists.
-    std::string FirstCard(const std::string& list) {
-        engine::Node& parent = At(list);
-        for (int i = 0; i < parent.ChildCount(); ++i) {
-            if (parent.Child(i)->IsShown()) {
-                return parent.Child(i)->Path();
-            }
-        }
-        ADD_FAILURE() << list << " shows no card";
-        return list;
-    }
 };
 
 TEST_F(FeedbackPlayTest, DiamondQuestionsReadAsSentences) {

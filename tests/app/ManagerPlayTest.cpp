@@ -339,18 +339,6 @@ protected:
         Play(seconds);
         clock.Advance(std::chrono::seconds(seconds));
     }
-
-    // The first card shown in one of the manager screen's lists.
-    std::string FirstCard(const std::string& list) {
-        engine::Node& parent = At(list);
-        for (int i = 0; i < parent.ChildCount(); ++i) {
-            if (parent.Child(i)->IsShown()) {
-                return parent.Child(i)->Path();
-            }
-        }
-        ADD_FAILURE() << list << " shows no card";
-        return list;
-    }
 };
 
 // With no cooldown in the balancing file, a manager taken out during its boost and seated

@@ -123,6 +123,17 @@ protected:
         EXPECT_NE(node, nullptr) << path;
         return node && node->IsShownInHierarchy();
     }
+    // The first card shown in one of the lists of cards (the manager screen's).
+    std::string FirstCard(const std::string& list) {
+        engine::Node& parent = At(list);
+        for (int i = 0; i < parent.ChildCount(); ++i) {
+            if (parent.Child(i)->IsShown()) {
+                return parent.Child(i)->Path();
+            }
+        }
+        ADD_FAILURE() << list << " shows no card";
+        return list;
+    }
     std::string TextAt(const std::string& path) {
         const auto* label = At(path).GetComponent<engine::Label>();
         EXPECT_NE(label, nullptr) << path << " has no label";

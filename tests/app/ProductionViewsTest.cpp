@@ -13,6 +13,7 @@
 #include "app/ElevatorShaft.h"
 #include "app/ElevatorView.h"
 #include "app/KitchenFloorView.h"
+#include "app/Screens.h"
 #include "app/TowerLayout.h"
 #include "app/TutorialHint.h"
 #include "economy/ConfigurationLoader.h"
@@ -78,10 +79,11 @@ protected:
 
         game->kitchenContent = kitchens;
         game->kitchenPrefab = app::KitchenFloorView::Template(
-            loop.Tasks(), clock, [this](KitchenController& floor) { opened.push_back(&floor); },
+            screens, loop.Tasks(), clock,
+            [this](KitchenController& floor) { opened.push_back(&floor); },
             [this](KitchenController& floor) { managed.push_back(&floor); }, &figures);
         elevator = &app::ElevatorView::Build(
-            tower, *kitchens, loop.Tasks(), clock, [this] { elevatorOpened++; },
+            screens, tower, *kitchens, loop.Tasks(), clock, [this] { elevatorOpened++; },
             [this] { elevatorManaged++; }, &figures);
         game->elevator = elevator;
     }
@@ -118,6 +120,7 @@ protected:
     economy::GameProcess process{*configuration};
     state::Database database;
     engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
+    app::Screens screens = app::Screens::Shipped();
     engine::GameLoop loop{scene};
     engine::Scene scene;
     engine::RunContext run{quiet, nolt, nolt.localization, scene};

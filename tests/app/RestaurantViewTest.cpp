@@ -15,6 +15,7 @@
 #include "app/CashFeedbackView.h"
 #include "app/Layout.h"
 #include "app/RestaurantView.h"
+#include "app/Screens.h"
 #include "app/Widgets.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Button.h"
@@ -64,11 +65,10 @@ protected:
         game->configuration = &configuration;
         game->process = &process;
 
-        // As the game scene lays the tower out: the dining room with its counter picture,
-        // the floors' container below it, the HUD's cash at the top.
+        // As the game scene lays the tower out: the dining room, the floors' container below
+        // it, the HUD's cash at the top.
         Node& tower = app::Widgets::Place(root, "Tower", {270, 116, 0}, {540, 0});
-        restaurantNode = &app::Widgets::Place(tower, "Restaurant", {0, 370, 0}, {540, 260});
-        app::Widgets::Image(*restaurantNode, "Counter", "world/counter", {150, 22, 0}, {200, 96});
+        restaurantNode = &screens.Build("Restaurant", tower);
         game->kitchenContent = &app::Widgets::Place(tower, "Kitchens", {0, 500, 0}, {540, 0});
         Node& elevatorNode = tower.AddChild("Elevator");
         elevator = &elevatorNode.AddComponent<production::ElevatorController>(loop.Tasks());
@@ -85,7 +85,7 @@ protected:
         app::Widgets::Image(cash, "Icon", "icons/cash", {-92, 0, 0}, {52, 52});
 
         restaurant = &app::RestaurantView::Build(
-            *restaurantNode, *elevator, loop.Tasks(), clock, looks,
+            screens, *restaurantNode, *elevator, loop.Tasks(), clock, looks,
             [this] { opened.push_back("restaurant popup"); },
             [this] { opened.push_back("manager popup"); }, &figures);
         game->restaurant = restaurant;
@@ -120,6 +120,7 @@ protected:
     engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
     engine::Random looks{5};
     std::vector<std::string> opened;
+    app::Screens screens = app::Screens::Shipped();
 
     engine::GameLoop loop{scene};
     engine::Scene scene;

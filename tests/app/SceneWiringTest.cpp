@@ -175,7 +175,9 @@ const std::vector<CaptionClass>& CaptionClasses() {
         Captions<SellString>("SellString",
                              {KT_FIELD(SellString, m_sManager), KT_FIELD(SellString, m_yHT),
                               KT_FIELD(SellString, m_sf100), KT_FIELD(SellString, m_sf50)}),
-        Captions<SettingString>("SettingString", {KT_FIELD(SettingString, m_title)}),
+        Captions<SettingString>(
+            "SettingString", {KT_FIELD(SettingString, m_title), KT_FIELD(SettingString, m_language),
+                              KT_FIELD(SettingString, m_numbers)}),
         Captions<ShopeeString>(
             "ShopeeString",
             {KT_FIELD(ShopeeString, m_barCash), KT_FIELD(ShopeeString, m_barDiamond),

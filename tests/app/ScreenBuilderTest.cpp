@@ -170,6 +170,57 @@ TEST_F(ScreenBindingTest, EitherSideMissingOrAWrongKindStopsTheScreen) {
     }
 }
 
+// A floor the game makes many copies of: a stage in world units, a tap area and two arrows
+// that share a binding.
+constexpr const char* kFloor = R"({
+  "parent": "/Kitchens",
+  "root": {"name": "Floor", "kind": "node", "size": [540, 150], "children": [
+    {"name": "Back", "kind": "image", "sprite": "world/kitchen_floor", "size": [540, 150]},
+    {"name": "Stage", "kind": "node", "position": [0, 43], "scale": [75, 75], "children": [
+      {"name": "Stove", "kind": "node", "position": [2.8, 0], "bind": "stove"}
+    ]},
+    {"name": "Start", "kind": "tapArea", "size": [440, 150], "action": "start"},
+    {"name": "Up1", "kind": "image", "sprite": "a", "hidden": true, "bind": "up"},
+    {"name": "Up2", "kind": "image", "sprite": "b", "hidden": true, "bind": "up"}
+  ]}
+})";
+
+TEST(ScreenDressTest, EveryCopyIsMadeInItsOwnNodeKeepsWhatItHasAndBindsOnItsOwn) {
+    auto read = app::ScreenFile::Parse(kFloor, "Floor.json");
+    ASSERT_TRUE(read) << read.error;
+    engine::Node kitchens("Kitchens");
+    engine::Node& first = kitchens.AddChild("Floor1");
+    // The owner placed one of the declared nodes already: it is kept, in its declared place.
+    engine::Node& placed = first.AddChild("Up2");
+    engine::Node& second = kitchens.AddChild("Floor2");
+    second.position = {0, 150, 0};
+    int starts = 0;
+    for (engine::Node* floor : {&first, &second}) {
+        app::ScreenBuilder::Dress(*read.value, *floor);
+        engine::Node* stove = nullptr;
+        std::vector<engine::Node*> arrows;
+        EXPECT_EQ(app::ScreenBuilder::Bind(
+                      *read.value, *floor,
+                      app::ScreenBindings()
+                          .Field("stove", stove)
+                          .Nodes("up", [&arrows](engine::Node& up) { arrows.push_back(&up); })
+                          .Action("start", [&starts] { ++starts; })),
+                  "");
+        EXPECT_EQ(floor->size, (engine::Vec2{540, 150}));
+        EXPECT_EQ(stove, floor->Find("Stage/Stove"));
+        EXPECT_EQ(floor->Find("Stage")->scale, (engine::Vec2{75, 75}));
+        EXPECT_THAT(arrows, ::testing::ElementsAre(floor->Find("Up1"), floor->Find("Up2")));
+        EXPECT_FALSE(arrows[0]->IsShown());
+    }
+    EXPECT_EQ(second.position, (engine::Vec3{0, 150, 0})) << "where a copy sits is the owner's";
+    EXPECT_EQ(first.ChildCount(), 5);
+    EXPECT_EQ(first.Find("Up2"), &placed);
+    EXPECT_EQ(placed.IndexInParent(), 4);
+    ASSERT_NE(second.Find("Start")->GetComponent<engine::Button>(), nullptr);
+    second.Find("Start")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(starts, 1);
+}
+
 class ScreenWatchTest : public ::testing::Test {
 protected:
     ScreenWatchTest() { Write(folder / "Small.json", kSmall); }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "Declared.h"
 #include "PlayerFixture.h"
 #include "app/AboutView.h"
+#include "app/ScenePaths.h"
 #include "engine/AudioOutput.h"
 #include "engine/Picture.h"
 #include "localization/NOLTLocalization.h"
@@ -23,6 +26,7 @@ const std::string kSettings = Declared("Settings");
 const std::string kWindow = kSettings + "/Window";
 const std::string kAbout = Declared("About", "Window");
 const std::string kToast = Declared("Toast", "Text");
+const std::string kElevatorStock = "/World/Stack/Tower/Elevator/Stock";
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -31,6 +35,66 @@ std::string Text(std::string_view id) {
 class SettingsPlayTest : public PlayerFixture {
 protected:
     SettingsPlayTest() : PlayerFixture("kt-settings") {}
+
+    // Every text the player can read now, by path. The last-saved line is left out: a
+    // restart writes a save.
+    std::map<std::string, std::string> ShownTexts() {
+        std::map<std::string, std::string> texts;
+        for (const app::ScenePaths::Entry& entry : app::ScenePaths::List(game->Scene())) {
+            if (entry.kind == app::ScenePaths::Kind::Readable && entry.reachable &&
+                !entry.path.ends_with("/Save/LastSaved")) {
+                texts[entry.path] = entry.text;
+            }
+        }
+        return texts;
+    }
+
+    // A restaurant whose figures run into the millions, so every notation shows.
+    state::Database RichSave() const {
+        state::Database save = NewSave();
+        save.cash = 12345678.0;
+        save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
+        state::Restaurant& restaurant = save.restaurant[save.targetRestaurant];
+        restaurant.kitchen.push_back(state::KitchenData{1, 0, 4.56e9});
+        restaurant.kitchen.push_back(state::KitchenData{1, 1, 0.0});
+        restaurant.elevator.cash = 7.89e15;
+        return save;
+    }
+
+    // Opens every screen of the main screen's buttons in turn, and reads each, closed again
+    // with the back key before the next.
+    std::vector<std::map<std::string, std::string>> ScreensInTurn() {
+        EXPECT_FALSE(Shown(kSettings)) << "every screen opens from the bare main screen";
+        const char* const openers[] = {
+            "/World/Stack/Tower/Restaurant/Upgrade",
+            "/World/Stack/Tower/Elevator/Upgrade",
+            "/World/Stack/Tower/Elevator/Manager/Empty",
+            "/BottomBar/Overview",
+            "/BottomBar/Boost/Button",
+            "/BottomBar/FreeDiamonds",
+            "/BottomBar/Shop/Button",
+        };
+        std::vector<std::map<std::string, std::string>> screens;
+        for (const char* opener : openers) {
+            EXPECT_TRUE(Click(opener));
+            screens.push_back(ShownTexts());
+            game->BackKey();
+        }
+        EXPECT_TRUE(Click("/BottomBar/Settings"));
+        EXPECT_TRUE(Click(kWindow + "/About"));
+        screens.push_back(ShownTexts());
+        game->BackKey();
+        game->BackKey();
+        return screens;
+    }
+
+    using Screens = std::vector<std::map<std::string, std::string>>;
+    static void ExpectSameScreens(const Screens& switched, const Screens& started) {
+        ASSERT_EQ(switched.size(), started.size());
+        for (std::size_t i = 0; i < started.size(); ++i) {
+            EXPECT_EQ(switched[i], started[i]) << "screen " << i << " of ScreensInTurn";
+        }
+    }
 
     void OpenAbout() {
         ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
@@ -110,6 +174,99 @@ TEST_F(SettingsPlayTest, WithoutASoundDeviceTheSwitchesSaySoundIsUnavailable) {
             ASSERT_TRUE(Click(kWindow + "/Sound/Switch"));
         }
     }
+}
+
+// A language chosen in the settings rewrites every text on screen at once, exactly as a start
+// in that language writes it, and is the language of the next start; one given on the
+// command line still wins for its run.
+TEST_F(SettingsPlayTest, ALanguageAppliesToEveryShownTextAtOnceAndIsKept) {
+    StoreSave(RichSave());
+    Launch();
+    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    EXPECT_EQ(TextAt(kWindow + "/Title"), "Settings");
+    const auto english = ShownTexts();
+    for (const char* button : {"Chinese", "English"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(Click(kWindow + "/Language/" + button));
+        const auto switched = ShownTexts();
+        if (std::string_view(button) == "Chinese") {
+            EXPECT_NE(switched, english);
+        }
+        language.clear();  // no language on the command line
+        Restart();
+        ASSERT_TRUE(Click("/BottomBar/Settings"));
+        EXPECT_EQ(ShownTexts(), switched);
+    }
+    EXPECT_EQ(ShownTexts(), english);
+
+    // The screens opened after the switch read as they do in a game started in the language.
+    ASSERT_TRUE(Click(kWindow + "/Language/Chinese"));
+    EXPECT_EQ(TextAt(kWindow + "/Title"), "设置");
+    game->BackKey();
+    const auto screensAfterSwitch = ScreensInTurn();
+    Restart();
+    ExpectSameScreens(screensAfterSwitch, ScreensInTurn());
+
+    language = "en";
+    Restart();
+    EXPECT_EQ(TextAt("/HUD/Cash/Title"), "Cash") << "the command line wins for its run";
+    language.clear();
+    Restart();
+    EXPECT_EQ(TextAt("/HUD/Cash/Title"), "现金") << "and the player's choice holds after it";
+}
+
+// A notation chosen in the settings rewrites every amount on screen at once, exactly as a
+// start with that choice writes it, and is kept for the next start.
+TEST_F(SettingsPlayTest, ANotationAppliesToEveryShownAmountAtOnceAndIsKept) {
+    struct Case {
+        const char* button;
+        const char* cash;
+        const char* elevatorStock;
+    };
+    const Case cases[] = {
+        {"Scientific", "1.23e7", "7.89e15"},
+        {"Engineering", "12.3e6", "7.89e15"},
+        {"Letters", "12.3M", "7.9aa"},
+    };
+    StoreSave(RichSave());
+    Launch();
+    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    EXPECT_EQ(TextAt("/HUD/Cash/Value"), "12.3M");
+    EXPECT_EQ(TextAt(kWindow + "/Numbers/Scientific/Sample"), "1.23e7");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(Click(kWindow + "/Numbers/" + c.button));
+        EXPECT_EQ(TextAt("/HUD/Cash/Value"), c.cash);
+        EXPECT_EQ(TextAt(kElevatorStock), c.elevatorStock);
+        const auto switched = ShownTexts();
+        game->BackKey();
+        const auto screensAfterSwitch = ScreensInTurn();
+        Restart();
+        ExpectSameScreens(screensAfterSwitch, ScreensInTurn());
+        ASSERT_TRUE(Click("/BottomBar/Settings"));
+        EXPECT_EQ(ShownTexts(), switched);
+    }
+}
+
+// The cabin's load on its way is an amount on screen too.
+TEST_F(SettingsPlayTest, ANotationRewritesTheCabinsLoad) {
+    const std::string cabin = "/World/Stack/Tower/Elevator/Stage/Cabin/Art/CabinText";
+    state::Database save = RichSave();
+    save.restaurant[save.targetRestaurant].elevator.level = configuration.elevator.maxLevel;
+    StoreSave(save);
+    Launch();
+    ASSERT_TRUE(Click("/World/Stack/Tower/Elevator/Tap"));
+    // Letters end in a suffix from 1000 on.
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            const std::string text = TextAt(cabin);
+            return !text.empty() && std::isalpha(static_cast<unsigned char>(text.back()));
+        },
+        30.0))
+        << TextAt(cabin);
+    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    ASSERT_TRUE(Click(kWindow + "/Numbers/Scientific"));
+    EXPECT_NE(TextAt(cabin).find('e'), std::string::npos) << TextAt(cabin);
 }
 
 // Without a browser or a mail program the player still gets the address: on the clipboard

@@ -1,9 +1,10 @@
 #pragma once
 // A headless game around the floor barrier: the shipped balancing file (tests may tweak their
 // copy before the game starts), a game manager on the fixture's save record whose floors are
-// plain stand-ins, the toast and dialog, the sound with a recording output, and the game's ad
-// object on deterministic networks. Game time and the fake wall clock move together; a
-// restart saves the record, ends the game and starts it again on what was saved.
+// plain stand-ins, the game's own barrier from its screen file, the toast and dialog, the sound
+// with a recording output, and the game's ad object on deterministic networks. Game time and the
+// fake wall clock move together; a restart saves the record, ends the game and starts it again on
+// what was saved.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@
 
 #include "advertisement/AdsControl.h"
 #include "advertisement/FacadeFixture.h"
+#include "app/BarrierView.h"
+#include "app/Screens.h"
+#include "app/TowerLayout.h"
 #include "barrier/BarrierController.h"
 #include "economy/Configuration.h"
 #include "economy/ConfigurationLoader.h"
@@ -72,8 +76,8 @@ inline std::string ReadShipped(const std::string& relative) {
 
 class BarrierFixture : public facade_test::FacadeFixture {
 protected:
-    static constexpr const char* kEnabled = "button_on";
-    static constexpr const char* kDisabled = "button_off";
+    static constexpr const char* kEnabled = "ui/button_green";
+    static constexpr const char* kDisabled = "ui/button_grey";
 
     BarrierFixture() {
         run.Hold(scene);
@@ -152,7 +156,11 @@ protected:
                                               engine::AudioClip{"Notification", 44100, {0}})});
         systems.AddChild("Tracking").AddComponent<shell::Tracking>().Awake();
 
-        BuildBarrier(*game_);
+        // The game's own barrier, hung from the street as the tower hangs it.
+        auto& layout = game_->AddComponent<app::TowerLayout>();
+        layout.kitchens = &kitchens;
+        barrier = &app::BarrierView::Build(screens, layout, loop.Tasks(), clock_);
+        EXPECT_EQ(screens.Error(), "");
         hub->barrier = barrier;
         hub->Start();
     }
@@ -213,44 +221,9 @@ protected:
     engine::RecordingAudio audio;
     state::GameManager* hub = nullptr;
     BarrierController* barrier = nullptr;
+    app::Screens screens{std::string(KT_DEFAULT_CONTENT_DIR) + "/screens"};
 
 private:
-    // The barrier's display elements, bare: what the panels show is read from them.
-    void BuildBarrier(engine::Node& parent) {
-        engine::Node& view = parent.AddChild("Barrier");
-        BarrierController& c = view.AddComponent<BarrierController>(loop.Tasks(), clock_);
-        c.general.buttonEnableSprite = {kEnabled, {200, 64}};
-        c.general.buttonDisableSprite = {kDisabled, {200, 64}};
-
-        engine::Node& purchase = view.AddChild("Purchase");
-        c.general.barrierEnabled = &purchase;
-        c.enable.unlockCashButton = &purchase.AddChild("Cash").AddComponent<engine::Picture>();
-        c.enable.kitchenPriceCashText = &purchase.AddChild("Price").AddComponent<engine::Label>();
-        engine::Node& diamond = purchase.AddChild("Diamond");
-        c.enable.unlockButtonDiamond = &diamond;
-        c.enable.kitchenPriceDiamondText = &diamond.AddChild("Price").AddComponent<engine::Label>();
-        c.tutorial_1 = &purchase.AddChild("Tutorial");
-
-        engine::Node& blocked = view.AddChild("Blocked");
-        c.general.barrierDisable = &blocked;
-        engine::Node& locked = blocked.AddChild("Locked");
-        c.locked.lockedContent = &locked;
-        c.locked.processTimeText = &locked.AddChild("Time").AddComponent<engine::Label>();
-        c.locked.barrierPriceText = &locked.AddChild("Price").AddComponent<engine::Label>();
-        c.locked.unlockButtonImage = &locked.AddChild("Pay").AddComponent<engine::Picture>();
-        engine::Node& clearing = blocked.AddChild("Clearing");
-        clearing.Hide();
-        c.process.processContent = &clearing;
-        c.process.diamondText = &clearing.AddChild("Diamonds").AddComponent<engine::Label>();
-        c.process.remainingText = &clearing.AddChild("Remaining").AddComponent<engine::Label>();
-        c.process.reduceTimeText = &clearing.AddChild("Cut").AddComponent<engine::Label>();
-        c.process.processFillBar = &clearing.AddChild("Bar").AddComponent<engine::Picture>();
-        engine::Node& cleared = blocked.AddChild("Cleared");
-        cleared.Hide();
-        c.unlocked = &cleared;
-        barrier = &c;
-    }
-
     engine::Node* toastNode() const { return game_->Find("Toast"); }
     engine::Node* dialogNode() const { return game_->Find("Confirm"); }
 

@@ -218,6 +218,27 @@ TEST_F(MixerAudioTest, MutingMusicZeroesTheLoopAtOnceWithoutStoppingIt) {
     EXPECT_EQ(Mix_Volume(MixerAudio::kMusicChannel, -1), MIX_MAX_VOLUME);
 }
 
+// The player's levels scale each clip's own volume: the loop at once, effects from the next
+// one on; a muted loop stays silent and comes back at the new level.
+TEST_F(MixerAudioTest, LevelsScaleTheLoopAtOnceAndTheNextEffects) {
+    MixerAudio audio;
+    ASSERT_TRUE(audio.IsOpen());
+    EXPECT_TRUE(audio.Available());
+    audio.PlayMusic(Tone("Music", 3.0), 0.75f);
+    audio.SetLevel(AudioChannel::Music, 0.5f);
+    EXPECT_EQ(Mix_Volume(MixerAudio::kMusicChannel, -1), 48);
+    audio.SetMuted(AudioChannel::Music, true);
+    audio.SetLevel(AudioChannel::Music, 0.25f);
+    EXPECT_EQ(Mix_Volume(MixerAudio::kMusicChannel, -1), 0);
+    audio.SetMuted(AudioChannel::Music, false);
+    EXPECT_EQ(Mix_Volume(MixerAudio::kMusicChannel, -1), 24);
+
+    audio.SetLevel(AudioChannel::Effects, 0.5f);
+    audio.PlayEffect(Tone("Cash", 3.0), 1.0f);
+    EXPECT_EQ(Mix_Volume(BusyEffectChannels().at(0), -1), 64);
+    EXPECT_EQ(Mix_Volume(MixerAudio::kMusicChannel, -1), 24);
+}
+
 // The device is stereo at 44.1 kHz whatever the clip's rate: a clip lasts as long after
 // conversion as before.
 TEST_F(MixerAudioTest, ClipsAreConvertedToTheDeviceFormat) {
@@ -248,6 +269,7 @@ TEST_F(MixerAudioTest, WithoutADeviceEveryCallIsASilentNoOpAfterOneLogLine) {
     {
         MixerAudio audio;
         EXPECT_FALSE(audio.IsOpen());
+        EXPECT_FALSE(audio.Available());
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 
         EXPECT_TRUE(audio.PlayEffect(Tone("Cash", 0.1), 1.0f));
@@ -256,6 +278,7 @@ TEST_F(MixerAudioTest, WithoutADeviceEveryCallIsASilentNoOpAfterOneLogLine) {
         audio.SetMuted(AudioChannel::Effects, true);
         audio.PlayEffect(Tone("Popup", 0.1), 1.0f);
         audio.SetMuted(AudioChannel::Music, false);
+        audio.SetLevel(AudioChannel::Music, 0.5f);
         audio.StopMusic();
         EXPECT_TRUE(audio.IsMuted(AudioChannel::Effects));
     }

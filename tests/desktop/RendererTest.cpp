@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -429,6 +430,35 @@ TEST_F(RendererTest, RegisteredDrawerDrawsItsKindWithTheNodesPlacement) {
     Frame();
     EXPECT_TRUE(Near(canvas_.At(175, 300), kGreen));
     EXPECT_TRUE(Near(canvas_.At(205, 300), kBlue));
+}
+
+// A window whose size is no whole multiple of the canvas: 1000 pixels for 960 units.
+class UnevenScaleRendererTest : public RendererTest {
+protected:
+    static constexpr float kScale = 1000.0f / 960.0f;
+    UnevenScaleRendererTest() : RendererTest(563, 1000) {
+        SDL_RenderSetScale(canvas_.Renderer(), kScale, kScale);
+        renderer_.SetOutputScale(kScale);
+    }
+};
+
+TEST_F(UnevenScaleRendererTest, ArtStackedEdgeToEdgeLeavesNoGapBetweenPieces) {
+    // Like the elevator shaft: one piece of art per floor, each starting where the last ends.
+    constexpr float kPiece = 37.5f;
+    for (int i = 0; i < 20; ++i) {
+        Place("Piece" + std::to_string(i), {100, 60 + kPiece * (static_cast<float>(i) + 0.5f)},
+              {40, kPiece})
+            .AddComponent<Picture>("square", Vec2{64, 64});
+    }
+    Frame();
+    const int x = static_cast<int>(100 * kScale);
+    const int top = static_cast<int>(std::ceil(60 * kScale)) + 1;
+    const int bottom = static_cast<int>((60 + 20 * kPiece) * kScale) - 1;
+    int gaps = 0;
+    for (int y = top; y < bottom; ++y) {
+        gaps += IsBackground(canvas_.At(x, y)) ? 1 : 0;
+    }
+    EXPECT_EQ(gaps, 0);
 }
 
 // A window twice the canvas size: SDL maps canvas units, art and text are made for pixels.

@@ -205,4 +205,26 @@ TEST_F(TurnedSpritesTest, ACopyIsMadeOncePerStepAndFreedWhenUnused) {
     EXPECT_EQ(turned.TurnCount(), 5) << "a freed copy is made again when it is drawn again";
 }
 
+TEST_F(TurnedSpritesTest, PastTheBudgetARasterOfAnotherSizeIsTurnedInsteadOfRasterisingAnew) {
+    TurnedSprites turned(canvas_.Renderer(), sprites_);
+    ASSERT_NE(turned.Get(kHalves, 40, 20, {0.5f, 0.5f}, 36.0f, false, false), nullptr);
+    const int rasters = sprites_.RasterCount();
+
+    // No time left this frame: the window grew, and a new step of the turn is asked for.
+    sprites_.SetFrameBudget(0.0);
+    const TurnedSprites::Turned* standIn =
+        turned.Get(kHalves, 80, 40, {0.5f, 0.5f}, 60.0f, false, false);
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->rasterWidth, 40) << "turned from the raster there is";
+    EXPECT_EQ(standIn->rasterHeight, 20);
+    EXPECT_EQ(sprites_.RasterCount(), rasters);
+
+    sprites_.SetFrameBudget(-1.0);
+    const TurnedSprites::Turned* own =
+        turned.Get(kHalves, 80, 40, {0.5f, 0.5f}, 60.0f, false, false);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->rasterWidth, 80);
+    EXPECT_EQ(sprites_.RasterCount(), rasters + 1);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/AmountNotation.h"
 #include "economy/GameUtilities.h"
 #include "economy/NumberText.h"
 #include "engine/FakeClock.h"
@@ -128,6 +129,53 @@ TEST(CurrenciesTest, ConvertShortensAmountsWithASuffixPerPowerOfThousand) {
     };
     for (const NumberCase& c : cases) {
         EXPECT_EQ(Currencies::Convert(c.value), c.text) << c.value;
+    }
+}
+
+// The same amounts in the three notations a player can choose: below 1000 all agree, above
+// three significant digits, with the exponent a multiple of 3 in engineering.
+TEST(CurrenciesTest, ConvertWritesTheChosenNotation) {
+    using Style = economy::AmountNotation::Style;
+    struct Case {
+        double value;
+        const char* letters;
+        const char* scientific;
+        const char* engineering;
+    };
+    const std::vector<Case> cases = {
+        {-5000.0, "-5000", "-5000", "-5000"},
+        {999.5, "1000", "1000", "1000"},
+        {1000.0, "1K", "1e3", "1e3"},
+        {1500.0, "1.5K", "1.5e3", "1.5e3"},
+        {12345.0, "12.3K", "1.23e4", "12.3e3"},
+        {123456.0, "123K", "1.23e5", "123e3"},
+        {999999.0, "1000K", "1e6", "1e6"},
+        {9996.0, "10K", "1e4", "10e3"},  // rounded up to the next power
+        {1.23e45, "1.2ak", "1.23e45", "1.23e45"},
+        {4.56e46, "45.6ak", "4.56e46", "45.6e45"},
+        {1e23, "100ac", "1e23", "100e21"},  // not exactly 10^23 as a double
+        {1e93, "1000az", "1e93", "1e93"},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [style, text] :
+             {std::pair{Style::Letters, c.letters}, std::pair{Style::Scientific, c.scientific},
+              std::pair{Style::Engineering, c.engineering}}) {
+            const Style chosen = style;
+            const engine::RunContext run{chosen};
+            EXPECT_EQ(Currencies::Convert(c.value), text)
+                << c.value << " in " << economy::AmountNotation::Name(style);
+        }
+    }
+    // An infinity reads as the largest double, never "inf".
+    const Style engineering = Style::Engineering;
+    const engine::RunContext run{engineering};
+    EXPECT_EQ(Currencies::Convert(std::numeric_limits<double>::infinity()), "180e306");
+    EXPECT_EQ(Currencies::Convert(std::nan("")), "0");
+    {
+        // A nested context holds while it lives.
+        const Style letters = Style::Letters;
+        const engine::RunContext inner{letters};
+        EXPECT_EQ(Currencies::Convert(1500.0), "1.5K");
     }
 }
 

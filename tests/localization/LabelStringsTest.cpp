@@ -176,7 +176,9 @@ TEST(LabelStringsTest, EachComponentFillsItsFieldsWithTheirIdsInOrder) {
     }
     {
         SCOPED_TRACE("SettingString");
-        ExpectFieldsAndIds<SettingString>({{&SettingString::m_title, "setting"}});
+        ExpectFieldsAndIds<SettingString>({{&SettingString::m_title, "setting"},
+                                           {&SettingString::m_language, "language"},
+                                           {&SettingString::m_numbers, "notation"}});
     }
     {
         SCOPED_TRACE("ShopeeString");

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/Label.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/SystemLanguage.h"
 #include "services/NOLTTestContext.h"
@@ -310,6 +313,45 @@ TEST(NOLTLocalizationTest, AChosenLanguageWinsOverTheSystemOneUntilTheFirstLooku
     english.Content(kGame, "cash|Cash|现金\n");
     EXPECT_TRUE(NOLTLocalization::setLanguage("en"));
     EXPECT_EQ(NOLTLocalization::getString("cash"), "Cash");
+}
+
+// The player's switch in the settings takes effect at once, and the captions screens set once
+// from the table follow it; a text two ids share with different translations is left alone.
+TEST(NOLTLocalizationTest, ASwitchChangesLookupsAndTheCaptionsOnScreen) {
+    NOLTTestContext test;
+    test.environment = kEnglish;
+    test.Content(kGame,
+                 "cash|Cash|现金\n"
+                 "title|Kitchen Tower|厨房大厦\n"
+                 "boostword|Boost|加速\n"
+                 "boostverb|Boost|提升\n");
+    EXPECT_EQ(NOLTLocalization::languageCode(), "en");
+    engine::Scene scene;
+    auto& caption = scene.Root().AddChild("Caption").AddComponent<engine::Label>();
+    caption.SetText(NOLTLocalization::getString("title"));
+    auto& hidden = scene.Root().AddChild("Hidden").AddComponent<engine::Label>();
+    hidden.SetText(NOLTLocalization::getString("cash"));
+    hidden.GetNode().Hide();
+    auto& shared = scene.Root().AddChild("Shared").AddComponent<engine::Label>();
+    shared.SetText(NOLTLocalization::getString("boostword"));
+    auto& amount = scene.Root().AddChild("Amount").AddComponent<engine::Label>();
+    amount.SetText("1.5K");
+
+    const int before = NOLTLocalization::Current().languageIndex();
+    EXPECT_FALSE(NOLTLocalization::switchLanguage("fr"));
+    ASSERT_TRUE(NOLTLocalization::switchLanguage("zh"));
+    EXPECT_EQ(NOLTLocalization::languageCode(), "zh");
+    EXPECT_EQ(NOLTLocalization::getString("cash"), "现金");
+    NOLTLocalization::retranslate(scene.Root(), before);
+    EXPECT_EQ(caption.Text(), "厨房大厦");
+    EXPECT_EQ(hidden.Text(), "现金");
+    EXPECT_EQ(shared.Text(), "Boost") << "which of the two it was is for its component to say";
+    EXPECT_EQ(amount.Text(), "1.5K");
+
+    ASSERT_TRUE(NOLTLocalization::switchLanguage("en"));
+    NOLTLocalization::retranslate(scene.Root(), NOLTLocalization::STRING_CHINESE);
+    EXPECT_EQ(caption.Text(), "Kitchen Tower");
+    EXPECT_EQ(hidden.Text(), "Cash");
 }
 
 TEST(NOLTLocalizationTest, LocaleNamesTheVariableThatDecides) {

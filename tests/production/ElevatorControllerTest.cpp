@@ -290,10 +290,11 @@ TEST_F(ElevatorControllerTest, TheFillBarShowsAnyContentAtLeastThirtyHighAndAFul
         {1.0f, 116.0f}, {1.5f, 116.0f},
         {-0.5f, 0.0f},  {std::numeric_limits<float>::quiet_NaN(), 0.0f},
     };
+    const float width = elevator->productFill->size.x;
     for (const Case& c : cases) {
         elevator->FillProduct(c.value);
         EXPECT_EQ(elevator->productFill->size.y, c.height) << "fill " << c.value;
-        EXPECT_EQ(elevator->productFill->size.x, 10.0f);
+        EXPECT_EQ(elevator->productFill->size.x, width);
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // A headless production chain: the shipped balancing file and formulas, a game manager over a
-// save record of the test's own, floors made from a plain floor template (markers, cooks with
-// the shipped cook figure, labels, indicator and hint nodes, a manager seat) stacked under one
-// another as the tower stacks them, and the elevator with its cabin in a shaft beside them.
-// The loop runs at a fixed frame time, so every run steps the same frames.
+// save record of the test's own, floors made from the game's own floor template and screen
+// file, stacked under one another as the tower stacks them, and the game's elevator with its
+// cabin in a shaft beside them. The loop runs at a fixed frame time, so every run steps the
+// same frames.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,9 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "app/ElevatorView.h"
+#include "app/KitchenFloorView.h"
+#include "app/Screens.h"
 #include "economy/Configuration.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -46,10 +49,10 @@ protected:
     static constexpr float kFloorPixels = 150.0f;
     static constexpr float kPixelsPerUnit = 75.0f;
     // A floor's markers, in its stage's units.
-    static constexpr engine::Vec3 kGathering{-1.0f, 0.0f, 0.0f};
-    static constexpr engine::Vec3 kStove{2.8f, 0.0f, 0.0f};
+    static constexpr engine::Vec3 kGathering = app::KitchenFloorView::kGatheringPoint;
+    static constexpr engine::Vec3 kStove = app::KitchenFloorView::kExploitedPoint;
     // The cabin's home: one floor spacing above floor 0's middle.
-    static constexpr engine::Vec3 kCabinHome{0.0f, -1.0f, 0.0f};
+    static constexpr engine::Vec3 kCabinHome = app::ElevatorView::kCabinHome;
 
     ProductionFixture() {
         loop.Time().SetFixedStep(kFrame);
@@ -143,6 +146,7 @@ protected:
     state::Database database;
     state::ManagerProfile boss;
     engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
+    app::Screens screens{std::string(KT_DEFAULT_CONTENT_DIR) + "/screens"};
 
     // The loop outlives the scene: tasks end with their owners, while the scheduler is there.
     engine::GameLoop loop{scene};
@@ -163,16 +167,6 @@ private:
         return loaded.value.value_or(economy::Configuration{});
     }
 
-    static engine::Label& AddLabel(engine::Node& parent, const std::string& name) {
-        return parent.AddChild(name).AddComponent<engine::Label>();
-    }
-
-    static engine::Node& AddHidden(engine::Node& parent, const std::string& name) {
-        engine::Node& node = parent.AddChild(name);
-        node.Hide();
-        return node;
-    }
-
     void BuildScene() {
         engine::Node& root = scene.Root();
         root.AddChild("Tracking").AddComponent<shell::Tracking>();
@@ -181,91 +175,24 @@ private:
         game->configuration = &configuration;
         game->process = &process;
 
+        // As the game lays the tower out: the floors under the restaurant's storey.
         engine::Node& tower = root.AddChild("Tower");
         tower.position = {270.0f, 100.0f, 0.0f};
         kitchens = &tower.AddChild("Kitchens");
-        kitchens->position = {0.0f, 240.0f, 0.0f};
+        kitchens->position = {0.0f, 500.0f, 0.0f};
         kitchens->AddChild("Street");
         game->kitchenContent = kitchens;
-        game->kitchenPrefab = FloorTemplate();
-
-        BuildElevator(tower);
+        game->kitchenPrefab =
+            app::KitchenFloorView::Template(screens, loop.Tasks(), clock, {}, {}, &figures);
+        elevator = &app::ElevatorView::Build(screens, tower, *kitchens, loop.Tasks(), clock, {}, {},
+                                             &figures);
         game->elevator = elevator;
-    }
-
-    void BuildElevator(engine::Node& tower) {
-        engine::Node& shaft = tower.AddChild("Elevator");
-        shaft.position = {-225.0f, 240.0f, 0.0f};
-        elevator = &shaft.AddComponent<production::ElevatorController>(loop.Tasks());
-        engine::Node& stage = shaft.AddChild("Stage");
-        stage.scale = {kPixelsPerUnit, kPixelsPerUnit};
-        engine::Node& home = stage.AddChild("CabinPoint");
-        home.position = kCabinHome;
-        cabin = &stage.AddChild("Cabin");
-        cabin->position = kCabinHome;
-        elevator->cabinPoint = &home;
-        elevator->targetCabin = cabin;
-
-        engine::Node& fill = cabin->AddChild("Fill");
-        fill.size = {10.0f, 0.0f};
-        elevator->productFill = &fill;
-        elevator->cabinText = &AddLabel(*cabin, "CabinText");
-        engine::Node& progress = AddHidden(*cabin, "Progress");
-        elevator->progress = &progress;
-        elevator->processFill =
-            &progress.AddComponent<engine::Picture>("ui/progress_fill", engine::Vec2{80.0f, 12.0f});
-        elevator->cashText = &AddLabel(shaft, "Stock");
-        elevator->levelText = &AddLabel(shaft, "Level");
-        elevator->productFX = &AddHidden(shaft, "ProductFX");
-        for (std::size_t i = 0; i < elevator->levelUp.size(); ++i) {
-            elevator->levelUp[i] = &AddHidden(shaft, "LevelUp" + std::to_string(i + 1));
-        }
-        elevator->tutorial_3 = &AddHidden(shaft, "Tutorial3");
-        elevator->tutorial_4 = &AddHidden(shaft, "Tutorial4");
-        elevatorSeat = &shaft.AddChild("Manager").AddComponent<managers::ManagerController>(
-            loop.Tasks(), clock);
-        elevatorSeat->boostController = &elevator->boostController;
-        elevator->managerController = elevatorSeat;
-    }
-
-    engine::Template FloorTemplate() {
-        return engine::Template("Kitchen", [this](engine::Node& view) {
-            view.size = {540.0f, kFloorPixels};
-            auto& floor = view.AddComponent<production::KitchenController>();
-            engine::Node& stage = view.AddChild("Stage");
-            stage.scale = {kPixelsPerUnit, kPixelsPerUnit};
-            stage.position = {0.0f, 43.0f, 0.0f};
-            floor.gatheringPoint = &stage.AddChild("Gathering");
-            floor.gatheringPoint->position = kGathering;
-            floor.exploitedPoint = &stage.AddChild("Stove");
-            floor.exploitedPoint->position = kStove;
-            floor.kitchenGroup = &stage.AddChild("Cooks");
-            floor.transporterPrefab = CookTemplate();
-
-            floor.floorText = &AddLabel(view, "FloorNumber");
-            floor.cashText = &AddLabel(view, "Stock");
-            floor.levelText = &AddLabel(view, "Level");
-            for (std::size_t i = 0; i < floor.levelUp.size(); ++i) {
-                floor.levelUp[i] = &AddHidden(view, "LevelUp" + std::to_string(i + 1));
-            }
-            floor.tutorial_2 = &AddHidden(view, "Tutorial2");
-            floor.tutorial_5 = &AddHidden(view, "Tutorial5");
-            auto& seat = view.AddChild("Manager").AddComponent<managers::ManagerController>(
-                loop.Tasks(), clock);
-            seat.boostController = &floor.boostController;
-            floor.managerController = &seat;
-        });
-    }
-
-    engine::Template CookTemplate() {
-        return engine::Template("Cook", [this](engine::Node& view) {
-            auto& cook = view.AddComponent<production::TransporterController>(loop.Tasks());
-            engine::Node& figure = view.AddChild("Figure");
-            figure.scale = {1.0f / kPixelsPerUnit, 1.0f / kPixelsPerUnit};
-            cook.animator = &figure.AddComponent<engine::SkeletonAnimation>(figures.Get("cook"));
-            cook.animatorTransform = &figure;
-            cook.animator->Play(production::TransporterController::kRest);
-        });
+        cabin = elevator->targetCabin;
+        elevatorSeat = elevator->managerController;
+        // The counter's step-4 pointer, which a restaurant would hand the elevator.
+        elevator->tutorial_4 = &tower.AddChild("Tutorial4");
+        elevator->tutorial_4->Hide();
+        EXPECT_EQ(screens.Error(), "");
     }
 
     // As the tower does: the newest floor view first after the street, floor 0 last, on top.

@@ -1,8 +1,8 @@
 #pragma once
 // A small headless game for the offline earnings and the free-diamonds panel: a scene with
 // the hub on a save record of its own, the toast, the sounds recorded, the shipped balancing
-// file, a fake wall clock, a real web client polled by the loop, and a rewarded video the
-// test finishes by hand.
+// file and screen files, a fake wall clock, a real web client polled by the loop, and a
+// rewarded video the test finishes by hand.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,8 @@
 
 #include "LoopbackServer.h"
 #include "TempFolder.h"
+#include "app/OfflinePopupView.h"
+#include "app/Screens.h"
 #include "economy/Configuration.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/FakeClock.h"
@@ -29,6 +31,7 @@
 #include "engine/Scene.h"
 #include "engine/TimeText.h"
 #include "engine/WebClient.h"
+#include "rewards/OfflinePopup.h"
 #include "rewards/RewardedVideo.h"
 #include "services/NOLTContext.h"
 #include "shell/Notification.h"
@@ -98,6 +101,15 @@ protected:
         }
     }
 
+    // The game's offline-earnings popup, on this save record and balancing.
+    rewards::OfflinePopup& BuildOfflinePopup() {
+        auto& popup = app::OfflinePopupView::Build(screens, scene.Root().AddChild("Popups"), clock);
+        EXPECT_EQ(screens.Error(), "");
+        popup.config = &config;
+        popup.database = &database;
+        return popup;
+    }
+
     // A local time text as a wall time; the test fails on a text that does not read.
     static engine::WallTime At(const std::string& text) {
         const std::optional<engine::WallTime> time = engine::TimeText::Parse(text);
@@ -165,4 +177,5 @@ protected:
     engine::RunContext run{quiet, context, context.localization, scene};
     state::Database database;
     HandVideo video;
+    app::Screens screens{KT_DEFAULT_CONTENT_DIR "/screens"};
 };

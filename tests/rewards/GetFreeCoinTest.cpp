@@ -12,6 +12,7 @@
 #include "FreeRewardsFixture.h"
 #include "LoopbackServer.h"
 #include "RefusingPort.h"
+#include "app/FreeDiamondsView.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/TimeText.h"
@@ -40,17 +41,12 @@ protected:
                             });
         EXPECT_TRUE(server.Start());
 
-        engine::Node& node = scene.Root().AddChild("FreeDiamonds");
-        panel = &node.AddComponent<rewards::GetFreeCoin>(loop.Tasks(), clock, web);
+        panel = &app::FreeDiamondsView::Build(
+            screens, scene.Root().AddChild("Popups"), scene.Root().AddChild("BottomBar"),
+            loop.Tasks(), clock, web, state::GameManager::Instance(), std::nullopt);
+        EXPECT_EQ(screens.Error(), "");
         panel->config = &config;
         panel->database = &database;
-        panel->popup = &node;
-        panel->freeCashButton = &node.AddChild("Claim");
-        panel->watchAdsButton = &node.AddChild("Video");
-        panel->watchAdsLabel = &panel->watchAdsButton->AddChild("Caption");
-        panel->watchAdsRemaining =
-            &panel->watchAdsButton->AddChild("Remaining").AddComponent<engine::Label>();
-        panel->notification = {&scene.Root().AddChild("Badge")};
         panel->video = video.Wire();
         UseServer(server.Origin());
         ServiceSays("2024-04-01 12:00:00");

@@ -25,13 +25,8 @@ protected:
         auto& game = state::GameManager::Instance();
         game.boostManager = boosts;
 
-        engine::Node& node = scene.Root().AddChild("Offline");
-        popup = &node.AddComponent<rewards::OfflinePopup>(clock);
-        popup->config = &config;
-        popup->database = &database;
-        popup->popup = &node;
+        popup = &BuildOfflinePopup();
         popup->Follow(*boosts);
-        node.Hide();
 
         Restaurant().idleCash = 2.0;
     }

@@ -25,15 +25,8 @@ using testing::IsEmpty;
 class OfflinePopupTest : public FreeRewardsFixture {
 protected:
     OfflinePopupTest() {
-        engine::Node& node = scene.Root().AddChild("Offline");
-        popup = &node.AddComponent<rewards::OfflinePopup>(clock);
-        popup->config = &config;
-        popup->database = &database;
-        popup->popup = &node;
-        popup->offlineCash = &node.AddChild("Cash").AddComponent<engine::Label>();
-        popup->rewardedCash = &node.AddChild("Double").AddComponent<engine::Label>();
+        popup = &BuildOfflinePopup();
         popup->video = video.Wire();
-        node.Hide();
     }
 
     state::Restaurant& Restaurant() { return database.restaurant[0]; }

@@ -38,9 +38,10 @@ constexpr int kFramesBetweenPreparations = 60;
 
 std::unique_ptr<WindowFrontEnd> WindowFrontEnd::Open(
     const std::filesystem::path& contentDir, const std::string& title,
-    std::optional<std::filesystem::path> settingsFile) {
+    std::optional<std::filesystem::path> settingsFile, bool shown) {
     engine::desktop::Window::Options options;
     options.title = title;
+    options.hidden = !shown;
     if (settingsFile) {
         options.remembered = engine::desktop::WindowSettings::Read(*settingsFile);
     }
@@ -80,6 +81,11 @@ WindowFrontEnd::~WindowFrontEnd() {
     if (settingsFile_) {
         window_->Settings().Write(*settingsFile_);
     }
+}
+
+void WindowFrontEnd::Show(const std::string& title) {
+    SDL_SetWindowTitle(window_->Handle(), title.c_str());
+    SDL_ShowWindow(window_->Handle());
 }
 
 void WindowFrontEnd::Frame(GameScene& game) {

@@ -26,9 +26,11 @@ public:
     // Null, with a log line, when no window can be opened. With a settings file the window
     // opens where that file says it was, and the file is written again when the front end
     // goes; without one it fits the display each time.
+    // Opened hidden (`shown` false), it shows with Show().
     static std::unique_ptr<WindowFrontEnd> Open(
         const std::filesystem::path& contentDir, const std::string& title,
-        std::optional<std::filesystem::path> settingsFile = std::nullopt);
+        std::optional<std::filesystem::path> settingsFile = std::nullopt, bool shown = true);
+    void Show(const std::string& title);
     ~WindowFrontEnd();
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;

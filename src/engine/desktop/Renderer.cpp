@@ -234,9 +234,8 @@ void Renderer::DrawBox(std::string_view sprite, const CanvasTransform& transform
     if (part.w <= 0 || part.h <= 0) {
         return;
     }
-    if (fill == FillMethod::None) {
-        target.x = Snap(target.x);
-        target.y = Snap(target.y);
+    if (fill == FillMethod::None && !SnapEdges(target)) {
+        return;
     }
     const int flip = (transform.scale.x < 0.0f ? SDL_FLIP_HORIZONTAL : 0) |
                      (transform.scale.y < 0.0f ? SDL_FLIP_VERTICAL : 0);
@@ -420,6 +419,23 @@ void Renderer::SetClip(const Clip& clip) {
 bool Renderer::Visible(const SDL_FRect& rect) const {
     return rect.x < clip_.area.x + clip_.area.w && rect.x + rect.w > clip_.area.x &&
            rect.y < clip_.area.y + clip_.area.h && rect.y + rect.h > clip_.area.y;
+}
+
+// Both edges on whole pixels, so art laid edge to edge (the elevator shaft's pieces) meets
+// without a gap at any window size. SDL's software renderer cuts positions and sizes down to
+// whole pixels: a hair past each keeps the round trip through canvas units from losing one.
+bool Renderer::SnapEdges(SDL_FRect& box) const {
+    constexpr float kHair = 1.0f / 256.0f;
+    const float left = std::round(box.x * outputScale_);
+    const float top = std::round(box.y * outputScale_);
+    const float right = std::round((box.x + box.w) * outputScale_);
+    const float bottom = std::round((box.y + box.h) * outputScale_);
+    if (right <= left || bottom <= top) {
+        return false;
+    }
+    box = {(left + kHair) / outputScale_, (top + kHair) / outputScale_,
+           (right - left + kHair) / outputScale_, (bottom - top + kHair) / outputScale_};
+    return true;
 }
 
 // To whole window pixels, so an unscaled texture lands one texel per pixel.

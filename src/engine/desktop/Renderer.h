@@ -124,6 +124,8 @@ private:
     void SetClip(const Clip& clip);
     bool Visible(const SDL_FRect& rect) const;
     float Snap(float canvasUnits) const;
+    // False when nothing of the box is left on whole pixels.
+    bool SnapEdges(SDL_FRect& box) const;
     SDL_Texture* SpriteTexture(std::string_view sprite, Vec2 size, Vec2 absoluteScale);
     int RasterPixels(float length, float absoluteScale) const;
 

@@ -138,22 +138,31 @@ const TurnedSprites::Turned* TurnedSprites::Get(std::string_view sprite, int wid
         copy->second.lastUsed = frame_;
         return &copy->second.turned;
     }
+    const Upright* upright = nullptr;
+    std::uint64_t madeKey = key;
     if (sprites_.OverBudget()) {
         if (Copy* standIn = StandIn(entry, key)) {
             standIn->lastUsed = frame_;
             return &standIn->turned;
         }
+        // Turning a raster of another size costs far less than rasterising the art anew.
+        upright = NearestUpright(entry, width, height);
+        if (upright != nullptr) {
+            madeKey = Key(upright->width, upright->height, pivot, step, mirrorX, mirrorY);
+        }
     }
-    const Upright& upright = UprightOf(entry, sprite, width, height);
-    if (upright.pixels.empty()) {
+    if (upright == nullptr) {
+        upright = &UprightOf(entry, sprite, width, height);
+    }
+    if (upright->pixels.empty()) {
         return nullptr;
     }
-    const Turned turned = Make(upright, pivot, step, mirrorX, mirrorY);
+    const Turned turned = Make(*upright, pivot, step, mirrorX, mirrorY);
     if (turned.texture == nullptr) {
         return nullptr;
     }
-    Copy& made = entry.copies[key];
-    made = {key, turned, frame_};
+    Copy& made = entry.copies[madeKey];
+    made = {madeKey, turned, frame_};
     return &made.turned;
 }
 
@@ -166,6 +175,27 @@ TurnedSprites::Copy* TurnedSprites::StandIn(Sprite& sprite, std::uint64_t key) {
         }
     }
     return nullptr;
+}
+
+// The kept upright raster closest in size to width x height, as a ratio of areas.
+const TurnedSprites::Upright* TurnedSprites::NearestUpright(Sprite& sprite, int width, int height) {
+    Upright* nearest = nullptr;
+    double best = 0.0;
+    for (Upright& raster : sprite.rasters) {
+        if (raster.pixels.empty()) {
+            continue;
+        }
+        const double apart = std::fabs(
+            std::log(double{1.0} * raster.width * raster.height / (double{1.0} * width * height)));
+        if (nearest == nullptr || apart < best) {
+            nearest = &raster;
+            best = apart;
+        }
+    }
+    if (nearest != nullptr) {
+        nearest->lastUsed = frame_;
+    }
+    return nearest;
 }
 
 const TurnedSprites::Upright& TurnedSprites::UprightOf(Sprite& sprite, std::string_view name,

@@ -87,6 +87,7 @@ private:
     const Upright& UprightOf(Sprite& sprite, std::string_view name, int width, int height);
     Turned Make(const Upright& upright, Vec2 pivot, int step, bool mirrorX, bool mirrorY);
     Copy* StandIn(Sprite& sprite, std::uint64_t key);
+    const Upright* NearestUpright(Sprite& sprite, int width, int height);
 
     SDL_Renderer* renderer_;
     SpriteCache& sprites_;
