@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Node.h"
+#include "engine/ScrollView.h"
 
 namespace app {
 
@@ -29,6 +30,16 @@ void CardList::Arrange() {
         child.position.y = top + pitch * (static_cast<float>(row) + 0.5f);
         ++row;
     }
+}
+
+engine::ScrollView& CardList::Scrolling(engine::Node& viewport, float pitch) {
+    engine::Node& content = *viewport.Child(0);
+    auto& list = content.AddComponent<CardList>();
+    list.pitch = pitch;
+    list.minimumHeight = content.size.y;
+    auto& scroll = viewport.AddComponent<engine::ScrollView>();
+    scroll.content = &content;
+    return scroll;
 }
 
 }  // namespace app

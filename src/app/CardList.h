@@ -4,6 +4,11 @@
 // knows how far it can go. Hidden children (pooled cards) take no room.
 
 #include "engine/Component.h"
+#include "engine/Node.h"
+
+namespace engine {
+class ScrollView;
+}
 
 namespace app {
 
@@ -17,6 +22,10 @@ public:
     void Update(double dt) override;
     // Lays the children out now.
     void Arrange();
+
+    // A scrolling list: the list on `viewport`'s first child, never shorter than it is now,
+    // and the scroll view that moves it on `viewport`.
+    static engine::ScrollView& Scrolling(engine::Node& viewport, float pitch);
 };
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <tuple>
 #include <utility>
 
 #include "advertisement/AdsControl.h"
@@ -22,6 +23,7 @@
 #include "app/RatingView.h"
 #include "app/RestaurantView.h"
 #include "app/SaveTransferView.h"
+#include "app/SettingsView.h"
 #include "app/ShopView.h"
 #include "app/ToastPlacement.h"
 #include "app/TowerLayout.h"
@@ -38,7 +40,6 @@
 #include "localization/ConfirmString.h"
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
-#include "localization/SettingString.h"
 #include "managers/screens/ManagerPopup.h"
 #include "managers/screens/OverviewPopup.h"
 #include "managers/screens/SellManagerPopup.h"
@@ -70,10 +71,7 @@ namespace app {
 
 namespace {
 
-using engine::HorizontalAlign;
 using engine::Node;
-using engine::Vec2;
-using engine::Vec3;
 using Nolt::advertisement::networks::AdView;
 
 constexpr const char* kPreferencesFile = "preferences.db";
@@ -173,10 +171,33 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {
-        "About",          "Barrier",       "BoostPopup",   "Elevator",      "FreeDiamonds",
-        "InventoryPopup", "InventorySlot", "KitchenFloor", "NotEnoughCash", "OfflinePopup",
-        "Rating",         "Restaurant",    "Shop"};
+    static constexpr const char* kScreens[] = {"About",
+                                               "AdOverlay",
+                                               "Barrier",
+                                               "BoostPopup",
+                                               "BottomBar",
+                                               "Confirm",
+                                               "Elevator",
+                                               "ElevatorPopup",
+                                               "FreeDiamonds",
+                                               "HUD",
+                                               "InventoryPopup",
+                                               "InventorySlot",
+                                               "KitchenFloor",
+                                               "KitchenPopup",
+                                               "Loading",
+                                               "ManagerPopup",
+                                               "NotEnoughCash",
+                                               "OfflinePopup",
+                                               "OverviewPopup",
+                                               "Rating",
+                                               "Restaurant",
+                                               "RestaurantPopup",
+                                               "SellManagerPopup",
+                                               "Settings",
+                                               "Shop",
+                                               "Toast",
+                                               "World"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -332,42 +353,29 @@ void GameScene::BuildMusic() {
 
 void GameScene::BuildWorld() {
     // The world lies under the HUD and scrolls; its content is the tower from the sky down to
-    // the street, hung from an anchor at the content's top edge so it can grow downwards.
-    const float top = Layout::kHudHeight;
-    Node& world = Widgets::Place(scene_.Root(), "World",
-                                 {Layout::kCanvas.x / 2, (top + Layout::kCanvas.y) / 2, 0},
-                                 {Layout::kCanvas.x, Layout::kCanvas.y - top});
-    Node& stack = Widgets::Place(world, "Stack", {0, 0, 0}, world.size);
-    Node& tower = Widgets::Place(stack, "Tower", {0, -world.size.y / 2, 0}, {540, 0});
-    Widgets::Image(tower, "Sky", "world/sky_top", {0, 120, 0}, {540, 240});
-    Widgets::Image(tower, "Sign", "world/restaurant_sign", {40, 150, 0}, {300, 103});
-    Widgets::OutlinedText(tower, "Name", {40, 143, 0}, {260, 40}, 26).SetText(Text("showapptitle"));
-    Widgets::Image(tower, "ShaftTop", "world/elevator_top", {-225, 208, 0}, {90, 64});
-
-    constexpr float kRestaurantTop = 240.0f;
-    Node& restaurant = screens_->Build("Restaurant", tower);
-
-    // The floors go in directly after the container's first child, the street below them.
-    constexpr float kStreetHeight = 160.0f;
-    const float floorsTop = kRestaurantTop + Layout::kRestaurantHeight;
-    Node& kitchens = Widgets::Place(tower, "Kitchens", {0, floorsTop, 0}, {540, 0});
-    Widgets::Image(kitchens, "Street", "world/ground", {0, kStreetHeight / 2, 0},
-                   {540, kStreetHeight});
-
+    // the street, hung from an anchor at the content's top edge so it can grow downwards. The
+    // floors go in directly after the kitchens' first child, the street below them.
+    Node& world = screens_->Build("World", scene_.Root());
     auto& layout = world.AddComponent<TowerLayout>();
-    layout.content = &stack;
-    layout.top = &tower;
-    layout.kitchens = &kitchens;
-    layout.aboveFloors = floorsTop;
-    layout.belowFloors = kStreetHeight;
+    engine::Picture* street = nullptr;
+    if (!screens_->Bind(world, ScreenBindings()
+                                   .Field("stack", layout.content)
+                                   .Field("tower", layout.top)
+                                   .Field("kitchens", layout.kitchens)
+                                   .Field("street", street))) {
+        return;
+    }
+    // The dining room goes in above the kitchens.
+    Node& restaurant = screens_->Build("Restaurant", *layout.top, layout.kitchens->IndexInParent());
+    layout.aboveFloors = layout.kitchens->position.y;
+    layout.belowFloors = street->GetNode().size.y;
     layout.floorHeight = Layout::kFloorHeight;
     auto& game = state::GameManager::Instance();
     barrier_ = &BarrierView::Build(*screens_, layout, loop_.Tasks(), clock_);
     game.barrier = barrier_;
     layout.Arrange();
-    auto& camera = world.AddComponent<engine::ScrollView>();
-    camera.content = &stack;
-    BuildStations(tower, restaurant, kitchens);
+    world.AddComponent<engine::ScrollView>().content = layout.content;
+    BuildStations(*layout.top, restaurant, *layout.kitchens);
 }
 
 void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
@@ -395,135 +403,34 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
 }
 
 void GameScene::BuildHud() {
-    Node& hud =
-        Widgets::Place(scene_.Root(), "HUD", {Layout::kCanvas.x / 2, Layout::kHudHeight / 2, 0},
-                       {Layout::kCanvas.x, Layout::kHudHeight});
-    Widgets::Image(hud, "Bar", "ui/panel_header", {0, -10, 0}, {540, 96});
-
+    Node& hud = screens_->Build("HUD", scene_.Root());
     auto& game = state::GameManager::Instance();
     auto& captions = hud.AddComponent<localization::MainScreenString>();
     captions.quit = [this] { Quit(); };
     mainScreen_ = &captions;
-
-    Node& cash = Widgets::Place(hud, "Cash", {-130, -16, 0}, {250, 70});
-    Widgets::Image(cash, "Icon", "icons/cash", {-92, 0, 0}, {52, 52});
-    captions.m_cashTitle = &Widgets::Text(cash, "Title", {24, -18, 0}, {170, 22}, 16,
-                                          Widgets::kCream, HorizontalAlign::Left);
-    game.mainScreenCash =
-        &Widgets::OutlinedText(cash, "Value", {24, 10, 0}, {170, 38}, 30, HorizontalAlign::Left);
-
-    Node& diamond = Widgets::Place(hud, "Diamond", {140, -16, 0}, {200, 70});
-    Widgets::Image(diamond, "Icon", "icons/diamond", {-62, 0, 0}, {44, 44});
-    captions.m_diamondTitle = &Widgets::Text(diamond, "Title", {30, -18, 0}, {130, 22}, 16,
-                                             Widgets::kCream, HorizontalAlign::Left);
-    game.mainScreenDiamond =
-        &Widgets::OutlinedText(diamond, "Value", {30, 10, 0}, {130, 38}, 30, HorizontalAlign::Left);
-
-    // Idle income on a dark pill under the cash, readable over the restaurant's awning.
-    Node& idle = Widgets::Place(hud, "Idle", {-120, 46, 0}, {280, 34});
-    Widgets::Image(idle, "Back", "ui/toast", {0, 0, 0}, idle.size);
-    Widgets::Image(idle, "Icon", "icons/idle", {-118, 0, 0}, {28, 28});
-    captions.m_idlecashTitle = &Widgets::Text(idle, "Title", {-40, 0, 0}, {120, 22}, 15,
-                                              Widgets::kCream, HorizontalAlign::Left);
-    game.idleCashText = &Widgets::Text(idle, "Value", {80, 0, 0}, {110, 26}, 19, Widgets::kGold,
-                                       HorizontalAlign::Left);
-
-    Node& bottom = Widgets::Place(scene_.Root(), "BottomBar",
-                                  {Layout::kCanvas.x / 2, Layout::kBottomBarY, 0}, {540, 96});
-    engine::Button& settings =
-        Widgets::RoundButton(bottom, "Settings", "icons/settings", {Layout::kSettingsButtonX, 0, 0},
-                             [this] { settings_->Show(true); });
-    Widgets::RoundCaption(settings.GetNode(), Text("barsettings"));
+    screens_->Bind(hud, ScreenBindings()
+                            .Field("cashTitle", captions.m_cashTitle)
+                            .Field("cash", game.mainScreenCash)
+                            .Field("diamondTitle", captions.m_diamondTitle)
+                            .Field("diamond", game.mainScreenDiamond)
+                            .Field("idleTitle", captions.m_idlecashTitle)
+                            .Field("idle", game.idleCashText));
+    // The other screens add their round buttons to the bar.
+    screens_->Bind(screens_->Build("BottomBar", scene_.Root()),
+                   ScreenBindings().Action("settings", [this] { settings_->Show(true); }));
 }
 
 void GameScene::BuildSettings() {
-    Node& popups = scene_.Root().AddChild("Popups");
-    Node& layer = Widgets::PopupLayer(popups, "Settings");
-    Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, Layout::kSettingsWindow);
-    window.AddComponent<engine::Picture>("ui/panel", Layout::kSettingsWindow);
-    const float halfHeight = Layout::kSettingsWindow.y / 2;
-    Widgets::Image(window, "Header", "ui/panel_header", {0, -halfHeight + 10, 0}, {360, 64});
-    auto& captions = window.AddComponent<localization::SettingString>();
-    captions.m_title =
-        &Widgets::OutlinedText(window, "Title", {0, -halfHeight + 8, 0}, {320, 40}, 30);
-
-    auto& popup = layer.AddComponent<shell::SettingPopup>(Text);
-    settings_ = &popup;
-    popup.popup = &layer;
-    popup.musicEnableSprite = {"icons/music_on", {56, 56}};
-    popup.musicDisableSprite = {"icons/music_off", {56, 56}};
-    popup.soundEnableSprite = {"icons/sound_on", {56, 56}};
-    popup.soundDisableSprite = {"icons/sound_off", {56, 56}};
-    popup.buttonEnableSprite = {"ui/switch_on", Layout::kSwitch};
-    popup.buttonDisableSprite = {"ui/switch_off", Layout::kSwitch};
-    popup.enableOutlineColor = {0.357f, 0.667f, 0.290f, 1.0f};
-    popup.disableOutlinecolor = {0.910f, 0.333f, 0.239f, 1.0f};
-
-    auto& sound = shell::SoundManager::Instance();
-    sound.setting = &popup;
-    struct Row {
-        const char* name;
-        float y;
-        engine::Picture** icon;
-        engine::Label** status;
-        engine::Picture** face;
-        engine::Label** volume;
-        engine::Picture** fill;
-        std::function<void()> toggle;
-        std::function<void(int)> step;
-    };
-    const Row rows[] = {
-        {"Music", -255, &popup.musicIconImage, &popup.musicStatusLabel, &popup.musicButtonImage,
-         &popup.musicVolumeLabel, &popup.musicVolumeFill,
-         [] { shell::SoundManager::Instance().MusicChange(); },
-         [](int direction) { shell::SoundManager::Instance().MusicVolumeStep(direction); }},
-        {"Sound", -145, &popup.soundIconImage, &popup.soundStatusLabel, &popup.soundButtonImage,
-         &popup.soundVolumeLabel, &popup.soundVolumeFill,
-         [] { shell::SoundManager::Instance().SoundChange(); },
-         [](int direction) { shell::SoundManager::Instance().SoundVolumeStep(direction); }},
-    };
-    // The switch's line on top, its volume under it.
-    for (const Row& row : rows) {
-        Node& line = Widgets::Place(window, row.name, {0, row.y, 0}, {400, 110});
-        *row.icon = &Widgets::Image(line, "Icon", "icons/music_on", {-160, -26, 0}, {56, 56});
-        *row.status = &Widgets::OutlinedText(line, "Status", {-14, -26, 0}, {228, 40}, 24,
-                                             HorizontalAlign::Left);
-        engine::Button& toggle = Widgets::ImageButton(line, "Switch", "ui/switch_on", {150, -26, 0},
-                                                      Layout::kSwitch, row.toggle);
-        *row.face = toggle.GetNode().GetComponent<engine::Picture>();
-        BuildVolume(line, *row.volume, *row.fill, row.step);
-    }
-    BuildLanguageRow(window, popup);
-    BuildNotationRow(window, popup);
-    Widgets::ImageButton(window, "Close", "icons/close",
-                         {Layout::kSettingsWindow.x / 2 - 24, -halfHeight + 24, 0}, {56, 56},
-                         [this] { settings_->Show(false); });
-    BuildSaveRows(window);
-}
-
-// A caption and a button per language, each named in its own language.
-void GameScene::BuildLanguageRow(Node& window, shell::SettingPopup& popup) {
-    constexpr Vec2 kChoice{130, 44};
-    popup.language = std::string(Nolt::NOLTLocalization::languageCode());
-    popup.switchLanguage = [this](const std::string& code) { SwitchLanguage(code); };
-    Node& row = Widgets::Place(window, "Language", {0, kLanguageRowY, 0}, {420, 50});
-    window.GetComponent<localization::SettingString>()->m_language = &Widgets::Text(
-        row, "Title", {-135, 0, 0}, {110, 30}, 20, Widgets::kInk, HorizontalAlign::Left);
-    const struct {
-        const char* name;
-        const char* code;
-        const char* caption;
-    } choices[] = {{"English", "en", "English"}, {"Chinese", "zh", "简体中文"}};
-    float x = -1;
-    for (std::size_t i = 0; i < std::size(choices); ++i) {
-        engine::Button& button = Widgets::ImageButton(
-            row, choices[i].name, "ui/button_blue", {x, 0, 0}, kChoice,
-            [&popup, code = std::string(choices[i].code)] { popup.ChooseLanguage(code); });
-        popup.languageFaces[i] = button.GetNode().GetComponent<engine::Picture>();
-        Widgets::OutlinedText(button.GetNode(), "Caption", {0, -2, 0}, {122, 32}, 20)
-            .SetText(choices[i].caption);
-        x += 136;
-    }
+    SettingsView::Hooks hooks;
+    hooks.save.text = Text;
+    hooks.save.toast = [this](std::string text) { notification_->Warning(std::move(text)); };
+    hooks.save.setClipboard = options_.setClipboard;
+    hooks.save.getClipboard = options_.getClipboard;
+    hooks.save.restart = [this] { restartRequested_ = true; };
+    hooks.switchLanguage = [this](const std::string& code) { SwitchLanguage(code); };
+    hooks.textsChanged = [this] { engine::TextRedraw::Broadcast(scene_.Root()); };
+    settings_ = &SettingsView::Build(*screens_, scene_.Root().AddChild("Popups"), *sound_, *data_,
+                                     *playerSettings_, std::move(hooks));
 }
 
 // Every text on screen in the new language at once: the captions the screens declare, by
@@ -538,84 +445,17 @@ void GameScene::SwitchLanguage(const std::string& code) {
     }
 }
 
-// A caption and a button per notation, each showing a sample amount written in it.
-void GameScene::BuildNotationRow(Node& window, shell::SettingPopup& popup) {
-    using Style = economy::AmountNotation::Style;
-    constexpr Vec2 kChoice{86, 44};
-    popup.chosenSprite = {"ui/button_green", kChoice};
-    popup.choiceSprite = {"ui/button_blue", kChoice};
-    popup.playerSettings = &*playerSettings_;
-    popup.textsChanged = [this] { engine::TextRedraw::Broadcast(scene_.Root()); };
-    Node& row = Widgets::Place(window, "Numbers", {0, kNotationRowY, 0}, {420, 50});
-    window.GetComponent<localization::SettingString>()->m_numbers = &Widgets::Text(
-        row, "Title", {-135, 0, 0}, {110, 30}, 20, Widgets::kInk, HorizontalAlign::Left);
-    const std::pair<const char*, Style> choices[] = {
-        {"Letters", Style::Letters},
-        {"Scientific", Style::Scientific},
-        {"Engineering", Style::Engineering},
-    };
-    float x = -28;
-    for (const auto& [name, style] : choices) {
-        engine::Button& button =
-            Widgets::ImageButton(row, name, "ui/button_blue", {x, 0, 0}, kChoice,
-                                 [&popup, chosen = style] { popup.ChooseNotation(chosen); });
-        const auto index = static_cast<std::size_t>(style);
-        popup.notationFaces[index] = button.GetNode().GetComponent<engine::Picture>();
-        popup.notationSamples[index] =
-            &Widgets::OutlinedText(button.GetNode(), "Sample", {0, -2, 0}, {78, 32}, 20);
-        x += 90;
-    }
-    popup.DrawChoices();
-}
-
-void GameScene::BuildVolume(Node& line, engine::Label*& percent, engine::Picture*& fill,
-                            std::function<void(int)> step) {
-    constexpr Vec2 kStep{48, 40};
-    constexpr Vec2 kBar{196, 26};
-    Node& volume = Widgets::Place(line, "Volume", {20, 30, 0}, {320, 44});
-    engine::Button& down = Widgets::ImageButton(volume, "Down", "ui/button_blue", {-136, 0, 0},
-                                                kStep, [step] { step(-1); });
-    Widgets::OutlinedText(down.GetNode(), "Caption", {0, -2, 0}, kStep, 28).SetText("-");
-    Widgets::Image(volume, "Back", "ui/progress_back", {0, 0, 0}, kBar);
-    fill = &Widgets::Image(volume, "Fill", "ui/progress_fill", {0, 0, 0}, kBar);
-    fill->fillMethod = engine::FillMethod::Horizontal;
-    percent = &Widgets::OutlinedText(volume, "Percent", {0, -1, 0}, kBar, 18);
-    engine::Button& up = Widgets::ImageButton(volume, "Up", "ui/button_blue", {136, 0, 0}, kStep,
-                                              [step] { step(1); });
-    Widgets::OutlinedText(up.GetNode(), "Caption", {0, -2, 0}, kStep, 28).SetText("+");
-}
-
-void GameScene::BuildSaveRows(Node& window) {
-    SaveTransferView::Hooks hooks;
-    hooks.text = Text;
-    hooks.toast = [this](std::string text) { notification_->Warning(std::move(text)); };
-    hooks.setClipboard = options_.setClipboard;
-    hooks.getClipboard = options_.getClipboard;
-    hooks.restart = [this] { restartRequested_ = true; };
-    SaveTransferView::Build(window, kSaveRowsY, *data_, std::move(hooks));
-}
-
 void GameScene::BuildConfirm() {
-    Node& popups = *scene_.Find("/Popups");
-    Node& layer = Widgets::PopupLayer(popups, "Confirm");
-    Node& window = Widgets::Place(layer, "Window", {0, 0, 0}, Layout::kDialogWindow);
-    window.AddComponent<engine::Picture>("ui/panel", Layout::kDialogWindow);
-    auto& captions = window.AddComponent<localization::ConfirmString>();
-    const float halfHeight = Layout::kDialogWindow.y / 2;
-    Widgets::Image(window, "Header", "ui/panel_header", {0, -halfHeight + 10, 0}, {320, 60});
-    captions.m_confirm =
-        &Widgets::OutlinedText(window, "Title", {0, -halfHeight + 8, 0}, {280, 40}, 28);
-    engine::Label& text = Widgets::Text(window, "Text", {0, -10, 0}, {380, 120}, 24);
-    text.wrapWidth = 380;
-
-    notification_->confirm = &text;
+    Node& layer = screens_->Build("Confirm", *scene_.Find("/Popups"));
+    auto& captions = Widgets::WindowOf(layer).AddComponent<localization::ConfirmString>();
     notification_->confirmPopup = &layer;
-    captions.m_apply =
-        &Widgets::CaptionButton(window, "Apply", "ui/button_green", {-100, halfHeight - 56, 0},
-                                [this] { notification_->Apply(); });
-    captions.m_cancel =
-        &Widgets::CaptionButton(window, "Cancel", "ui/button_red", {100, halfHeight - 56, 0},
-                                [this] { notification_->Cancel(); });
+    screens_->Bind(layer, ScreenBindings()
+                              .Field("title", captions.m_confirm)
+                              .Field("text", notification_->confirm)
+                              .Field("apply", captions.m_apply)
+                              .Field("cancel", captions.m_cancel)
+                              .Action("apply", [this] { notification_->Apply(); })
+                              .Action("cancel", [this] { notification_->Cancel(); }));
 }
 
 template <class Station>
@@ -627,11 +467,11 @@ void GameScene::BuildManagerScreens() {
     Node& popups = *scene_.Find("/Popups");
     auto& game = state::GameManager::Instance();
     const int at = scene_.Find("/Popups/Confirm")->IndexInParent();
-    const ManagerScreenView::Parts parts = ManagerScreenView::Build(popups, at, game);
+    const ManagerScreenView::Parts parts = ManagerScreenView::Build(*screens_, popups, at, game);
     managerScreen_ = parts.screen;
     managerScreen_->elevator = elevator_;
     managerScreen_->restaurant = restaurant_;
-    auto& overview = OverviewView::Build(popups, at + 2, game);
+    auto& overview = OverviewView::Build(*screens_, popups, at + 2, game);
     overview.elevator = elevator_;
     overview.restaurant = restaurant_;
     OverviewView::BuildButton(*scene_.Find("/BottomBar"), overview);
@@ -640,10 +480,10 @@ void GameScene::BuildManagerScreens() {
 void GameScene::BuildUpgradePanels() {
     Node& popups = *scene_.Find("/Popups");
     auto& game = state::GameManager::Instance();
-    UpgradePanelView::BuildKitchenPopup(popups, game);
+    UpgradePanelView::BuildKitchenPopup(popups, game, &*screens_);
     // These two hook themselves to their station's upgrade button.
-    UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_);
-    UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_);
+    UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_, &*screens_);
+    UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_, &*screens_);
 }
 
 void GameScene::BuildBoosts() {
@@ -696,18 +536,13 @@ void GameScene::BuildRating() {
 }
 
 void GameScene::BuildToast() {
-    Node& toast = Widgets::Place(scene_.Root(), "Toast",
-                                 {Layout::kCanvas.x / 2, Layout::kToastY, 0}, Layout::kToast);
-    toast.AddComponent<engine::Picture>("ui/toast", Layout::kToast);
+    Node& toast = screens_->Build("Toast", scene_.Root());
     auto& placement = toast.AddComponent<ToastPlacement>();
     placement.popups = scene_.Find("/Popups");
-    placement.mainScreenY = Layout::kToastY;
+    placement.mainScreenY = toast.position.y;
     placement.underPopupsY = Layout::kToastUnderPopupsY;
-    engine::Label& text = Widgets::Text(toast, "Text", {0, 0, 0}, {430, 60}, 22, Widgets::kWhite);
-    text.wrapWidth = 430;
-    toast.Hide();
     notification_->warningPopup = &toast;
-    notification_->warning = &text;
+    screens_->Bind(toast, ScreenBindings().Field("text", notification_->warning));
     // The player hears once that saves fail, and the toast stays until one is written.
     data_->onSavesFailing.Add([this](bool failing) {
         if (failing) {
@@ -720,67 +555,40 @@ void GameScene::BuildToast() {
 
 // Over everything else, the toast included: an ad covers the game until it is closed.
 void GameScene::BuildAdOverlay() {
-    Node& layer =
-        Widgets::Place(scene_.Root(), "AdOverlay", Layout::kCanvasCentre, Layout::kCanvas);
+    Node& layer = screens_->Build("AdOverlay", scene_.Root());
     auto& overlay = layer.AddComponent<AdOverlay>(Text);
     adOverlay_ = &overlay;
-
+    ScreenBindings table;
     // Banner strips, sized and moved to their edge when a banner comes.
-    constexpr Vec2 kStrip{480, 75};
-    struct Edge {
-        const char* name;
-        AdView::ScreenEdge edge;
-        AdOverlay::Strip* strip;
-    };
-    for (const Edge& edge :
-         {Edge{"BannerTop", AdView::ScreenEdge::Top, &overlay.topBanner},
-          Edge{"BannerBottom", AdView::ScreenEdge::Bottom, &overlay.bottomBanner}}) {
-        engine::Button& strip =
-            Widgets::ImageButton(layer, edge.name, "ui/toast", {0, 0, 0}, kStrip,
-                                 [&overlay, at = edge.edge] { overlay.BannerTapped(at); });
-        Node& node = strip.GetNode();
-        edge.strip->node = &node;
-        edge.strip->caption =
-            &Widgets::Text(node, "Sponsored", {0, -14, 0}, {300, 22}, 15, Widgets::kGold);
-        edge.strip->network =
-            &Widgets::Text(node, "Network", {0, 12, 0}, {300, 28}, 20, Widgets::kCream);
-        engine::Button& close =
-            Widgets::ImageButton(node, "Close", "icons/close", {0, 0, 0}, {32, 32},
-                                 [&overlay, at = edge.edge] { overlay.BannerCloseTapped(at); });
-        edge.strip->closeButton = &close.GetNode();
-        node.Hide();
+    for (const auto& [edge, at, strip] :
+         {std::tuple{"top", AdView::ScreenEdge::Top, &overlay.topBanner},
+          std::tuple{"bottom", AdView::ScreenEdge::Bottom, &overlay.bottomBanner}}) {
+        const std::string name = edge;
+        table.Field(name + "Banner", strip->node)
+            .Field(name + "Sponsored", strip->caption)
+            .Field(name + "Network", strip->network)
+            .Field(name + "Close", strip->closeButton)
+            .Action(name + "Banner", [&overlay, at] { overlay.BannerTapped(at); })
+            .Action(name + "Close", [&overlay, at] { overlay.BannerCloseTapped(at); });
     }
-
-    // The full-screen ad: a darker shade than a popup's, the card in the middle.
-    Node& screen = Widgets::Place(layer, "FullScreen", {0, 0, 0}, Layout::kCanvas);
-    screen.AddComponent<engine::Panel>(engine::Color{0.0f, 0.0f, 0.0f, 0.8f}).blocksInput = true;
-    overlay.fullScreen = &screen;
-    constexpr Vec2 kCard{420, 560};
-    engine::Button& card = Widgets::ImageButton(screen, "Card", "ui/panel", {0, -10, 0}, kCard,
-                                                [&overlay] { overlay.AdTapped(); });
-    Node& face = card.GetNode();
-    overlay.sponsored = &Widgets::OutlinedText(face, "Sponsored", {0, -220, 0}, {340, 40}, 30);
-    overlay.network = &Widgets::Text(face, "Network", {0, -176, 0}, {340, 30}, 22);
-    Widgets::Image(face, "Video", "icons/video", {0, -40, 0}, {160, 160});
-    overlay.rewardNote = &Widgets::Text(face, "Reward", {0, 96, 0}, {340, 30}, 20);
-    Node& bar = Widgets::Place(face, "Progress", {0, 160, 0}, {300, 28});
-    Widgets::Image(bar, "Back", "ui/progress_back", {0, 0, 0}, bar.size);
-    engine::Picture& fill = Widgets::Image(bar, "Fill", "ui/progress_fill", {0, 0, 0}, bar.size);
-    fill.fillMethod = engine::FillMethod::Horizontal;
-    fill.SetFillAmount(0.0f);
-    overlay.progressFill = &fill;
-
-    // The countdown stands where the close button will appear: high in the corner, above
-    // where any popup has its own close button, so a second tap there cannot close the screen
-    // under the ad.
-    const Vec3 corner{Layout::kCanvas.x / 2 - 40, -Layout::kCanvas.y / 2 + 36, 0};
-    overlay.countdown = &Widgets::OutlinedText(screen, "Countdown", {corner.x - 64, corner.y, 0},
-                                               {200, 36}, 22, HorizontalAlign::Right);
-    engine::Button& close = Widgets::ImageButton(screen, "Close", "icons/close", corner, {56, 56},
-                                                 [&overlay] { overlay.CloseTapped(); });
-    overlay.closeButton = &close.GetNode();
-    screen.Hide();
-
+    // The full-screen ad: a darker shade than a popup's, the card in the middle, the countdown
+    // where the close button will appear.
+    table
+        .Nodes("fullScreen",
+               [&overlay](Node& screen) {
+                   screen.AddComponent<engine::Panel>(engine::Color{0.0f, 0.0f, 0.0f, 0.8f})
+                       .blocksInput = true;
+                   overlay.fullScreen = &screen;
+               })
+        .Field("sponsored", overlay.sponsored)
+        .Field("network", overlay.network)
+        .Field("reward", overlay.rewardNote)
+        .Field("progressFill", overlay.progressFill)
+        .Field("countdown", overlay.countdown)
+        .Field("close", overlay.closeButton)
+        .Action("ad", [&overlay] { overlay.AdTapped(); })
+        .Action("close", [&overlay] { overlay.CloseTapped(); });
+    screens_->Bind(layer, table);
     if (!options_.headlessAds) {
         overlay.PresentFor(*adNetworks_);
     }
@@ -789,22 +597,15 @@ void GameScene::BuildAdOverlay() {
 void GameScene::BuildLoading() {
     // Over everything, swallowing clicks, until the game is built and the screen has shown
     // long enough.
-    Node& screen = Widgets::Place(scene_.Root(), "Loading", Layout::kCanvasCentre, Layout::kCanvas);
+    Node& screen = screens_->Build("Loading", scene_.Root());
     screen.AddComponent<engine::Panel>(Widgets::kInk).blocksInput = true;
-    Widgets::Image(screen, "Background", "ui/loading_background", {0, 0, 0}, Layout::kCanvas);
-    // The logo, the title and the subtitle stand above the sign of the tower drawn behind them.
-    Widgets::Image(screen, "Logo", "ui/logo", {0, -280, 0}, {360, 240});
     auto& loading = screen.AddComponent<shell::Loading>(loop_.Tasks());
     loading.loadingTime = options_.loadingSeconds;
-    loading.m_title = &Widgets::OutlinedText(screen, "Title", {0, -122, 0}, {480, 60}, 44);
-    loading.m_subTitle = &Widgets::OutlinedText(screen, "Subtitle", {0, -78, 0}, {480, 36}, 24);
-    Widgets::Image(screen, "ProgressBack", "ui/progress_back", {0, 420, 0}, {300, 28});
-    engine::Picture& fill =
-        Widgets::Image(screen, "ProgressFill", "ui/progress_fill", {0, 420, 0}, {300, 28});
-    fill.fillMethod = engine::FillMethod::Horizontal;
-    fill.SetFillAmount(0.0f);
-    loading.progressFill = &fill;
-    loading.progressText = &Widgets::OutlinedText(screen, "Progress", {0, 380, 0}, {200, 32}, 22);
+    screens_->Bind(screen, ScreenBindings()
+                               .Field("title", loading.m_title)
+                               .Field("subtitle", loading.m_subTitle)
+                               .Field("progressFill", loading.progressFill)
+                               .Field("progress", loading.progressText));
     loading.loadStep = [this] { return BuildNextPart(); };
     loading.loadAdIfNot = [](std::string_view name) {
         Nolt::NOLTManager::loadAdvertmentIfNot(name);

@@ -155,12 +155,6 @@ public:
     app::Screens& DeclaredScreens() { return *screens_; }
 
 private:
-    // Where the save rows start in the settings window, below about and share.
-    static constexpr float kSaveRowsY = 170.0f;
-    // The settings window's row of number notations, between the volumes and about and share.
-    static constexpr float kNotationRowY = 30.0f;
-    static constexpr float kLanguageRowY = -40.0f;
-
     bool LoadConfiguration();
     bool ReadScreens();
     // A screen that failed to build or bind stops the start; true while none has.
@@ -180,13 +174,7 @@ private:
     void BuildWorld();
     void BuildHud();
     void BuildSettings();
-    void BuildSaveRows(engine::Node& window);
-    void BuildLanguageRow(engine::Node& window, shell::SettingPopup& popup);
     void SwitchLanguage(const std::string& code);
-    void BuildNotationRow(engine::Node& window, shell::SettingPopup& popup);
-    // The "-" button, the bar with its percentage and the "+" button of one volume.
-    void BuildVolume(engine::Node& line, engine::Label*& percent, engine::Picture*& fill,
-                     std::function<void(int)> step);
     void BuildConfirm();
     void BuildStations(engine::Node& tower, engine::Node& restaurant, engine::Node& kitchens);
     void BuildUpgradePanels();

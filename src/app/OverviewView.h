@@ -1,9 +1,10 @@
 #pragma once
-// Builds the manager overview and wires it to its component: the kitchens' total output at
-// the top, a scrolling list of one row per station (the elevator, the restaurant, then every
-// floor) and the activate-all button; the round button of the bottom bar that opens it; and
-// the row template.
+// The manager overview of screens/OverviewPopup.json wired to its component: the kitchens'
+// total output at the top, a scrolling list of one row per station (the elevator, the
+// restaurant, then every floor, each made from the file's "Row") and the activate-all button;
+// and the round button of the bottom bar that opens it.
 
+#include "app/Screens.h"
 #include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/Template.h"
@@ -20,14 +21,15 @@ namespace app {
 
 class OverviewView {
 public:
-    static constexpr engine::Vec2 kWindow{480.0f, 800.0f};
-    static constexpr engine::Vec2 kRow{440.0f, 120.0f};
     static constexpr float kRowPitch = 128.0f;
     // The overview button's place in the bottom bar, left of the far right end.
     static constexpr float kButtonX = 124.0f;
 
     // Layer "OverviewPopup" inserted at `index` of `popups` (negative: on top). Its elevator
     // and restaurant are wired by the caller once they exist. `game` must outlive it.
+    static managers::OverviewPopup& Build(Screens& screens, engine::Node& popups, int index,
+                                          state::GameManager& game);
+    // The same from the shipped screen files.
     static managers::OverviewPopup& Build(engine::Node& popups, int index,
                                           state::GameManager& game);
 
@@ -36,7 +38,7 @@ public:
 
     // One station: its name and level; with a manager, the manager's description, the
     // station's output and the activate button. Its root carries the OverviewItem.
-    static engine::Template Row();
+    static engine::Template Row(Screens& screens);
 };
 
 }  // namespace app

@@ -2,40 +2,21 @@
 
 #include <utility>
 
-#include "app/Widgets.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/TimeText.h"
 
 namespace app {
 
-namespace {
-
-constexpr float kCaptionSize = 16.0f;
-
-}  // namespace
-
-SaveTransferView& SaveTransferView::Build(engine::Node& window, float y, state::DataManager& data,
-                                          Hooks hooks) {
-    engine::Node& rows = Widgets::Place(window, "Save", {0, y, 0}, {420, 170});
-    auto& view = rows.AddComponent<SaveTransferView>();
-    view.data_ = &data;
-    view.hooks_ = std::move(hooks);
-    view.lastSaved_ = &Widgets::Text(rows, "LastSaved", {0, 0, 0}, {400, 28}, 20);
-    Widgets::CardButton(rows, "Export", "ui/button_blue", {-96, 52, 0},
-                        view.hooks_.text("exportsave"), [&view] { view.Export(); });
-    Widgets::CardButton(rows, "Import", "ui/button_blue", {96, 52, 0},
-                        view.hooks_.text("importsave"), [&view] { view.Import(); });
-    view.undo_ = &Widgets::CardButton(rows, "Undo", "ui/button_yellow", {0, 112, 0},
-                                      view.hooks_.text("undoimport"), [&view] { view.Undo(); });
-    // These captions run longer than a manager card's: a size smaller keeps them on the button.
-    for (engine::Label* caption : rows.GetComponentsInChildren<engine::Label>()) {
-        if (caption != view.lastSaved_) {
-            caption->fontSize = kCaptionSize;
-        }
-    }
-    view.Refresh();
-    return view;
+void SaveTransferView::Bind(ScreenBindings& table, state::DataManager& data, Hooks hooks) {
+    data_ = &data;
+    hooks_ = std::move(hooks);
+    table.Field("lastSaved", lastSaved_)
+        .Field("undo", undo_)
+        .Action("export", [this] { Export(); })
+        .Action("import", [this] { Import(); })
+        .Action("undoImport", [this] { Undo(); })
+        .Then([this] { Refresh(); });
 }
 
 void SaveTransferView::Export() {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/ScreenBindings.h"
 #include "engine/Component.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -24,9 +25,9 @@ public:
         std::function<void()> restart;  // starts the game again on the stored save
     };
 
-    // Builds the rows into the settings window, their tops at `y`.
-    static SaveTransferView& Build(engine::Node& window, float y, state::DataManager& data,
-                                   Hooks hooks);
+    // Adds the rows' fields and actions to the settings' table; once they are bound the rows
+    // show what they say.
+    void Bind(ScreenBindings& table, state::DataManager& data, Hooks hooks);
 
     void Export();
     void Import();

@@ -46,6 +46,11 @@ ScreenBindings& ScreenBindings::Action(std::string name, std::function<void()> a
     return *this;
 }
 
+ScreenBindings& ScreenBindings::Then(std::function<void()> done) {
+    finally_.push_back(std::move(done));
+    return *this;
+}
+
 const ScreenBindings::Entry* ScreenBindings::FindField(std::string_view name) const {
     for (const Entry& entry : fields_) {
         if (entry.name == name) {

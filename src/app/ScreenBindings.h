@@ -29,6 +29,8 @@ public:
     // screen's code finishes itself.
     ScreenBindings& Nodes(std::string name, std::function<void(engine::Node&)> take);
     ScreenBindings& Action(std::string name, std::function<void()> action);
+    // Runs once every field and action is bound: a component that reads its fields at once.
+    ScreenBindings& Then(std::function<void()> done);
 
     struct Entry {
         std::string name;
@@ -46,12 +48,14 @@ public:
     const Act* FindAction(std::string_view name) const;
     const std::vector<Entry>& Fields() const { return fields_; }
     const std::vector<Act>& Actions() const { return actions_; }
+    const std::vector<std::function<void()>>& Finally() const { return finally_; }
 
     static std::string_view PartName(Part part);
 
 private:
     std::vector<Entry> fields_;
     std::vector<Act> actions_;
+    std::vector<std::function<void()>> finally_;
 };
 
 }  // namespace app

@@ -34,7 +34,8 @@ engine::Label* MainLabel(Kind kind, Node& node) {
             return title ? title->GetComponent<engine::Label>() : nullptr;
         }
         case Kind::CaptionButton:
-        case Kind::CardButton: {
+        case Kind::CardButton:
+        case Kind::ImageButton: {
             Node* caption = node.Find("Caption");
             return caption ? caption->GetComponent<engine::Label>() : nullptr;
         }
@@ -140,16 +141,6 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
     if (index >= 0) {
         node.SetIndex(index);
     }
-    if (engine::Label* label = MainLabel(d.kind, node)) {
-        if (d.wrap > 0) {
-            label->wrapWidth = d.wrap;
-        }
-        if (!d.caption.empty()) {
-            // The id stays with the label, so another language finds its text again.
-            localization::Caption::On(*label, d.caption);
-            captioned.insert(label);
-        }
-    }
     if (d.fill != engine::FillMethod::None) {
         if (auto* picture = node.GetComponent<engine::Picture>()) {
             picture->fillMethod = d.fill;
@@ -159,10 +150,52 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
     for (const ScreenFile::Node& child : d.children) {
         Make(child, node, -1, captioned);
     }
+    // After the children: an image button's caption is one of them.
+    if (engine::Label* label = MainLabel(d.kind, node)) {
+        if (d.wrap > 0) {
+            label->wrapWidth = d.wrap;
+        }
+        // A button's caption keeps its kind's size unless the file gives one.
+        const bool sized = std::find(d.given.begin(), d.given.end(), "fontSize") != d.given.end();
+        if (sized && (d.kind == Kind::CaptionButton || d.kind == Kind::CardButton ||
+                      d.kind == Kind::ImageButton)) {
+            label->fontSize = d.fontSize;
+        }
+        if (!d.text.empty()) {
+            label->SetText(d.text);
+            captioned.insert(label);
+        } else if (!d.caption.empty()) {
+            // The id stays with the label, so another language finds its text again.
+            localization::Caption::On(*label, d.caption);
+            captioned.insert(label);
+        }
+    }
     if (d.hidden) {
         node.Hide();
     }
     return node;
+}
+
+std::string ScreenBuilder::Instantiate(const ScreenFile::Node& declared, const std::string& where,
+                                       Node& root,
+                                       const std::function<ScreenBindings(Node&)>& instance) {
+    if (declared.kind != Kind::Node) {
+        return where + ": a template's top node is a plain node";
+    }
+    root.position = declared.position;
+    root.size = declared.size;
+    root.scale = declared.scale;
+    if (!declared.sprite.empty()) {
+        root.AddComponent<engine::Picture>(declared.sprite, declared.size);
+    }
+    Captioned captioned;
+    for (const ScreenFile::Node& child : declared.children) {
+        Make(child, root, -1, captioned);
+    }
+    if (declared.hidden) {
+        root.Hide();
+    }
+    return BindTree(where, declared, root, instance(root));
 }
 
 void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
@@ -192,7 +225,11 @@ void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
 }
 
 std::string ScreenBuilder::Bind(const ScreenFile& file, Node& root, const ScreenBindings& table) {
-    const std::string where = "screens/" + file.file.filename().string();
+    return BindTree("screens/" + file.file.filename().string(), file.root, root, table);
+}
+
+std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::Node& declared,
+                                    Node& root, const ScreenBindings& table) {
     std::string error;
     std::vector<std::pair<const ScreenBindings::Entry*, Node*>> fields;
     std::vector<std::pair<const ScreenBindings::Act*, engine::Button*>> clicks;
@@ -254,7 +291,7 @@ std::string ScreenBuilder::Bind(const ScreenFile& file, Node& root, const Screen
             clicks.push_back({act, button});
         }
     };
-    Walk(file.root, root, file.root.name, visit);
+    Walk(declared, root, declared.name, visit);
     if (!error.empty()) {
         return error;
     }
@@ -273,6 +310,9 @@ std::string ScreenBuilder::Bind(const ScreenFile& file, Node& root, const Screen
     }
     for (const auto& [act, button] : clicks) {
         button->onClick = act->run;
+    }
+    for (const std::function<void()>& then : table.Finally()) {
+        then();
     }
     return {};
 }

@@ -4,6 +4,7 @@
 // binding either side lacks or a field given a node of the wrong kind. A file changed while
 // the game runs can lay its new looks over the live tree.
 
+#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -28,6 +29,13 @@ public:
     static std::string Bind(const ScreenFile& file, engine::Node& root,
                             const ScreenBindings& table);
 
+    // Makes the template `declared` (a plain node) in `root`, a copy the game just made of it,
+    // and binds it to the table `instance` gives for it. Empty when both sides agree; else the
+    // fault, with `where` naming the template.
+    static std::string Instantiate(const ScreenFile::Node& declared, const std::string& where,
+                                   engine::Node& root,
+                                   const std::function<ScreenBindings(engine::Node&)>& instance);
+
     // Lays the positions, sizes, fonts, colours, sprites and captions of `file` over `root`,
     // a live tree built from a file of the same structure (ScreenFile::SameStructure).
     static void Restyle(const ScreenFile& file, engine::Node& root);
@@ -36,6 +44,8 @@ private:
     using Captioned = std::unordered_set<const engine::Label*>;
     static engine::Node& Make(const ScreenFile::Node& node, engine::Node& parent, int index,
                               Captioned& captioned);
+    static std::string BindTree(const std::string& where, const ScreenFile::Node& declared,
+                                engine::Node& root, const ScreenBindings& table);
     static void Copy(const engine::Node& from, engine::Node& to, const Captioned& captioned);
 };
 

@@ -19,6 +19,12 @@ using Kind = ScreenFile::Kind;
 
 constexpr std::size_t kMaxDepth = 32;
 
+constexpr std::array<std::string_view, 17> kOverrides = {
+    "position",   "size",      "scale",  "sprite",  "fontSize", "color", "align",  "wrap",  "fill",
+    "fillAmount", "titleSize", "ribbon", "caption", "text",     "bind",  "action", "hidden"};
+
+constexpr std::size_t kMaxNesting = 8;
+
 constexpr JsonReader::Names<Kind, 12> kKinds = {{
     {"node", Kind::Node},
     {"popup", Kind::Popup},
@@ -46,13 +52,15 @@ constexpr JsonReader::Names<engine::FillMethod, 3> kFills = {{
     {"radial", engine::FillMethod::Radial},
 }};
 
-constexpr std::array<std::pair<std::string_view, engine::Color>, 6> kColors = {{
+constexpr std::array<std::pair<std::string_view, engine::Color>, 8> kColors = {{
     {"ink", Widgets::kInk},
     {"cream", Widgets::kCream},
     {"white", Widgets::kWhite},
     {"gold", Widgets::kGold},
     {"shade", Widgets::kShade},
     {"diamond", Widgets::kDiamond},
+    {"wood", Widgets::kWood},
+    {"leaf", Widgets::kLeaf},
 }};
 
 bool IsText(Kind kind) {
@@ -86,8 +94,11 @@ public:
     bool Read(const Json& value, ScreenFile::Node& node) {
         return in_.Record(value, [&](const Json& object) {
             return in_.Text(object, "name", node.name) && NotEmpty(node.name, "name") &&
-                   in_.Name(object, "kind", kKinds, node.kind) && Placement(object, node) &&
-                   Looks(object, node) && Ties(object, node) &&
+                   in_.Text(object, JsonReader::Optional("use"), node.use) &&
+                   in_.Name(object, JsonReader::Key("kind", !node.use.empty()), kKinds,
+                            node.kind) &&
+                   With(object, node) && Placement(object, node) && Looks(object, node) &&
+                   Ties(object, node) && Given(object, node) &&
                    in_.List(object, JsonReader::Optional("children"),
                             [&](const Json& child, std::size_t) {
                                 return Read(child, node.children.emplace_back());
@@ -97,6 +108,24 @@ public:
     }
 
 private:
+    bool With(const Json& object, ScreenFile::Node& node) {
+        return in_.Field(object, JsonReader::Optional("with"), [&](const Json& value) {
+            return in_.Entries(value, [&](const std::string& key, const Json& text) {
+                return in_.AsText(text, node.with.emplace_back(key, "").second);
+            });
+        });
+    }
+
+    // What a node made from a template lays over the template's own.
+    static bool Given(const Json& object, ScreenFile::Node& node) {
+        for (const std::string_view key : kOverrides) {
+            if (object.contains(key)) {
+                node.given.emplace_back(key);
+            }
+        }
+        return true;
+    }
+
     bool Placement(const Json& object, ScreenFile::Node& node) {
         return in_.Field(object, JsonReader::Optional("position"), [&](const Json& value) {
             return Vector(value, node.position);
@@ -124,6 +153,7 @@ private:
 
     bool Ties(const Json& object, ScreenFile::Node& node) {
         return in_.Text(object, JsonReader::Optional("caption"), node.caption) &&
+               in_.Text(object, JsonReader::Optional("text"), node.text) &&
                in_.Text(object, JsonReader::Optional("bind"), node.bind) &&
                in_.Text(object, JsonReader::Optional("action"), node.action) &&
                in_.Bool(object, JsonReader::Optional("hidden"), node.hidden);
@@ -132,11 +162,17 @@ private:
     // What a kind cannot take is refused, so a misplaced key is not silently ignored.
     bool Check(const ScreenFile::Node& node) {
         const std::string_view kind = KindName(node.kind);
+        if (!node.use.empty()) {
+            return Names(node, kind);  // the template was checked where it is declared
+        }
         if (NeedsSprite(node.kind) && node.sprite.empty()) {
             return in_.Fail(fmt::format("{} \"{}\" needs a sprite", kind, node.name));
         }
-        if (!node.caption.empty() && !ScreenFile::HasLabel(node.kind)) {
+        if ((!node.caption.empty() || !node.text.empty()) && !ScreenFile::HasLabel(node.kind)) {
             return in_.Fail(fmt::format("{} \"{}\" has no label for a caption", kind, node.name));
+        }
+        if (!node.caption.empty() && !node.text.empty()) {
+            return in_.Fail(fmt::format("\"{}\" has a caption and a text", node.name));
         }
         if (!node.action.empty() && !ScreenFile::HasButton(node.kind)) {
             return in_.Fail(fmt::format("{} \"{}\" is no button for an action", kind, node.name));
@@ -144,6 +180,10 @@ private:
         if (node.wrap > 0 && !IsText(node.kind)) {
             return in_.Fail(fmt::format("{} \"{}\" has no text to wrap", kind, node.name));
         }
+        return Names(node, kind);
+    }
+
+    bool Names(const ScreenFile::Node& node, std::string_view kind) {
         if (node.name.find('/') != std::string::npos) {
             return in_.Fail(fmt::format("\"{}\": a name may not hold a \"/\"", node.name));
         }
@@ -237,14 +277,19 @@ engine::Result<ScreenFile> ScreenFile::Parse(std::string_view text,
     JsonReader in;
     NodeReader nodes(in);
     in.Record(*json.value, [&](const Json& object) {
-        return in.Text(object, "parent", screen.parent) &&
-               in.Field(object, "root",
-                        [&](const Json& value) { return nodes.Read(value, screen.root); });
+        const bool onlyTemplates = object.contains("templates") && !object.contains("root");
+        return in.Text(object, JsonReader::Key("parent", onlyTemplates), screen.parent) &&
+               in.Field(object, JsonReader::Key("root", onlyTemplates),
+                        [&](const Json& value) { return nodes.Read(value, screen.root); }) &&
+               in.List(object, JsonReader::Optional("templates"),
+                       [&](const Json& value, std::size_t) {
+                           return nodes.Read(value, screen.templates.emplace_back());
+                       });
     });
     if (in.Refused()) {
         return engine::Result<ScreenFile>::Refused(fmt::format("{}: {}", label, in.Error()));
     }
-    if (screen.root.name != screen.name) {
+    if (!screen.root.name.empty() && screen.root.name != screen.name) {
         return engine::Result<ScreenFile>::Refused(fmt::format(
             "{}: root.name: \"{}\" differs from the file's name", label, screen.root.name));
     }
@@ -263,7 +308,7 @@ bool ScreenFile::HouseColor(std::string_view name, engine::Color& out) {
 
 bool ScreenFile::HasLabel(Kind kind) {
     return IsText(kind) || kind == Kind::Window || kind == Kind::CaptionButton ||
-           kind == Kind::CardButton;
+           kind == Kind::CardButton || kind == Kind::ImageButton;
 }
 
 bool ScreenFile::HasButton(Kind kind) {
@@ -274,6 +319,111 @@ bool ScreenFile::HasButton(Kind kind) {
 bool ScreenFile::HasPicture(Kind kind, bool hasSprite) {
     return NeedsSprite(kind) || kind == Kind::Window || kind == Kind::CloseButton ||
            (kind == Kind::Node && hasSprite);
+}
+
+const ScreenFile::Node* ScreenFile::FindTemplate(std::string_view name) const {
+    for (const Node& candidate : templates) {
+        if (candidate.name == name) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+
+void Fill(std::string& text, const std::vector<std::pair<std::string, std::string>>& with) {
+    for (const auto& [key, value] : with) {
+        const std::string place = "{" + key + "}";
+        for (std::size_t at = text.find(place); at != std::string::npos;
+             at = text.find(place, at + value.size())) {
+            text.replace(at, place.size(), value);
+        }
+    }
+}
+
+void FillAll(ScreenFile::Node& node, const std::vector<std::pair<std::string, std::string>>& with) {
+    for (std::string* text : {&node.sprite, &node.caption, &node.bind, &node.action}) {
+        Fill(*text, with);
+    }
+    for (auto& [key, value] : node.with) {
+        Fill(value, with);
+    }
+    for (ScreenFile::Node& child : node.children) {
+        FillAll(child, with);
+    }
+}
+
+// The given keys of `from` over `to`.
+void Lay(const ScreenFile::Node& from, ScreenFile::Node& to) {
+    for (const std::string& key : from.given) {
+        if (key == "position")
+            to.position = from.position;
+        if (key == "size")
+            to.size = from.size;
+        if (key == "sprite")
+            to.sprite = from.sprite;
+        if (key == "fontSize")
+            to.fontSize = from.fontSize;
+        if (key == "color")
+            to.color = from.color;
+        if (key == "align")
+            to.align = from.align;
+        if (key == "wrap")
+            to.wrap = from.wrap;
+        if (key == "fill")
+            to.fill = from.fill;
+        if (key == "fillAmount")
+            to.fillAmount = from.fillAmount;
+        if (key == "titleSize")
+            to.titleSize = from.titleSize;
+        if (key == "ribbon")
+            to.ribbon = from.ribbon;
+        if (key == "caption")
+            to.caption = from.caption;
+        if (key == "text")
+            to.text = from.text;
+        if (key == "bind")
+            to.bind = from.bind;
+        if (key == "action")
+            to.action = from.action;
+        if (key == "hidden")
+            to.hidden = from.hidden;
+    }
+}
+
+}  // namespace
+
+std::string ScreenFile::Expand(Node& node, const TemplateLookup& find, int depth) {
+    if (!node.use.empty()) {
+        if (depth >= static_cast<int>(kMaxNesting)) {
+            return fmt::format("\"{}\": templates use each other too deep", node.name);
+        }
+        const Node* declared = find(node.use);
+        if (!declared) {
+            return fmt::format("\"{}\" uses \"{}\", which no file declares", node.name, node.use);
+        }
+        Node made = *declared;
+        made.name = node.name;
+        std::vector<std::pair<std::string, std::string>> with = node.with;
+        with.emplace_back("name", node.name);
+        FillAll(made, with);
+        Lay(node, made);
+        for (Node& child : node.children) {
+            made.children.push_back(std::move(child));
+        }
+        node = std::move(made);
+        if (std::string error = Expand(node, find, depth + 1); !error.empty()) {
+            return error;
+        }
+        return {};
+    }
+    for (Node& child : node.children) {
+        if (std::string error = Expand(child, find, depth); !error.empty()) {
+            return error;
+        }
+    }
+    return {};
 }
 
 bool ScreenFile::Declares(std::string_view path) const {

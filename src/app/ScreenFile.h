@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Color.h"
@@ -51,16 +53,26 @@ struct ScreenFile {
         float titleSize = 30.0f;       // a window's title
         engine::Vec2 ribbon{360, 64};  // a window's header ribbon
         std::string caption;           // a string id
+        std::string text;              // shown as it stands: a number, a sign
         std::string bind;              // the component field this node goes to
         std::string action;            // what a click does
         bool hidden = false;
         std::vector<Node> children;
+        // A node made from a template: "Row" of this file or "File/Row" of another. Its name,
+        // the keys it gives and its children go over the template's; `with` fills the
+        // template's "{key}" places in sprites, captions, bindings and actions ("{name}" is
+        // the node's name). Empty once the file is expanded.
+        std::string use;
+        std::vector<std::pair<std::string, std::string>> with;
+        std::vector<std::string> given;  // the keys the file gives this node
     };
 
     std::string name;  // the file's stem: "Rating"
     std::filesystem::path file;
     std::string parent;  // where the screen hangs in the scene: "/Popups"
-    Node root;
+    Node root;           // unnamed in a file that only holds templates
+    // Parts declared once: made by the `use` of a node, or by the game for each row of a list.
+    std::vector<Node> templates;
 
     static constexpr std::size_t kMaxBytes = 1u << 20;
 
@@ -71,10 +83,18 @@ struct ScreenFile {
 
     // The house colour of that name; false for a name that is none.
     static bool HouseColor(std::string_view name, engine::Color& out);
-    // Kinds whose node carries a label of its own or in its parts.
+    // Kinds whose node carries a label of its own or in its parts (an image button in the
+    // child "Caption" its file declares).
     static bool HasLabel(Kind kind);
     static bool HasButton(Kind kind);
     static bool HasPicture(Kind kind, bool hasSprite);
+
+    // The template of that name; null when the file declares none.
+    const Node* FindTemplate(std::string_view name) const;
+    // Replaces every `use` below `node` by its template, found through `find` ("Row" or
+    // "File/Row"). Empty when done; else what is wrong.
+    using TemplateLookup = std::function<const Node*(std::string_view use)>;
+    static std::string Expand(Node& node, const TemplateLookup& find, int depth = 0);
 
     // The node at `path` ("Window/Rate") below the root, the parts a kind makes included
     // ("Window/Title"); false when the declaration has none there.

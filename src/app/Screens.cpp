@@ -50,11 +50,77 @@ bool Screens::Read(std::string_view name) {
         Fail(std::move(read.error));
         return false;
     }
+    if (!Expand(*read.value)) {
+        return false;
+    }
     const Stamp stamp = StampOf(file);
     entries_.emplace(
         std::string(name),
         Entry{std::move(*read.value), std::move(*text.value), stamp.changed, stamp.bytes, {}});
     return true;
+}
+
+bool Screens::Expand(ScreenFile& file) {
+    const ScreenFile::TemplateLookup find = [&](std::string_view use) -> const ScreenFile::Node* {
+        const std::size_t slash = use.find('/');
+        if (slash == std::string_view::npos) {
+            return file.FindTemplate(use);
+        }
+        const std::string_view other = use.substr(0, slash);
+        if (other == file.name || !Read(other)) {
+            return nullptr;
+        }
+        return Find(other)->file.FindTemplate(use.substr(slash + 1));
+    };
+    std::string error;
+    for (ScreenFile::Node& part : file.templates) {
+        if (error.empty()) {
+            error = ScreenFile::Expand(part, find);
+        }
+    }
+    if (error.empty() && !file.root.name.empty()) {
+        error = ScreenFile::Expand(file.root, find);
+    }
+    if (!error.empty()) {
+        Fail(fmt::format("screens/{}: {}", file.file.filename().string(), error));
+        return false;
+    }
+    return true;
+}
+
+engine::Template Screens::Template(std::string_view name, std::string_view part,
+                                   Instance instance) {
+    if (!Read(name)) {
+        return {};
+    }
+    const ScreenFile& file = Find(name)->file;
+    const ScreenFile::Node* declared = file.FindTemplate(part);
+    std::string where = fmt::format("screens/{}.json: template {}", name, part);
+    const std::string copyName(part);
+    // A file with no template of that name whose root is a plain node is the template itself,
+    // its copies named `part`.
+    if (!declared && file.templates.empty() && file.root.kind == ScreenFile::Kind::Node) {
+        declared = &file.root;
+        where = fmt::format("screens/{}.json", name);
+    }
+    if (!declared) {
+        Fail(where + ": no such template");
+        return {};
+    }
+    // One made now, on a tree of its own, so a disagreement stops the start.
+    engine::Node scratch(copyName);
+    if (std::string error = ScreenBuilder::Instantiate(*declared, where, scratch, instance);
+        !error.empty()) {
+        Fail(std::move(error));
+        return {};
+    }
+    return engine::Template(
+        copyName, [made = *declared, where, instance = std::move(instance)](engine::Node& root) {
+            if (std::string error = ScreenBuilder::Instantiate(made, where, root, instance);
+                !error.empty()) {
+                engine::Log::Current().Error(error);
+            }
+        });
 }
 
 engine::Node& Screens::Build(std::string_view name, engine::Node& parent, int index) {
@@ -94,31 +160,6 @@ bool Screens::Bind(engine::Node& root, const ScreenBindings& table) {
         return false;
     }
     return true;
-}
-
-engine::Template Screens::Template(std::string_view name, std::string copyName, CopyBindings bind) {
-    if (!Read(name)) {
-        return {};
-    }
-    auto file = std::make_shared<const ScreenFile>(Find(name)->file);
-    if (file->root.kind != ScreenFile::Kind::Node) {
-        Fail(fmt::format("screens/{}.json: root.kind: a template's root is a \"node\"", name));
-        return {};
-    }
-    engine::Node trial(copyName);
-    ScreenBuilder::Dress(*file, trial);
-    if (std::string error = ScreenBuilder::Bind(*file, trial, bind(trial)); !error.empty()) {
-        Fail(std::move(error));
-        return {};
-    }
-    return engine::Template(
-        std::move(copyName), [file, bind = std::move(bind)](engine::Node& copy) {
-            ScreenBuilder::Dress(*file, copy);
-            const std::string error = ScreenBuilder::Bind(*file, copy, bind(copy));
-            if (!error.empty()) {
-                engine::Log::Current().Error(error);
-            }
-        });
 }
 
 std::string Screens::Path(std::string_view name, std::string_view relative) {

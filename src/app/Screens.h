@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,10 @@ namespace app {
 class Screens {
 public:
     explicit Screens(std::filesystem::path folder);
+    // The screens a builder is given, or the shipped ones when it is given none; a fault of
+    // the shipped ones is logged once the builder is done.
+    class OrShipped;
+
     // The screens of the content folder the environment names.
     static Screens Shipped();
 
@@ -30,18 +35,20 @@ public:
     // The screen's root under `parent` before `index` (negative: last). A screen whose file
     // cannot be read leaves its fault in Error() and gives a bare node of that name.
     engine::Node& Build(std::string_view name, engine::Node& parent, int index = -1);
-    // Makes the screen in a node of its name its owner placed already (ScreenBuilder::Dress):
-    // a room of the tower. False, with Error(), when its file cannot be read.
-    bool Dress(std::string_view name, engine::Node& node);
+    // What the game adds to each copy of a template, and the copy's binding table.
+    using Instance = std::function<ScreenBindings(engine::Node& root)>;
+    // The template `part` of screen `name` as a recipe the game makes copies of (a list's
+    // rows); each copy is bound through `instance`. A file that declares no templates and whose
+    // root is a plain node is a template itself, its copies named `part`. One copy is made and
+    // bound now: a template that is missing, or whose copy does not bind, leaves its fault in
+    // Error() and gives an empty recipe. Copies keep the looks they were made with.
+    engine::Template Template(std::string_view name, std::string_view part, Instance instance);
     // Ties a built screen (its root is named after it) to its table; false, with Error(),
     // when the two sides disagree.
     bool Bind(engine::Node& root, const ScreenBindings& table);
-    // A template whose copies, named `copyName`, are made from the screen's file (its root a
-    // plain node) and bound to the table `bind` gives for each copy. One trial copy is made
-    // and bound now, so a table that does not fit leaves its fault in Error() at once; the
-    // template then has no builder. Copies keep the looks they were made with.
-    using CopyBindings = std::function<ScreenBindings(engine::Node& copy)>;
-    engine::Template Template(std::string_view name, std::string copyName, CopyBindings bind);
+    // Makes the screen in a node of its name its owner placed already (ScreenBuilder::Dress):
+    // a room of the tower. False, with Error(), when its file cannot be read.
+    bool Dress(std::string_view name, engine::Node& node);
 
     // The first fault; empty while there is none.
     const std::string& Error() const { return error_; }
@@ -69,6 +76,7 @@ private:
     };
 
     Entry* Find(std::string_view name);
+    bool Expand(ScreenFile& file);
     void Fail(std::string error);
     void Look(Entry& entry);
 
@@ -76,6 +84,23 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::string error_;
     double sinceLook_ = 0.0;
+};
+
+class Screens::OrShipped {
+public:
+    explicit OrShipped(Screens* given) : screens_(given ? given : &shipped_.emplace(Shipped())) {}
+    ~OrShipped() {
+        if (shipped_) {
+            shipped_->LogFault();
+        }
+    }
+    OrShipped(const OrShipped&) = delete;
+    OrShipped& operator=(const OrShipped&) = delete;
+    Screens& operator*() const { return *screens_; }
+
+private:
+    std::optional<Screens> shipped_;
+    Screens* screens_;
 };
 
 }  // namespace app

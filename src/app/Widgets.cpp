@@ -57,6 +57,11 @@ engine::Node& Widgets::PopupLayer(engine::Node& parent, std::string name) {
     return layer;
 }
 
+engine::Node& Widgets::WindowOf(engine::Node& layer) {
+    engine::Node* window = layer.Find("Window");
+    return window ? *window : layer;
+}
+
 int Widgets::BelowConfirm(engine::Node& popups) {
     engine::Node* confirm = popups.Find("Confirm");
     return confirm ? confirm->IndexInParent() : -1;

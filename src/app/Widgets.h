@@ -27,6 +27,9 @@ public:
     static constexpr engine::Color kShade{0.0f, 0.0f, 0.0f, 0.55f};
     // The diamond cyan of the art, for amounts of diamonds.
     static constexpr engine::Color kDiamond{0.373f, 0.878f, 0.941f, 1.0f};
+    // Captions in the dark wood of the frame, gains in a green that reads on the cream rows.
+    static constexpr engine::Color kWood{0.478f, 0.290f, 0.165f, 1.0f};
+    static constexpr engine::Color kLeaf{0.247f, 0.541f, 0.200f, 1.0f};
 
     static engine::Node& Place(engine::Node& parent, std::string name, engine::Vec3 position,
                                engine::Vec2 size);
@@ -50,6 +53,9 @@ public:
 
     // A full-canvas shade that swallows clicks, the back of every popup. Starts hidden.
     static engine::Node& PopupLayer(engine::Node& parent, std::string name);
+    // A popup layer's window, where its caption component goes; the layer itself when it has
+    // none (a screen whose file could not be read).
+    static engine::Node& WindowOf(engine::Node& layer);
     // Where a new layer among `popups` goes so that the confirmation dialog ("Confirm") stays
     // over every screen; -1, the end, while there is none.
     static int BelowConfirm(engine::Node& popups);

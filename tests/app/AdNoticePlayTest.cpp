@@ -24,13 +24,13 @@ namespace {
 
 using advertisement::AdsControl;
 
-constexpr const char* kFullScreen = "/AdOverlay/FullScreen";
-constexpr const char* kClose = "/AdOverlay/FullScreen/Close";
-constexpr const char* kRewardNote = "/AdOverlay/FullScreen/Card/Reward";
-constexpr const char* kBoostButton = "/BottomBar/Boost/Button";
+const std::string kFullScreen = Declared("AdOverlay", "FullScreen");
+const std::string kClose = Declared("AdOverlay", "FullScreen/Close");
+const std::string kRewardNote = Declared("AdOverlay", "FullScreen/Card/Reward");
+const std::string kBoostButton = "/BottomBar/Boost/Button";
 const std::string kWatch = Declared("BoostPopup", "Window/Watch");
-constexpr const char* kToast = "/Toast";
-constexpr const char* kToastText = "/Toast/Text";
+const std::string kToast = Declared("Toast");
+const std::string kToastText = Declared("Toast", "Text");
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);

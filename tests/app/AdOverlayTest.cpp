@@ -13,6 +13,7 @@
 #include <string>
 
 #include "AdGameFixture.h"
+#include "Declared.h"
 #include "advertisement/networks/AdNetworks.h"
 #include "advertisement/networks/BannerView.h"
 #include "advertisement/networks/InterstitialAd.h"
@@ -31,14 +32,14 @@ namespace {
 
 namespace ads = Nolt::advertisement::networks;
 
-constexpr const char* kFullScreen = "/AdOverlay/FullScreen";
-constexpr const char* kCard = "/AdOverlay/FullScreen/Card";
-constexpr const char* kSponsored = "/AdOverlay/FullScreen/Card/Sponsored";
-constexpr const char* kNetwork = "/AdOverlay/FullScreen/Card/Network";
-constexpr const char* kRewardNote = "/AdOverlay/FullScreen/Card/Reward";
-constexpr const char* kFill = "/AdOverlay/FullScreen/Card/Progress/Fill";
-constexpr const char* kCountdown = "/AdOverlay/FullScreen/Countdown";
-constexpr const char* kClose = "/AdOverlay/FullScreen/Close";
+const std::string kFullScreen = Declared("AdOverlay", "FullScreen");
+const std::string kCard = Declared("AdOverlay", "FullScreen/Card");
+const std::string kSponsored = Declared("AdOverlay", "FullScreen/Card/Sponsored");
+const std::string kNetwork = Declared("AdOverlay", "FullScreen/Card/Network");
+const std::string kRewardNote = Declared("AdOverlay", "FullScreen/Card/Reward");
+const std::string kFill = Declared("AdOverlay", "FullScreen/Card/Progress/Fill");
+const std::string kCountdown = Declared("AdOverlay", "FullScreen/Countdown");
+const std::string kClose = Declared("AdOverlay", "FullScreen/Close");
 
 class AdOverlayTest : public AdGameFixture {
 protected:
@@ -67,7 +68,7 @@ protected:
     }
 
     float Fill() { return At(kFill).GetComponent<engine::Picture>()->FillAmount(); }
-    app::AdOverlay& Overlay() { return *At("/AdOverlay").GetComponent<app::AdOverlay>(); }
+    app::AdOverlay& Overlay() { return *At(Declared("AdOverlay")).GetComponent<app::AdOverlay>(); }
     const ads::NetworkSettings::Kind& Admob(ads::AdKind kind) {
         return game->Ads().Simulation().Settings().admob.For(kind);
     }
@@ -242,7 +243,7 @@ TEST_F(AdOverlayTest, AnOverlayThatGoesHandsItsAdsBackToTheHeadlessPresenter) {
     ads::AdNetworks& networks = game->Ads();
     EXPECT_EQ(networks.Simulation().Presenter(), &Overlay());
 
-    ASSERT_TRUE(game->Scene().Destroy(At("/AdOverlay")));
+    ASSERT_TRUE(game->Scene().Destroy(At(Declared("AdOverlay"))));
     game->Scene().FlushDestroyed();
     EXPECT_EQ(networks.Simulation().Presenter(), &networks.Headless());
 }

@@ -121,7 +121,7 @@ TEST_F(BoostViewTest, WithNothingRunningTheButtonInvitesToABoost) {
     EXPECT_LT(At(Declared("BoostPopup")).IndexInParent(),
               At(Declared("InventoryPopup")).IndexInParent());
     EXPECT_LT(At(Declared("InventoryPopup")).IndexInParent(),
-              At("/Popups/Confirm").IndexInParent());
+              At(Declared("Confirm")).IndexInParent());
 
     EXPECT_TRUE(Click(Declared("InventoryPopup", "Window/Shop/Open")));
     EXPECT_EQ(shopOpened, 1);

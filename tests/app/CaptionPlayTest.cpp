@@ -41,10 +41,10 @@ TEST_F(CaptionPlayTest, TheWarningTitleAndTheManagerCardCaptionsComeFromTheirCom
         Launch();
 
         ASSERT_TRUE(Click("/World/Stack/Tower/Restaurant/Upgrade"));
-        ASSERT_TRUE(Click("/Popups/RestaurantPopup/Window/Upgrade"));
+        ASSERT_TRUE(Click(Declared("RestaurantPopup", "Window/Upgrade")));
         EXPECT_EQ(Current().restaurant.level, 1) << "nothing bought without the cash";
         ASSERT_TRUE(Shown(Declared("NotEnoughCash"))) << "the refusal says why";
-        ASSERT_TRUE(Click("/Popups/RestaurantPopup/Window/Close"));
+        ASSERT_TRUE(Click(Declared("RestaurantPopup", "Window/Close")));
         EXPECT_EQ(TextAt(Declared("NotEnoughCash", "Window/Title")), Text("notenoughcoin"));
         EXPECT_NE(Text("notenoughcoin"), "notenoughcoin");
         ASSERT_TRUE(Click(Declared("NotEnoughCash", "Window/Shop")));
@@ -53,7 +53,7 @@ TEST_F(CaptionPlayTest, TheWarningTitleAndTheManagerCardCaptionsComeFromTheirCom
         game->BackKey();
 
         ASSERT_TRUE(Click("/World/Stack/Tower/Restaurant/Manager/Empty"));
-        const std::string list = "/Popups/ManagerPopup/Window/List/Cards";
+        const std::string list = Declared("ManagerPopup", "Window/List/Cards");
         const std::string card = list + "/" + At(list).Child(0)->Name();
         EXPECT_EQ(TextAt(card + "/Waiting/Assign/Caption"), "   " + Text("assignmanager"));
         EXPECT_EQ(TextAt(card + "/Seated/Unassign/Caption"), "   " + Text("unassignmanager"));

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "Declared.h"
 #include "ProgramRun.h"
 #include "TempFolder.h"
 #include "economy/ConfigurationLoader.h"
@@ -29,7 +30,7 @@ constexpr std::chrono::seconds kRunTimeout{120};
 
 constexpr int kCanvasWidth = 540;
 constexpr int kCanvasHeight = 960;
-constexpr const char* kSoundStatus = "/Popups/Settings/Window/Sound/Status";
+const std::string kSoundStatus = Declared("Settings", "Window/Sound/Status");
 
 struct Rgb {
     int r = 0;

@@ -26,8 +26,8 @@ using economy::Location;
 using economy::ManagerSkill;
 
 const std::string kTower = "/World/Stack/Tower";
-const std::string kScreen = "/Popups/ManagerPopup";
-const std::string kConfirm = "/Popups/Confirm/Window/Text";
+const std::string kScreen = Declared("ManagerPopup");
+const std::string kConfirm = Declared("Confirm", "Window/Text");
 
 class FeedbackPlayTest : public PlayerFixture {
 protected:
@@ -56,7 +56,7 @@ TEST_F(FeedbackPlayTest, DiamondQuestionsReadAsSentences) {
     ASSERT_TRUE(Click("/BottomBar/Shop/Button"));
     ASSERT_TRUE(Click(Declared("Shop", "Window/List/Content/Sections/Boosts/Boost4/Buy")));
     EXPECT_EQ(TextAt(kConfirm), "Buy this for 150 diamonds?");
-    ASSERT_TRUE(Click("/Popups/Confirm/Window/Cancel"));
+    ASSERT_TRUE(Click(Declared("Confirm", "Window/Cancel")));
 
     language = "zh";
     Restart();
@@ -104,11 +104,11 @@ TEST_F(FeedbackPlayTest, TheTutorialsHireForTooLittleCashPointsToTheVideoHire) {
         ASSERT_FALSE(Shown(kScreen + "/Window/HireSpecial"));
 
         ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
-        EXPECT_TRUE(Shown("/Toast"));
-        EXPECT_EQ(TextAt("/Toast/Text"), std::string(code) == "en"
-                                             ? "Not enough cash yet. Watch a video to hire a "
-                                               "manager now!"
-                                             : "现金还不够。现在观看视频，就能雇佣一位经理！");
+        EXPECT_TRUE(Shown(Declared("Toast")));
+        EXPECT_EQ(TextAt(Declared("Toast", "Text")),
+                  std::string(code) == "en" ? "Not enough cash yet. Watch a video to hire a "
+                                              "manager now!"
+                                            : "现金还不够。现在观看视频，就能雇佣一位经理！");
         EXPECT_FALSE(Shown(Declared("NotEnoughCash"))) << "the way on is the video, not the shop";
         EXPECT_TRUE(Shown(kScreen + "/Window/HireSpecial"));
         EXPECT_FALSE(Shown(kScreen + "/Window/Tutorial6"));
@@ -130,7 +130,7 @@ TEST_F(FeedbackPlayTest, TheManagerScreenAndTheOverviewNameTheFloor) {
     save.restaurant[0].kitchen[2].level = 9;
     save.restaurant[0].elevator.level = 4;
     StoreSave(save);
-    const std::string rows = "/Popups/OverviewPopup/Window/List/Rows";
+    const std::string rows = Declared("OverviewPopup", "Window/List/Rows");
     const auto titles = [&] {
         std::vector<std::string> shown;
         engine::Node& list = At(rows);
@@ -194,7 +194,7 @@ TEST_F(FeedbackPlayTest, ButtonsLookLikeWhatATapDoes) {
     StoreSave(save);
     Launch();
 
-    const std::string rows = "/Popups/OverviewPopup/Window/List/Rows";
+    const std::string rows = Declared("OverviewPopup", "Window/List/Rows");
     const auto row = [&](int index) -> engine::Node& { return *At(rows).Child(index); };
     const auto face = [&](int index) {
         const engine::Node* button = row(index).Find("Seated/Activate");
@@ -215,7 +215,7 @@ TEST_F(FeedbackPlayTest, ButtonsLookLikeWhatATapDoes) {
     auto* seat = row(1).Find("Empty/Seat")->GetComponent<engine::Button>();
     ASSERT_NE(seat, nullptr);
     ASSERT_TRUE(seat->Click());
-    EXPECT_FALSE(Shown("/Popups/OverviewPopup"));
+    EXPECT_FALSE(Shown(Declared("OverviewPopup")));
     ASSERT_TRUE(Shown(kScreen));
     EXPECT_EQ(TextAt(kScreen + "/Window/Title"), "Managers: Restaurant");
     ASSERT_TRUE(Click(kScreen + "/Window/Close"));
@@ -223,11 +223,11 @@ TEST_F(FeedbackPlayTest, ButtonsLookLikeWhatATapDoes) {
     // The sale of the manager hired for nothing offers no video.
     ASSERT_TRUE(Click(Floor(1) + "/Manager/Empty"));
     ASSERT_TRUE(Click(FirstCard(kScreen + "/Window/List/Cards") + "/Waiting/Sell"));
-    ASSERT_TRUE(Shown("/Popups/SellManagerPopup"));
-    EXPECT_EQ(TextAt("/Popups/SellManagerPopup/Window/Price"), "0");
-    EXPECT_TRUE(Shown("/Popups/SellManagerPopup/Window/SellHalf"));
-    EXPECT_FALSE(Shown("/Popups/SellManagerPopup/Window/SellFull"));
-    ASSERT_TRUE(Click("/Popups/SellManagerPopup/Window/SellHalf"));
+    ASSERT_TRUE(Shown(Declared("SellManagerPopup")));
+    EXPECT_EQ(TextAt(Declared("SellManagerPopup", "Window/Price")), "0");
+    EXPECT_TRUE(Shown(Declared("SellManagerPopup", "Window/SellHalf")));
+    EXPECT_FALSE(Shown(Declared("SellManagerPopup", "Window/SellFull")));
+    ASSERT_TRUE(Click(Declared("SellManagerPopup", "Window/SellHalf")));
     EXPECT_EQ(Current().profile.size(), 2u);
 }
 
@@ -340,7 +340,7 @@ TEST_F(FeedbackPlayTest, TheBottleneckIsMarkedAndTheOverviewSaysByHowMuch) {
     const auto rate = [](double perSecond) {
         return economy::GameUtilities::Currencies::Convert(perSecond) + "/s";
     };
-    const std::string text = "/Popups/OverviewPopup/Window/Bottleneck";
+    const std::string text = Declared("OverviewPopup", "Window/Bottleneck");
     const auto marked = [&] {
         std::string shown;
         for (const std::string& station :
@@ -355,7 +355,7 @@ TEST_F(FeedbackPlayTest, TheBottleneckIsMarkedAndTheOverviewSaysByHowMuch) {
     EXPECT_EQ(TextAt(kTower + "/Restaurant/Bottleneck/Text"), "Bottleneck");
     ASSERT_TRUE(Click("/BottomBar/Overview"));
     EXPECT_EQ(TextAt(text), "Bottleneck: Restaurant has no manager yet");
-    ASSERT_TRUE(Click("/Popups/OverviewPopup/Window/Close"));
+    ASSERT_TRUE(Click(Declared("OverviewPopup", "Window/Close")));
 
     ASSERT_TRUE(Click(kTower + "/Restaurant/Manager/Empty"));
     ASSERT_TRUE(Click(kScreen + "/Window/Hire"));

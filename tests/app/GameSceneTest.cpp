@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "Declared.h"
 #include "app/GameScene.h"
 #include "economy/GameUtilities.h"
 #include "engine/Button.h"
@@ -90,22 +91,22 @@ TEST_F(GameSceneTest, ANewGameShowsItsCurrenciesAndIdleIncome) {
     app::GameScene& scene = Launch();
     const auto& database = scene.Data().database;
     EXPECT_EQ(scene.LoadReport().outcome, state::DataManager::LoadOutcome::NewSave);
-    EXPECT_EQ(TextAt("/HUD/Cash/Value"),
+    EXPECT_EQ(TextAt(Declared("HUD", "Cash/Value")),
               economy::GameUtilities::Currencies::Convert(database.cash));
-    EXPECT_EQ(TextAt("/HUD/Diamond/Value"), std::to_string(database.diamond));
-    EXPECT_EQ(TextAt("/HUD/Idle/Value"), "0/s");
-    EXPECT_EQ(TextAt("/HUD/Cash/Title"), "Cash");
-    EXPECT_FALSE(Shown("/Toast")) << "a first start has nothing to tell";
+    EXPECT_EQ(TextAt(Declared("HUD", "Diamond/Value")), std::to_string(database.diamond));
+    EXPECT_EQ(TextAt(Declared("HUD", "Idle/Value")), "0/s");
+    EXPECT_EQ(TextAt(Declared("HUD", "Cash/Title")), "Cash");
+    EXPECT_FALSE(Shown(Declared("Toast"))) << "a first start has nothing to tell";
     EXPECT_EQ(audio.MusicStarts(), 1);
 }
 
 TEST_F(GameSceneTest, TextsFollowTheLanguageSetting) {
     Launch("zh");
-    EXPECT_EQ(TextAt("/HUD/Cash/Title"), "现金");
-    EXPECT_EQ(TextAt("/HUD/Diamond/Title"), "钻石");
-    Click("/BottomBar/Settings");
-    EXPECT_EQ(TextAt("/Popups/Settings/Window/Title"), "设置");
-    EXPECT_EQ(TextAt("/Popups/Settings/Window/Music/Status"), "音乐: 开");
+    EXPECT_EQ(TextAt(Declared("HUD", "Cash/Title")), "现金");
+    EXPECT_EQ(TextAt(Declared("HUD", "Diamond/Title")), "钻石");
+    Click(Declared("BottomBar", "Settings"));
+    EXPECT_EQ(TextAt(Declared("Settings", "Window/Title")), "设置");
+    EXPECT_EQ(TextAt(Declared("Settings", "Window/Music/Status")), "音乐: 开");
 }
 
 TEST_F(GameSceneTest, DamagedSavesStartTheGameAndSayWhatHappened) {
@@ -131,8 +132,8 @@ TEST_F(GameSceneTest, DamagedSavesStartTheGameAndSayWhatHappened) {
 
         Launch();
         EXPECT_EQ(game->LoadReport().outcome, state::DataManager::LoadOutcome::StartedOverDamaged);
-        EXPECT_TRUE(Shown("/Toast"));
-        EXPECT_EQ(TextAt("/Toast/Text"),
+        EXPECT_TRUE(Shown(Declared("Toast")));
+        EXPECT_EQ(TextAt(Declared("Toast", "Text")),
                   "Your save was damaged and could not be restored. A new game has begun.");
         game->Quit();
         auto store = engine::PreferenceStore::Open(dataDir / "preferences.db");
@@ -154,19 +155,19 @@ TEST_F(GameSceneTest, ADamagedSaveBringsBackThePreviousGeneration) {
 
     Launch();
     EXPECT_EQ(game->LoadReport().outcome, state::DataManager::LoadOutcome::RestoredPrevious);
-    EXPECT_EQ(TextAt("/HUD/Diamond/Value"), "321");
-    EXPECT_EQ(TextAt("/Toast/Text"),
+    EXPECT_EQ(TextAt(Declared("HUD", "Diamond/Value")), "321");
+    EXPECT_EQ(TextAt(Declared("Toast", "Text")),
               "Your last save was damaged. The game before it has been restored.");
 }
 
 TEST_F(GameSceneTest, TheSoundSwitchOutlivesARestart) {
     Launch();
-    Click("/BottomBar/Settings");
-    EXPECT_TRUE(Shown("/Popups/Settings"));
-    Click("/Popups/Settings/Window/Sound/Switch");
-    EXPECT_EQ(TextAt("/Popups/Settings/Window/Sound/Status"), "Sound: Off");
+    Click(Declared("BottomBar", "Settings"));
+    EXPECT_TRUE(Shown(Declared("Settings")));
+    Click(Declared("Settings", "Window/Sound/Switch"));
+    EXPECT_EQ(TextAt(Declared("Settings", "Window/Sound/Status")), "Sound: Off");
     game->BackKey();
-    EXPECT_FALSE(Shown("/Popups/Settings")) << "Escape closes the popup first";
+    EXPECT_FALSE(Shown(Declared("Settings"))) << "Escape closes the popup first";
     EXPECT_FALSE(game->QuitRequested());
     game->BackKey();
     EXPECT_TRUE(game->QuitRequested()) << "then quits from the bare main screen";
@@ -174,7 +175,7 @@ TEST_F(GameSceneTest, TheSoundSwitchOutlivesARestart) {
     Launch();
     EXPECT_TRUE(game->Data().database.soundSetting.sound);
     EXPECT_TRUE(audio.IsMuted(engine::AudioChannel::Effects));
-    EXPECT_EQ(TextAt("/Popups/Settings/Window/Sound/Status"), "Sound: Off");
+    EXPECT_EQ(TextAt(Declared("Settings", "Window/Sound/Status")), "Sound: Off");
 }
 
 TEST_F(GameSceneTest, TheBackgroundSavesAndStopsGameTime) {
@@ -207,8 +208,8 @@ TEST_F(GameSceneTest, TheHostSharesThroughTheClipboardAndSaysSo) {
     host->CallStatic(Nolt::DesktopHost::kClassName, "shareString",
                      {Nolt::HostArgument::Null(), "Kitchen Tower", "Come and cook!"});
     EXPECT_EQ(clipboard, "Kitchen Tower\nCome and cook!");
-    EXPECT_TRUE(Shown("/Toast"));
-    EXPECT_EQ(TextAt("/Toast/Text"), "Copied! Paste it anywhere to share.");
+    EXPECT_TRUE(Shown(Declared("Toast")));
+    EXPECT_EQ(TextAt(Declared("Toast", "Text")), "Copied! Paste it anywhere to share.");
 }
 
 TEST_F(GameSceneTest, TheLoadingScreenShowsItsTimeThenGivesWayToTheGame) {
@@ -217,14 +218,14 @@ TEST_F(GameSceneTest, TheLoadingScreenShowsItsTimeThenGivesWayToTheGame) {
     game = std::make_unique<app::GameScene>(options, clock, audio);
     ASSERT_TRUE(game->Start()) << game->Error();
     game->Loop().Time().SetFixedStep(1.0 / 60.0);
-    EXPECT_TRUE(Shown("/Loading"));
-    EXPECT_EQ(TextAt("/Loading/Title"), "Kitchen Tower");
-    EXPECT_EQ(TextAt("/Loading/Progress"), "0%");
+    EXPECT_TRUE(Shown(Declared("Loading")));
+    EXPECT_EQ(TextAt(Declared("Loading", "Title")), "Kitchen Tower");
+    EXPECT_EQ(TextAt(Declared("Loading", "Progress")), "0%");
 
     game->Loop().RunFixedFrames(30);
-    EXPECT_EQ(TextAt("/Loading/Progress"), "50%");
+    EXPECT_EQ(TextAt(Declared("Loading", "Progress")), "50%");
     game->Loop().RunFixedFrames(40);
-    EXPECT_EQ(game->Scene().Find("/Loading"), nullptr) << "the game has taken over";
+    EXPECT_EQ(game->Scene().Find(Declared("Loading")), nullptr) << "the game has taken over";
 }
 
 TEST_F(GameSceneTest, ABrokenBalancingFileStopsTheStartWithItsMessage) {
@@ -236,7 +237,8 @@ TEST_F(GameSceneTest, ABrokenBalancingFileStopsTheStartWithItsMessage) {
     app::GameOptions options{engine::Paths(content, dataDir / "data"), "en"};
     app::GameScene broken(options, clock, audio);
     EXPECT_FALSE(broken.Start());
-    EXPECT_NE(broken.Error().find("general: the field \"dataName\" is missing"), std::string::npos) << broken.Error();
+    EXPECT_NE(broken.Error().find("general: the field \"dataName\" is missing"), std::string::npos)
+        << broken.Error();
 }
 
 }  // namespace

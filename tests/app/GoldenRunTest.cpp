@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
@@ -77,8 +78,9 @@ protected:
         line(fmt::format("cash {}", save.cash));
         line(fmt::format("diamonds {}", save.diamond));
         line(fmt::format("idle income {}/s", restaurant.idleCash));
-        line(fmt::format("hud: cash {}, diamonds {}, idle {}", TextAt("/HUD/Cash/Value"),
-                         TextAt("/HUD/Diamond/Value"), TextAt("/HUD/Idle/Value")));
+        line(fmt::format(
+            "hud: cash {}, diamonds {}, idle {}", TextAt(Declared("HUD", "Cash/Value")),
+            TextAt(Declared("HUD", "Diamond/Value")), TextAt(Declared("HUD", "Idle/Value"))));
 
         for (const state::KitchenData& floor : restaurant.kitchen) {
             auto* kitchen = ComponentAt<production::KitchenController>(

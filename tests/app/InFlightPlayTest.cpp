@@ -31,7 +31,7 @@ const std::string kFloor = kTower + "/Kitchens/Floor1";
 const std::string kElevator = kTower + "/Elevator";
 const std::string kRestaurant = kTower + "/Restaurant";
 const std::string kOffline = Declared("OfflinePopup");
-const std::string kCash = "/HUD/Cash/Value";
+const std::string kCash = Declared("HUD", "Cash/Value");
 
 // Away long enough for the popup, and a gain that ten coins cannot share evenly.
 constexpr std::chrono::seconds kAway{3607};
@@ -173,7 +173,7 @@ TEST_F(InFlightPlayTest, ALumpSumIsTheCashFromTheTapOnAndCountsOnceWhenTheCoinsL
                 ASSERT_TRUE(Click("/BottomBar/Shop/Button"));
                 ASSERT_TRUE(
                     Click(Declared("Shop", "Window/List/Content/Sections/Coins/Coin1/Buy")));
-                ASSERT_TRUE(Click("/Popups/Confirm/Window/Apply"));
+                ASSERT_TRUE(Click(Declared("Confirm", "Window/Apply")));
                 break;
             }
         }

@@ -182,7 +182,8 @@ protected:
         return count;
     }
     bool ToastSays(std::string_view id) {
-        return Shown("/Toast") && TextAt("/Toast/Text") == Nolt::NOLTLocalization::getString(id);
+        return Shown(Declared("Toast")) &&
+               TextAt(Declared("Toast", "Text")) == Nolt::NOLTLocalization::getString(id);
     }
 
     FullDisk disk;
@@ -192,7 +193,7 @@ TEST_F(FullDiskTest, ThePlayerIsToldUntilASaveWorksAgainAndAQuitThatCannotSaveSa
     Launch();
     const double interval = game->Data().autosaveInterval;
     Play(1.0);
-    ASSERT_FALSE(Shown("/Toast"));
+    ASSERT_FALSE(Shown(Declared("Toast")));
 
     disk.Fill();
     Play(interval);
@@ -204,7 +205,7 @@ TEST_F(FullDiskTest, ThePlayerIsToldUntilASaveWorksAgainAndAQuitThatCannotSaveSa
 
     // Another toast comes and goes over it.
     shell::Notification::Instance().Warning("passing");
-    EXPECT_EQ(TextAt("/Toast/Text"), "passing");
+    EXPECT_EQ(TextAt(Declared("Toast", "Text")), "passing");
     Play(3.0);
     EXPECT_TRUE(ToastSays("savefailed"));
 
@@ -219,7 +220,7 @@ TEST_F(FullDiskTest, ThePlayerIsToldUntilASaveWorksAgainAndAQuitThatCannotSaveSa
     const double cash = Record().cash;
     Play(interval);
     EXPECT_EQ(FailedSaves(), 2);
-    EXPECT_FALSE(Shown("/Toast"));
+    EXPECT_FALSE(Shown(Declared("Toast")));
 
     // Full again at quit: the quit save is lost, and the game says so; what is stored is the
     // last good save.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "app/desktop/WindowFrontEnd.h"
 #include "engine/InputRouter.h"
@@ -23,9 +24,9 @@ namespace {
 using economy::Location;
 
 constexpr float kLoadingSeconds = 3.0f;
-const std::string kLoading = "/Loading";
-const std::string kSettingsButton = "/BottomBar/Settings";
-const std::string kSettings = "/Popups/Settings";
+const std::string kLoading = Declared("Loading");
+const std::string kSettingsButton = Declared("BottomBar", "Settings");
+const std::string kSettings = Declared("Settings");
 
 class LoadingPlayTest : public PlayerFixture {
 protected:

@@ -34,8 +34,8 @@ using Durations = economy::GameUtilities::DateTime;
 
 constexpr int32_t kFloors = 3;
 const std::string kTower = "/World/Stack/Tower";
-const std::string kScreen = "/Popups/ManagerPopup";
-const std::string kIdle = "/HUD/Idle/Value";
+const std::string kScreen = Declared("ManagerPopup");
+const std::string kIdle = Declared("HUD", "Idle/Value");
 
 // A station's seat as the player reaches it, and the effects its manager writes.
 struct Station {
@@ -97,17 +97,17 @@ protected:
         for (int32_t floor = 0; floor < kFloors; ++floor) {
             const std::string view = kTower + "/Kitchens/Floor" + std::to_string(floor + 1);
             auto* kitchen = ComponentAt<production::KitchenController>(view);
-            stations.push_back({view + "/Manager", view + "/Upgrade", "/Popups/KitchenPopup",
+            stations.push_back({view + "/Manager", view + "/Upgrade", Declared("KitchenPopup"),
                                 Location::Kitchen, floor, kitchen->managerController,
                                 &kitchen->boostController});
         }
         auto* elevator = ComponentAt<production::ElevatorController>(kTower + "/Elevator");
         stations.push_back({kTower + "/Elevator/Manager", kTower + "/Elevator/Upgrade",
-                            "/Popups/ElevatorPopup", Location::Elevator, 0,
+                            Declared("ElevatorPopup"), Location::Elevator, 0,
                             elevator->managerController, &elevator->boostController});
         auto* restaurant = ComponentAt<production::RestaurantController>(kTower + "/Restaurant");
         stations.push_back({kTower + "/Restaurant/Manager", kTower + "/Restaurant/Upgrade",
-                            "/Popups/RestaurantPopup", Location::Restaurant, 0,
+                            Declared("RestaurantPopup"), Location::Restaurant, 0,
                             restaurant->managerController, &restaurant->boostController});
         return stations;
     }
@@ -169,7 +169,7 @@ TEST_F(ManagerPlayTest, HiredEverywhereTheyRunTheChainAndComeBackWithTheirTimers
         ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
         cash -= price;
         EXPECT_EQ(Record().cash, cash);
-        EXPECT_EQ(TextAt("/HUD/Cash/Value"), Currencies::Convert(cash));
+        EXPECT_EQ(TextAt(Declared("HUD", "Cash/Value")), Currencies::Convert(cash));
         EXPECT_EQ(Recruitment(station.location), hired + 1);
         ExpectSeated(station);
         EXPECT_EQ(station.slot->managerProfile->price, price);

@@ -1,3 +1,4 @@
+#include "Declared.h"
 #include "app/ManagerScreenView.h"
 
 #include <gtest/gtest.h>
@@ -227,17 +228,18 @@ TEST_F(ManagerScreenViewTest, EveryReferenceIsWiredAndEverySpriteIsShipped) {
 
 TEST_F(ManagerScreenViewTest, CaptionsAndPricesReadInThePlayersLanguage) {
     screen->Show(*floor);
-    EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/Title"), "Managers: Kitchen 1");
-    EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/Hire/Caption"), "Hire manager");
-    EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/Hire/Price"), "500");
-    EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/HireSpecial/Caption"), "Hire Senior or better");
-    EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/OnDuty"), "On duty");
-    EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/Vacant/Text"), "No manager");
-    EXPECT_EQ(TextAt("/Popups/ManagerPopup/Window/Available"), "Available");
-    EXPECT_EQ(At("/Popups/ManagerPopup/Window/Hire").GetComponent<engine::Picture>()->Sprite(),
+    EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/Title")), "Managers: Kitchen 1");
+    EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/Hire/Caption")), "Hire manager");
+    EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/Hire/Price")), "500");
+    EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/HireSpecial/Caption")),
+              "Hire Senior or better");
+    EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/OnDuty")), "On duty");
+    EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/Vacant/Text")), "No manager");
+    EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/Available")), "Available");
+    EXPECT_EQ(At(Declared("ManagerPopup", "Window/Hire")).GetComponent<engine::Picture>()->Sprite(),
               "ui/button_green");
 
-    Click("/Popups/ManagerPopup/Window/Hire");
+    Click(Declared("ManagerPopup", "Window/Hire"));
     const managers::ManagerItem& card = *Cards(screen->assignContent).at(0);
     // The card's own caption component indents these two, past the icon on the button.
     EXPECT_EQ(TextAt(card.GetNode().Path() + "/Seated/Unassign/Caption"), "   Unassign");
@@ -247,16 +249,18 @@ TEST_F(ManagerScreenViewTest, CaptionsAndPricesReadInThePlayersLanguage) {
 
     screen->Close();
     overview->Show();
-    EXPECT_EQ(TextAt("/Popups/OverviewPopup/Window/Title"), "Overview");
-    EXPECT_EQ(TextAt("/Popups/OverviewPopup/Window/Total/Caption"), "   Total kitchen production");
-    EXPECT_EQ(TextAt("/Popups/OverviewPopup/Window/Total/Value"), "12/s");
-    EXPECT_EQ(TextAt("/Popups/OverviewPopup/Window/ActivateAll/Caption"), "Activate all managers");
+    EXPECT_EQ(TextAt(Declared("OverviewPopup", "Window/Title")), "Overview");
+    EXPECT_EQ(TextAt(Declared("OverviewPopup", "Window/Total/Caption")),
+              "   Total kitchen production");
+    EXPECT_EQ(TextAt(Declared("OverviewPopup", "Window/Total/Value")), "12/s");
+    EXPECT_EQ(TextAt(Declared("OverviewPopup", "Window/ActivateAll/Caption")),
+              "Activate all managers");
 }
 
 TEST_F(ManagerScreenViewTest, TapsHireSeatSellAndCloseAsTheButtonsSay) {
     screen->Show(*floor);
-    ASSERT_TRUE(Click("/Popups/ManagerPopup/Window/Hire"));
-    ASSERT_TRUE(Click("/Popups/ManagerPopup/Window/Hire"));
+    ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Hire")));
+    ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Hire")));
     ASSERT_EQ(database.restaurant[0].profile.size(), 2u);
     state::ManagerProfile& first = database.restaurant[0].profile[0];
     state::ManagerProfile& second = database.restaurant[0].profile[1];
@@ -272,10 +276,10 @@ TEST_F(ManagerScreenViewTest, TapsHireSeatSellAndCloseAsTheButtonsSay) {
     ASSERT_EQ(moved.profile, &first);
     ASSERT_TRUE(Click(moved.GetNode(), "Waiting/Sell"));
     EXPECT_TRUE(sale->popup->IsShown());
-    EXPECT_EQ(TextAt("/Popups/SellManagerPopup/Window/Price"), "500");
-    EXPECT_EQ(TextAt("/Popups/SellManagerPopup/Window/SellHalf/Caption"), "Sell for 50%");
+    EXPECT_EQ(TextAt(Declared("SellManagerPopup", "Window/Price")), "500");
+    EXPECT_EQ(TextAt(Declared("SellManagerPopup", "Window/SellHalf/Caption")), "Sell for 50%");
     const double cash = database.cash;
-    ASSERT_TRUE(Click("/Popups/SellManagerPopup/Window/SellHalf"));
+    ASSERT_TRUE(Click(Declared("SellManagerPopup", "Window/SellHalf")));
     EXPECT_EQ(database.cash, cash + 250);
     EXPECT_EQ(database.restaurant[0].profile.size(), 1u);
     EXPECT_FALSE(sale->popup->IsShown());
@@ -284,7 +288,7 @@ TEST_F(ManagerScreenViewTest, TapsHireSeatSellAndCloseAsTheButtonsSay) {
     ASSERT_TRUE(Click(seated.GetNode(), "Seated/Activate"));
     EXPECT_EQ(second.state, ManagerState::Boosting);
 
-    ASSERT_TRUE(Click("/Popups/ManagerPopup/Window/Close"));
+    ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Close")));
     EXPECT_FALSE(screen->targetPopup->IsShown());
 }
 
@@ -308,8 +312,8 @@ TEST_F(ManagerScreenViewTest, WaitingCardsStackFromTheTopAndTheListScrollsBackFo
     ASSERT_GT(scroll.MaxOffset().y, 0.0f) << "eight cards are more than the list shows";
     scroll.ScrollTo({0.0f, scroll.MaxOffset().y});
 
-    Click("/Popups/ManagerPopup/Window/Hire");  // the seat is empty: this one takes it
-    Click("/Popups/ManagerPopup/Window/Hire");  // this one waits, on top
+    Click(Declared("ManagerPopup", "Window/Hire"));  // the seat is empty: this one takes it
+    Click(Declared("ManagerPopup", "Window/Hire"));  // this one waits, on top
     EXPECT_EQ(scroll.Offset().y, 0.0f);
     EXPECT_EQ(Cards(screen->unassignContent).at(0)->profile,
               &database.restaurant[0].profile.back());
@@ -325,12 +329,12 @@ TEST_F(ManagerScreenViewTest, TheBottomBarButtonOpensTheOverviewWhoseButtonActiv
     ASSERT_EQ(overview->overviewItem.size(), 3u);
     EXPECT_EQ(overview->activateButton->Sprite(), "ui/button_green");
 
-    ASSERT_TRUE(Click("/Popups/OverviewPopup/Window/ActivateAll"));
+    ASSERT_TRUE(Click(Declared("OverviewPopup", "Window/ActivateAll")));
     EXPECT_EQ(database.restaurant[0].profile[0].state, ManagerState::Boosting);
     EXPECT_EQ(database.restaurant[0].profile[1].state, ManagerState::Boosting);
     EXPECT_EQ(overview->activateButton->Sprite(), "ui/button_grey");
 
-    ASSERT_TRUE(Click("/Popups/OverviewPopup/Window/Close"));
+    ASSERT_TRUE(Click(Declared("OverviewPopup", "Window/Close")));
     EXPECT_FALSE(overview->overviewPopup->IsShown());
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "advertisement/AdsControl.h"
 #include "barrier/BarrierController.h"
@@ -37,9 +38,9 @@ const std::string kClearing = kBarrier + "/Blocked/Clearing";
 const std::string kCleared = kBarrier + "/Blocked/Cleared";
 const std::string kElevator = kTower + "/Elevator";
 const std::string kRestaurant = kTower + "/Restaurant";
-const std::string kCash = "/HUD/Cash/Value";
-const std::string kDiamond = "/HUD/Diamond/Value";
-const std::string kConfirm = "/Popups/Confirm/Window";
+const std::string kCash = Declared("HUD", "Cash/Value");
+const std::string kDiamond = Declared("HUD", "Diamond/Value");
+const std::string kConfirm = Declared("Confirm", "Window");
 
 std::string Floor(int32_t number) {
     return kTower + "/Kitchens/Floor" + std::to_string(number + 1);
@@ -154,8 +155,8 @@ TEST_F(ProductionPlayTest, TheTutorialsTapsTurnTheFirstFloorsFoodIntoCashAtTheCo
 
     // The first loop pays for a level of the floor.
     ASSERT_TRUE(Click(Floor(0) + "/Upgrade"));
-    const std::string panel = "/Popups/KitchenPopup/Window";
-    ASSERT_TRUE(Shown("/Popups/KitchenPopup"));
+    const std::string panel = Declared("KitchenPopup", "Window");
+    ASSERT_TRUE(Shown(Declared("KitchenPopup")));
     EXPECT_EQ(TextAt(panel + "/Title"), Text("kitchenlv") + "1");
     const double upgrade = process.GetUpgradePrice(1, 1, 0, Location::Kitchen, 0);
     EXPECT_EQ(TextAt(panel + "/Upgrade/Price"), Currencies::Convert(upgrade));
@@ -168,7 +169,7 @@ TEST_F(ProductionPlayTest, TheTutorialsTapsTurnTheFirstFloorsFoodIntoCashAtTheCo
     EXPECT_EQ(TextAt(panel + "/Title"), Text("kitchenlv") + "2");
     EXPECT_EQ(floor->kitchenProperties.transporterCapacity, KitchenAt(0, 2).transporterCapacity);
     ASSERT_TRUE(Click(panel + "/Close"));
-    EXPECT_FALSE(Shown("/Popups/KitchenPopup"));
+    EXPECT_FALSE(Shown(Declared("KitchenPopup")));
 }
 
 // Tapping through every level and floor to the first barrier proves nothing the first loop
@@ -212,7 +213,7 @@ TEST_F(ProductionPlayTest, FloorsBoughtDownToTheBarrierWhichIsPaidCutShortAndFin
 
     // Ten restaurant levels at once cross a bonus level and pay its diamonds.
     ASSERT_TRUE(Click(kRestaurant + "/Upgrade"));
-    const std::string panel = "/Popups/RestaurantPopup/Window";
+    const std::string panel = Declared("RestaurantPopup", "Window");
     ASSERT_TRUE(Click(panel + "/Steps/x10"));
     EXPECT_EQ(TextAt(panel + "/Upgrade/Price"), Currencies::Convert(restaurantTen));
     const int32_t bonus = process.GetDiamondBonus(11, 1, Location::Restaurant);
@@ -284,7 +285,7 @@ TEST_F(ProductionPlayTest, FloorsBoughtDownToTheBarrierWhichIsPaidCutShortAndFin
     ASSERT_GT(finish, 0);
     ASSERT_LE(finish, diamonds);
     ASSERT_TRUE(Click(kClearing + "/Finish"));
-    ASSERT_TRUE(Shown("/Popups/Confirm"));
+    ASSERT_TRUE(Shown(Declared("Confirm")));
     EXPECT_EQ(TextAt(kConfirm + "/Text"),
               "Remove the barrier now for " + std::to_string(finish) + " diamonds?");
     ASSERT_TRUE(Click(kConfirm + "/Apply"));

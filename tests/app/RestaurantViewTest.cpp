@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Declared.h"
 #include "TempFolder.h"
 #include "app/CashFeedbackView.h"
 #include "app/Layout.h"
@@ -205,7 +206,7 @@ TEST_F(RestaurantViewTest, TheCookBehindTheCounterChangesPoses) {
 TEST_F(RestaurantViewTest, CoinsFlyOverEverythingToTheHudCashAndLandThere) {
     game->Start();
     ASSERT_NE(coins.emitter, nullptr);
-    EXPECT_EQ(coins.target, scene.Find("/HUD/Cash/Icon"));
+    EXPECT_EQ(coins.target, scene.Find(Declared("HUD", "Cash/Icon")));
     EXPECT_EQ(scene.Root().Child(scene.Root().ChildCount() - 1), coins.emitter->GetNode().Parent())
         << "the layer is drawn last";
 

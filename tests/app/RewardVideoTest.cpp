@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AdGameFixture.h"
+#include "Declared.h"
 #include "advertisement/AdsControl.h"
 #include "app/GameScene.h"
 #include "engine/Button.h"
@@ -26,9 +27,9 @@ namespace {
 
 using advertisement::AdsControl;
 
-constexpr const char* kFullScreen = "/AdOverlay/FullScreen";
-constexpr const char* kRewardNote = "/AdOverlay/FullScreen/Card/Reward";
-constexpr const char* kClose = "/AdOverlay/FullScreen/Close";
+const std::string kFullScreen = Declared("AdOverlay", "FullScreen");
+const std::string kRewardNote = Declared("AdOverlay", "FullScreen/Card/Reward");
+const std::string kClose = Declared("AdOverlay", "FullScreen/Close");
 constexpr const char* kRewardEarned = "Reward earned!";
 
 class RewardVideoTest : public AdGameFixture {

@@ -36,9 +36,9 @@ namespace fs = std::filesystem;
 constexpr int32_t kFloors = 5;
 const std::string kTower = "/World/Stack/Tower";
 const std::string kBarrier = kTower + "/Kitchens/Street/Barrier";
-const std::string kCash = "/HUD/Cash/Value";
-const std::string kIdle = "/HUD/Idle/Value";
-const std::string kToast = "/Toast";
+const std::string kCash = Declared("HUD", "Cash/Value");
+const std::string kIdle = Declared("HUD", "Idle/Value");
+const std::string kToast = Declared("Toast");
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -321,8 +321,7 @@ TEST_F(SavePlayTest, ATextThatIsNotASaveOfThisGameBringsBackThePreviousGeneratio
             auto read = state::DatabaseJson::FromText(store->GetText(key).value_or(""), NewSave());
             ASSERT_TRUE(read.value) << read.error;
             EXPECT_GE(read.value->cash, 123'456);
-            EXPECT_EQ(read.value->restaurant[0].kitchen.size(),
-                      static_cast<std::size_t>(kFloors));
+            EXPECT_EQ(read.value->restaurant[0].kitchen.size(), static_cast<std::size_t>(kFloors));
             EXPECT_EQ(read.value->restaurant[0].profile.size(), 3u);
         }
     }
@@ -345,13 +344,13 @@ TEST_F(SavePlayTest, TheDamagedSaveNoticeShowsWhenTheLoadingScreenLifts) {
     game = std::make_unique<app::GameScene>(options, clock, audio);
     ASSERT_TRUE(game->Start()) << game->Error();
     game->Loop().Time().SetFixedStep(kFrame);
-    ASSERT_TRUE(Shown("/Loading"));
+    ASSERT_TRUE(Shown(Declared("Loading")));
     ASSERT_TRUE(PlayUntil([&] { return Find(kToast) != nullptr; }, 1.0));
     Play(1.0);
-    ASSERT_TRUE(Shown("/Loading"));
+    ASSERT_TRUE(Shown(Declared("Loading")));
     EXPECT_FALSE(Shown(kToast)) << "not under the screen, where it would run out unseen";
 
-    ASSERT_TRUE(PlayUntil([&] { return Find("/Loading") == nullptr; }, 10.0));
+    ASSERT_TRUE(PlayUntil([&] { return Find(Declared("Loading")) == nullptr; }, 10.0));
     EXPECT_TRUE(Shown(kToast));
     EXPECT_EQ(TextAt(kToast + "/Text"), Text(state::DataManager::kStartedOverMessage));
     Play(1.0);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "ProgramRun.h"
 #include "engine/RunContext.h"
@@ -19,9 +20,9 @@
 
 namespace {
 
-const std::string kOpen = "/BottomBar/Settings";
-const std::string kRows = "/Popups/Settings/Window/Save";
-const std::string kToast = "/Toast/Text";
+const std::string kOpen = Declared("BottomBar", "Settings");
+const std::string kRows = Declared("Settings", "Window/Save");
+const std::string kToast = Declared("Toast", "Text");
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Declared.h"
 #include "app/GameScene.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioScript.h"
@@ -225,7 +226,7 @@ TEST_F(ScenarioRunnerTest, AFailedLineStopsTheRunAndSaysWhatWasFound) {
         {"button not interactable",
          [](app::GameScene& scene) {
              scene.Scene()
-                 .Find("/BottomBar/Settings")
+                 .Find(Declared("BottomBar", "Settings"))
                  ->GetComponent<engine::Button>()
                  ->interactable = false;
          },
@@ -277,10 +278,12 @@ TEST_F(ScenarioRunnerTest, ListsWhatTheScreenOffersToClickAndRead) {
         << listing;
     EXPECT_NE(listing.find("\ntext /HUD/Cash/Title = Cash\n"), std::string::npos) << listing;
     EXPECT_EQ(listing.find("/Popups"), std::string::npos) << "a closed popup offers nothing";
-    EXPECT_LT(listing.find("/HUD/Cash/Value"), listing.find("/BottomBar/Settings")) << "tree order";
+    EXPECT_LT(listing.find(Declared("HUD", "Cash/Value")),
+              listing.find(Declared("BottomBar", "Settings")))
+        << "tree order";
 
     // What cannot be clicked by its path is listed as a comment.
-    engine::Node& bar = *game->Scene().Find("/BottomBar");
+    engine::Node& bar = *game->Scene().Find(Declared("BottomBar"));
     bar.AddChild("Settings").AddComponent<engine::Button>([] {});
     bar.Find("Settings")->GetComponent<engine::Button>()->interactable = false;
     ASSERT_TRUE(Run("click /BottomBar/Settings\n").message.find("not interactable") !=
@@ -300,7 +303,7 @@ TEST_F(ScenarioRunnerTest, ListedLinesRunAsTheyStand) {
     std::string script;
     for (const auto& entry : app::ScenePaths::List(game->Scene())) {
         if (entry.kind == app::ScenePaths::Kind::Readable &&
-            entry.path.find("/Popups/Settings") == 0) {
+            entry.path.find(Declared("Settings")) == 0) {
             script += "expect-text " + entry.path + " " + entry.text + "\n";
         }
     }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "Declared.h"
 #include "app/ScenarioScript.h"
 
 namespace {
@@ -23,8 +24,9 @@ TEST(ScenarioScriptTest, ReadsEveryCommandWithItsArguments) {
         double seconds;
     };
     const Case cases[] = {
-        {"click /BottomBar/Settings", Command::Click, "/BottomBar/Settings", "", 0, 0},
-        {"  click\t/BottomBar/Settings  ", Command::Click, "/BottomBar/Settings", "", 0, 0},
+        {"click /BottomBar/Settings", Command::Click, Declared("BottomBar", "Settings"), "", 0, 0},
+        {"  click\t/BottomBar/Settings  ", Command::Click, Declared("BottomBar", "Settings"), "", 0,
+         0},
         {"frames 0", Command::Frames, "", "", 0, 0},
         {"frames 18446744073709551615", Command::Frames, "", "", 18446744073709551615ull, 0},
         {"wait 2.5", Command::Wait, "", "", 0, 2.5},
@@ -38,9 +40,10 @@ TEST(ScenarioScriptTest, ReadsEveryCommandWithItsArguments) {
         {"back", Command::Back, "", "", 0, 0},
         {"quit", Command::Quit, "", "", 0, 0},
         {"restart", Command::Restart, "", "", 0, 0},
-        {"expect-shown /Popups/Settings", Command::ExpectShown, "/Popups/Settings", "", 0, 0},
+        {"expect-shown /Popups/Settings", Command::ExpectShown, Declared("Settings"), "", 0, 0},
         {"expect-hidden Popups/Settings", Command::ExpectHidden, "Popups/Settings", "", 0, 0},
-        {"expect-text /HUD/Cash/Value 50", Command::ExpectText, "/HUD/Cash/Value", "50", 0, 0},
+        {"expect-text /HUD/Cash/Value 50", Command::ExpectText, Declared("HUD", "Cash/Value"), "50",
+         0, 0},
         {"expect-text /S/Status   Sound: Off", Command::ExpectText, "/S/Status", "Sound: Off", 0,
          0},
         {"expect-text /S/Status 音乐: 开 # not a comment ", Command::ExpectText, "/S/Status",

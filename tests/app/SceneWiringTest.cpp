@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "Declared.h"
 #include "TempFolder.h"
 #include "app/GameScene.h"
 #include "economy/ConfigurationLoader.h"
@@ -754,7 +755,7 @@ TEST(SceneWiringTest, EachBreakInTheBuiltSceneIsReportedWithItsNodeAndField) {
     const Case cases[] = {
         {"a misspelt sprite",
          [](BuiltScene& s) {
-             auto& icon = s.At<engine::Picture>("/HUD/Cash/Icon");
+             auto& icon = s.At<engine::Picture>(Declared("HUD", "Cash/Icon"));
              const std::string old = icon.Sprite();
              const engine::Vec2 size = icon.NaturalSize();
              icon.SetSprite("icons/cashh", size);
@@ -763,7 +764,7 @@ TEST(SceneWiringTest, EachBreakInTheBuiltSceneIsReportedWithItsNodeAndField) {
          "/HUD/Cash/Icon: sprite icons/cashh has no content/art/icons/cashh.svg"},
         {"a picture without a sprite",
          [](BuiltScene& s) {
-             auto& icon = s.At<engine::Picture>("/BottomBar/Settings/Icon");
+             auto& icon = s.At<engine::Picture>(Declared("BottomBar", "Settings/Icon"));
              const std::string old = icon.Sprite();
              const engine::Vec2 size = icon.NaturalSize();
              icon.SetSprite("", size);
@@ -772,34 +773,35 @@ TEST(SceneWiringTest, EachBreakInTheBuiltSceneIsReportedWithItsNodeAndField) {
          "/BottomBar/Settings/Icon: Picture has no sprite"},
         {"a sprite name leaving the art folder",
          [](BuiltScene& s) {
-             return Set(s.At<engine::Panel>("/Popups/Confirm").sprite, "../balance");
+             return Set(s.At<engine::Panel>(Declared("Confirm")).sprite, "../balance");
          },
          "/Popups/Confirm: Panel sprite ../balance is not a name inside content/art"},
         {"a missing panel sprite",
          [](BuiltScene& s) {
-             return Set(s.At<engine::Panel>("/Popups/Settings").sprite, "ui/shade");
+             return Set(s.At<engine::Panel>(Declared("Settings")).sprite, "ui/shade");
          },
          "/Popups/Settings: Panel sprite ui/shade has no content/art/ui/shade.svg"},
         {"an unwired settings picture",
          [](BuiltScene& s) {
-             return Set(s.At<shell::SettingPopup>("/Popups/Settings").musicIconImage, nullptr);
+             return Set(s.At<shell::SettingPopup>(Declared("Settings")).musicIconImage, nullptr);
          },
          "/Popups/Settings: SettingPopup.musicIconImage is null"},
         {"a missing switch sprite",
          [](BuiltScene& s) {
-             return Set(s.At<shell::SettingPopup>("/Popups/Settings").buttonDisableSprite.name,
+             return Set(s.At<shell::SettingPopup>(Declared("Settings")).buttonDisableSprite.name,
                         "ui/switch_of");
          },
          "/Popups/Settings: SettingPopup.buttonDisableSprite ui/switch_of has no "
          "content/art/ui/switch_of.svg"},
         {"an unwired caption",
          [](BuiltScene& s) {
-             return Set(s.At<localization::MainScreenString>("/HUD").m_diamondTitle, nullptr);
+             return Set(s.At<localization::MainScreenString>(Declared("HUD")).m_diamondTitle,
+                        nullptr);
          },
          "/HUD: MainScreenString.m_diamondTitle is null"},
         {"a caption of the dialog left out",
          [](BuiltScene& s) {
-             return Set(s.At<localization::ConfirmString>("/Popups/Confirm/Window").m_cancel,
+             return Set(s.At<localization::ConfirmString>(Declared("Confirm", "Window")).m_cancel,
                         nullptr);
          },
          "/Popups/Confirm/Window: ConfirmString.m_cancel is null"},
@@ -839,14 +841,18 @@ TEST(SceneWiringTest, EachBreakInTheBuiltSceneIsReportedWithItsNodeAndField) {
          "/Systems/DataManager: DataManager.clock is null"},
         {"a button without an action",
          [](BuiltScene& s) {
-             return Set(s.At<engine::Button>("/BottomBar/Settings").onClick, nullptr);
+             return Set(s.At<engine::Button>(Declared("BottomBar", "Settings")).onClick, nullptr);
          },
          "/BottomBar/Settings: Button has no action"},
         {"a label without a font size",
-         [](BuiltScene& s) { return Set(s.At<engine::Label>("/HUD/Cash/Title").fontSize, 0.0f); },
+         [](BuiltScene& s) {
+             return Set(s.At<engine::Label>(Declared("HUD", "Cash/Title")).fontSize, 0.0f);
+         },
          "/HUD/Cash/Title: Label.fontSize is 0"},
         {"a label on a node without a width",
-         [](BuiltScene& s) { return Set(s.Scene().Find("/HUD/Cash/Value")->size.x, 0.0f); },
+         [](BuiltScene& s) {
+             return Set(s.Scene().Find(Declared("HUD", "Cash/Value"))->size.x, 0.0f);
+         },
          "/HUD/Cash/Value: Label sits on a node of size 0 x 38"},
     };
     for (const Case& c : cases) {

@@ -22,6 +22,7 @@
 #include "engine/Node.h"
 #include "engine/Picture.h"
 #include "engine/RunContext.h"
+#include "engine/Template.h"
 #include "localization/NOLTLocalization.h"
 
 namespace {
@@ -246,6 +247,83 @@ protected:
     engine::Node popups{"Popups"};
     app::Screens screens{folder.Path()};
 };
+
+// A parts file, a screen that uses its part twice and one of its own, and a row the game
+// copies itself.
+constexpr const char* kParts = R"({"templates": [
+  {"name": "Badge", "kind": "imageButton", "sprite": "{face}", "size": [60, 40], "children": [
+    {"name": "Caption", "kind": "outlinedText", "size": [50, 30], "bind": "{name}Caption"}]}
+]})";
+constexpr const char* kList = R"({
+  "parent": "/Popups",
+  "root": {"name": "List", "kind": "popup", "children": [
+    {"name": "Plus", "use": "Parts/Badge", "position": [10, 0], "text": "+", "action": "up",
+     "with": {"face": "ui/button_blue"}},
+    {"name": "Minus", "use": "Parts/Badge", "hidden": true, "action": "down",
+     "with": {"face": "ui/button_red"}},
+    {"name": "Rows", "use": "Box", "children": [{"name": "End", "kind": "node"}]}
+  ]},
+  "templates": [
+    {"name": "Box", "kind": "node", "size": [300, 200], "bind": "rows"},
+    {"name": "Row", "kind": "node", "size": [300, 40], "sprite": "ui/card", "children": [
+      {"name": "Title", "kind": "text", "size": [200, 30], "bind": "title"}]}
+  ]
+})";
+
+TEST_F(ScreenWatchTest, TemplatesAreMadeWhereTheyAreUsedAndCopiedForTheGame) {
+    Write(folder / "Parts.json", kParts);
+    Write(folder / "List.json", kList);
+    engine::Node& root = screens.Build("List", popups);
+    engine::Label* plus = nullptr;
+    engine::Label* minus = nullptr;
+    engine::Node* rows = nullptr;
+    int ups = 0;
+    ASSERT_TRUE(screens.Bind(root, app::ScreenBindings()
+                                       .Field("PlusCaption", plus)
+                                       .Field("MinusCaption", minus)
+                                       .Field("rows", rows)
+                                       .Action("up", [&ups] { ++ups; })
+                                       .Action("down", [] {})))
+        << screens.Error();
+    ASSERT_NE(plus, nullptr);
+    EXPECT_EQ(plus->Text(), "+");  // a button's text goes on its caption
+    EXPECT_EQ(root.Find("Plus")->position.x, 10.0f);
+    EXPECT_EQ(root.Find("Plus")->GetComponent<engine::Picture>()->Sprite(), "ui/button_blue");
+    EXPECT_EQ(root.Find("Minus")->GetComponent<engine::Picture>()->Sprite(), "ui/button_red");
+    EXPECT_FALSE(root.Find("Minus")->IsShown());
+    // The node's children come after the template's.
+    EXPECT_EQ(rows, root.Find("Rows"));
+    EXPECT_NE(root.Find("Rows/End"), nullptr);
+    root.Show();
+    root.Find("Plus")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(ups, 1);
+
+    std::vector<engine::Label*> titles;
+    const engine::Template row = screens.Template("List", "Row", [&titles](engine::Node&) {
+        return app::ScreenBindings().Nodes("title", [&titles](engine::Node& title) {
+            titles.push_back(title.GetComponent<engine::Label>());
+        });
+    });
+    ASSERT_EQ(screens.Error(), "");
+    titles.clear();  // the copy made to check the bindings
+    engine::Node& made = row.Instantiate(*rows);
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(&titles[0]->GetNode(), made.Find("Title"));
+    EXPECT_EQ(made.GetComponent<engine::Picture>()->Sprite(), "ui/card");
+
+    // A copy whose table disagrees with the template stops the start.
+    screens.Template("List", "Row", [](engine::Node&) { return app::ScreenBindings(); });
+    EXPECT_THAT(screens.Error(), HasSubstr("template Row: Row/Title: binds \"title\""));
+}
+
+TEST(ScreenTemplateTest, AUseOfNoTemplateIsRefusedNamingIt) {
+    TempFolder folder{"screens"};
+    Write(folder.Path() / "List.json", Replaced(kList, R"("use": "Box")", R"("use": "Crate")"));
+    Write(folder.Path() / "Parts.json", kParts);
+    app::Screens screens(folder.Path());
+    EXPECT_FALSE(screens.Read("List"));
+    EXPECT_THAT(screens.Error(), HasSubstr("screens/List.json: \"Rows\" uses \"Crate\""));
+}
 
 TEST_F(ScreenWatchTest, ALayoutChangeShowsAtOnceAndOtherChangesAreOnlyReported) {
     engine::Node& root = screens.Build("Small", popups);

@@ -27,6 +27,7 @@
 #include <tuple>
 #include <vector>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -554,10 +555,10 @@ protected:
         notification->Warning(Nolt::NOLTLocalization::getString("notenoughcoin"));
         Frames(1);
         audit_->Covering(screen, Survey(), "Toast");
-        Find("/Toast")->Hide();
+        Find(Declared("Toast"))->Hide();
 
-        Node* ad = Find("/AdOverlay/FullScreen");
-        Node* close = Find("/AdOverlay/FullScreen/Close");
+        Node* ad = Find(Declared("AdOverlay", "FullScreen"));
+        Node* close = Find(Declared("AdOverlay", "FullScreen/Close"));
         ASSERT_TRUE(ad && close);
         ad->Show();
         close->Show();
@@ -639,7 +640,7 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
     loadingSeconds = 2.0f;
     Launch();
     Frames(2);
-    ASSERT_TRUE(Shown("/Loading"));
+    ASSERT_TRUE(Shown(Declared("Loading")));
     Check({"Loading", {"Loading"}});
     loadingSeconds = 0.0f;
 
@@ -672,8 +673,8 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
     }
     ++screensChecked_;
     CheckOverlays({"Main", {"HUD", "BottomBar"}});
-    for (int i = 0; i < At("/BottomBar").ChildCount(); ++i) {
-        Node& button = *At("/BottomBar").Child(i);
+    for (int i = 0; i < At(Declared("BottomBar")).ChildCount(); ++i) {
+        Node& button = *At(Declared("BottomBar")).Child(i);
         const auto labels = button.GetComponentsInChildren<engine::Label>();
         const bool captioned =
             std::any_of(labels.begin(), labels.end(), [](const engine::Label* label) {
@@ -685,9 +686,9 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
     }
 
     const std::string floor = kTower + "/Kitchens/Floor1";
-    Sweep("Settings", [&] { EXPECT_TRUE(Click("/BottomBar/Settings")); });
+    Sweep("Settings", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Settings"))); });
     Sweep("About", [&] {
-        EXPECT_TRUE(Click("/BottomBar/Settings"));
+        EXPECT_TRUE(Click(Declared("BottomBar", "Settings")));
         EXPECT_TRUE(Click("/Popups/Settings/Window/About"));
     });
     Sweep("KitchenPopup", [&] { EXPECT_TRUE(Click(floor + "/Upgrade")); });
@@ -698,7 +699,7 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
     Sweep("SellManagerPopup", [&] {
         EXPECT_TRUE(Click(floor + "/Manager/Manager/Tap"));
         Frames(1);
-        EXPECT_TRUE(ClickFirst("/Popups/ManagerPopup", "Sell"));
+        EXPECT_TRUE(ClickFirst(Declared("ManagerPopup"), "Sell"));
     });
     Sweep("OverviewPopup", [&] { EXPECT_TRUE(Click("/BottomBar/Overview")); });
     Sweep("BoostPopup", [&] { EXPECT_TRUE(Click("/BottomBar/Boost/Button")); });

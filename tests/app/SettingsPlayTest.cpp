@@ -26,10 +26,10 @@
 
 namespace {
 
-const std::string kSettings = "/Popups/Settings";
+const std::string kSettings = Declared("Settings");
 const std::string kWindow = kSettings + "/Window";
 const std::string kAbout = Declared("About", "Window");
-const std::string kToast = "/Toast/Text";
+const std::string kToast = Declared("Toast", "Text");
 const std::string kElevatorStock = "/World/Stack/Tower/Elevator/Stock";
 
 std::string Text(std::string_view id) {
@@ -101,7 +101,7 @@ protected:
     }
 
     void OpenAbout() {
-        ASSERT_TRUE(Click("/BottomBar/Settings"));
+        ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
         ASSERT_TRUE(Click(kWindow + "/About"));
     }
 };
@@ -113,7 +113,7 @@ TEST_F(SettingsPlayTest, VolumesStepPlayAndAreKept) {
     const std::string music = kWindow + "/Music/Volume";
     const std::string sound = kWindow + "/Sound/Volume";
     Launch();
-    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
     EXPECT_EQ(TextAt(music + "/Percent"), "100%");
     const float fullMusic = audio.MusicVolume();
     ASSERT_GT(fullMusic, 0.0f);
@@ -139,7 +139,7 @@ TEST_F(SettingsPlayTest, VolumesStepPlayAndAreKept) {
     const float popupVolume = audio.Effects()[0].volume;
 
     Restart();
-    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
     EXPECT_EQ(TextAt(music + "/Percent"), "70%");
     EXPECT_EQ(TextAt(sound + "/Percent"), "10%");
     EXPECT_FLOAT_EQ(audio.Level(AudioChannel::Music), 0.7f);
@@ -167,7 +167,7 @@ TEST_F(SettingsPlayTest, WithoutASoundDeviceTheSwitchesSaySoundIsUnavailable) {
         audio.SetAvailable(c.available);
         language = c.language;
         Launch();
-        ASSERT_TRUE(Click("/BottomBar/Settings"));
+        ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
         EXPECT_EQ(TextAt(kWindow + "/Music/Status"), c.music);
         EXPECT_EQ(TextAt(kWindow + "/Sound/Status"), c.sound);
         if (!c.available) {
@@ -299,9 +299,9 @@ TEST_F(SettingsPlayTest, AnAddressNothingCouldOpenIsShownAndCopied) {
             clipboardRefuses = true;
         }
         OpenAbout();
-        EXPECT_FALSE(Shown("/Toast"));
+        EXPECT_FALSE(Shown(Declared("Toast")));
         ASSERT_TRUE(Click(kAbout + "/" + c.button));
-        EXPECT_TRUE(Shown("/Toast"));
+        EXPECT_TRUE(Shown(Declared("Toast")));
         EXPECT_EQ(TextAt(kToast), Text(c.textId) + "\n" + c.address);
         EXPECT_NE(Text(c.textId), c.textId);
         if (c.clipboardWorks) {
@@ -325,7 +325,7 @@ TEST_F(SettingsPlayTest, AnOpenedAddressShowsNoToast) {
     ASSERT_TRUE(Click(kAbout + "/Privacy"));
     ASSERT_TRUE(Click(kAbout + "/Feedback"));
     EXPECT_EQ(opened.size(), 2u);
-    EXPECT_FALSE(Shown("/Toast"));
+    EXPECT_FALSE(Shown(Declared("Toast")));
     EXPECT_EQ(clipboard, std::nullopt);
 }
 

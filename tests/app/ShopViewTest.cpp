@@ -136,7 +136,7 @@ TEST_F(ShopViewTest, TheBarButtonOpensTheShopWithItsFourSections) {
     EXPECT_FALSE(Shown(Declared("Shop")));
     EXPECT_TRUE(Click("/BottomBar/Shop/Button"));
     EXPECT_TRUE(Shown(Declared("Shop")));
-    EXPECT_LT(At(Declared("Shop")).IndexInParent(), At("/Popups/Confirm").IndexInParent());
+    EXPECT_LT(At(Declared("Shop")).IndexInParent(), At(Declared("Confirm")).IndexInParent());
 
     const std::vector<std::pair<std::string, std::string>> texts = {
         {"/BottomBar/Shop/Title", "Shop"},
@@ -182,8 +182,8 @@ TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
     Build();
     Click("/BottomBar/Shop/Button");
     EXPECT_TRUE(Click(kSections + "/Boosts/Boost4/Buy"));
-    EXPECT_TRUE(Shown("/Popups/Confirm"));
-    EXPECT_EQ(TextAt("/Popups/Confirm"), "Buy this for 150 diamonds?");
+    EXPECT_TRUE(Shown(Declared("Confirm")));
+    EXPECT_EQ(TextAt(Declared("Confirm")), "Buy this for 150 diamonds?");
     shell::Notification::Instance().Apply();
     EXPECT_THAT(database.item, ElementsAre(state::Item{12 * 3600, 2, 1}));
     EXPECT_EQ(TextAt(Declared("Shop", "Window/Diamond/Value")), "50");
@@ -197,7 +197,7 @@ TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
     // The real-money buttons are there and do nothing.
     EXPECT_TRUE(Click(kSections + "/Packs/Pack1/Buy"));
     EXPECT_TRUE(Click(kSections + "/Diamonds/Diamond3/Buy"));
-    EXPECT_FALSE(Shown("/Popups/Confirm"));
+    EXPECT_FALSE(Shown(Declared("Confirm")));
     EXPECT_EQ(database.diamond, 40);
 }
 
@@ -232,10 +232,10 @@ TEST_F(ShopViewTest, SettingsOpenTheAboutPanelAndBothShareButtonsShareTheGame) {
     const std::string panel = Declared("About");
     const std::string window = panel + "/Window";
     EXPECT_FALSE(Shown(panel));
-    EXPECT_LT(At("/Popups/Settings").IndexInParent(), At(panel).IndexInParent());
-    EXPECT_LT(At(panel).IndexInParent(), At("/Popups/Confirm").IndexInParent());
+    EXPECT_LT(At(Declared("Settings")).IndexInParent(), At(panel).IndexInParent());
+    EXPECT_LT(At(panel).IndexInParent(), At(Declared("Confirm")).IndexInParent());
 
-    At("/Popups/Settings").Show();
+    At(Declared("Settings")).Show();
     EXPECT_EQ(TextAt("/Popups/Settings/Window/About/Caption"), "About");
     EXPECT_TRUE(Click("/Popups/Settings/Window/About"));
     EXPECT_TRUE(Shown(panel));

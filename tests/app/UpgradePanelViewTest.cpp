@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Declared.h"
 #include "app/UpgradePanelView.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -159,8 +160,9 @@ TEST_F(UpgradePanelViewTest, EveryElementIsWiredAndEverySpriteIsInContent) {
     EXPECT_THAT(faults, IsEmpty());
 
     // Each window carries its captions; the game fills them when it starts the components.
-    for (const char* window : {"/Popups/KitchenPopup/Window", "/Popups/ElevatorPopup/Window",
-                               "/Popups/RestaurantPopup/Window"}) {
+    for (const std::string& window :
+         {Declared("KitchenPopup", "Window"), Declared("ElevatorPopup", "Window"),
+          Declared("RestaurantPopup", "Window")}) {
         EXPECT_NE(scene.Find(window)->GetComponent<localization::LabelStrings>(), nullptr)
             << window;
     }
@@ -168,34 +170,34 @@ TEST_F(UpgradePanelViewTest, EveryElementIsWiredAndEverySpriteIsInContent) {
 
 TEST_F(UpgradePanelViewTest, StationTapsOpenTheirPanelsAndTheButtonsDriveThem) {
     elevator.ShowElevatorProperties();
-    EXPECT_TRUE(scene.Find("/Popups/ElevatorPopup")->IsShown());
+    EXPECT_TRUE(scene.Find(Declared("ElevatorPopup"))->IsShown());
     EXPECT_EQ(elevatorPopup->title->Text(), "elevatorlv1");
     EXPECT_EQ(elevatorPopup->upgradeButton->Sprite(), "ui/button_grey") << "no cash";
 
-    ASSERT_TRUE(Click("/Popups/ElevatorPopup/Window/Steps/x50"));
+    ASSERT_TRUE(Click(Declared("ElevatorPopup", "Window/Steps/x50")));
     EXPECT_EQ(elevatorPopup->upgradeStep, 50);
     EXPECT_EQ(elevatorPopup->handle->position,
-              scene.Find("/Popups/ElevatorPopup/Window/Steps/x50")->position);
+              scene.Find(Declared("ElevatorPopup", "Window/Steps/x50"))->position);
     EXPECT_EQ(elevatorPopup->levelNumber->Text(), "levelup x50");
-    ASSERT_TRUE(Click("/Popups/ElevatorPopup/Window/Steps/max"));
+    ASSERT_TRUE(Click(Declared("ElevatorPopup", "Window/Steps/max")));
     EXPECT_EQ(elevatorPopup->upgradeStep, panels::UpgradePanel::kMaxStep);
 
     game.SetCash(1e6);
     EXPECT_EQ(elevatorPopup->upgradeButton->Sprite(), "ui/button_green");
-    ASSERT_TRUE(Click("/Popups/ElevatorPopup/Window/Close"));
-    EXPECT_FALSE(scene.Find("/Popups/ElevatorPopup")->IsShown());
+    ASSERT_TRUE(Click(Declared("ElevatorPopup", "Window/Close")));
+    EXPECT_FALSE(scene.Find(Declared("ElevatorPopup"))->IsShown());
 
     restaurant.ShowRestaurantProperties();
-    EXPECT_TRUE(scene.Find("/Popups/RestaurantPopup")->IsShown());
+    EXPECT_TRUE(scene.Find(Declared("RestaurantPopup"))->IsShown());
     EXPECT_EQ(restaurantPopup->title->Text(), "restaurantlv1");
 
     floorData.level = 4;
     floor.openKitchenPopup = &app::UpgradePanelView::ShowKitchenPopup;
     floor.ShowKitchenProperties();
-    EXPECT_TRUE(scene.Find("/Popups/KitchenPopup")->IsShown());
+    EXPECT_TRUE(scene.Find(Declared("KitchenPopup"))->IsShown());
     EXPECT_EQ(kitchenPopup->kitchenController, &floor);
     EXPECT_EQ(kitchenPopup->title->Text(), "kitchenlv4");
-    ASSERT_TRUE(Click("/Popups/KitchenPopup/Window/Close"));
+    ASSERT_TRUE(Click(Declared("KitchenPopup", "Window/Close")));
     EXPECT_EQ(kitchenPopup->kitchenController, nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "AdGameFixture.h"
+#include "Declared.h"
 #include "advertisement/AdsControl.h"
 #include "app/desktop/WindowFrontEnd.h"
 #include "engine/Node.h"
@@ -25,10 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using advertisement::AdsControl;
 
-constexpr const char* kFullScreen = "/AdOverlay/FullScreen";
-constexpr const char* kCard = "/AdOverlay/FullScreen/Card";
-constexpr const char* kClose = "/AdOverlay/FullScreen/Close";
-constexpr const char* kRewardNote = "/AdOverlay/FullScreen/Card/Reward";
+const std::string kFullScreen = Declared("AdOverlay", "FullScreen");
+const std::string kCard = Declared("AdOverlay", "FullScreen/Card");
+const std::string kClose = Declared("AdOverlay", "FullScreen/Close");
+const std::string kRewardNote = Declared("AdOverlay", "FullScreen/Card/Reward");
 constexpr const char* kRewardEarned = "Reward earned!";
 constexpr int kCanvasWidth = 540;
 
