@@ -7,6 +7,7 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Picture.h"
+#include "localization/Caption.h"
 #include "localization/NOLTLocalization.h"
 #include "shell/NoltAbout.h"
 #include "shell/NoltShare.h"
@@ -39,8 +40,10 @@ engine::Button& IconButton(Node& parent, std::string name, std::string face, std
     return button;
 }
 
-void SetCaption(engine::Button& button, std::string text) {
-    button.GetNode().Find("Caption")->GetComponent<engine::Label>()->SetText(std::move(text));
+// The caption keeps its id, so a change of language shows it in the new one.
+void SetCaption(engine::Button& button, std::string id) {
+    localization::Caption::On(*button.GetNode().Find("Caption")->GetComponent<engine::Label>(),
+                              std::move(id));
 }
 
 // Makes a button share the game: subject the game's name, body its invitation.
@@ -104,11 +107,11 @@ void AboutView::BuildSettingsButtons(Node& settingsWindow, Nolt::NoltAbout& abou
     constexpr Vec2 kButton{180, 56};
     engine::Button& open = IconButton(settingsWindow, "About", "ui/button_blue", "icons/about",
                                       {-96, kSettingsButtonsY, 0}, kButton);
-    SetCaption(open, Nolt::NOLTLocalization::getString("about"));
+    SetCaption(open, "about");
     open.onClick = [&about] { about.GetNode().Show(); };
     engine::Button& share = IconButton(settingsWindow, "Share", "ui/button_green", "icons/share",
                                        {96, kSettingsButtonsY, 0}, kButton);
-    SetCaption(share, Nolt::NOLTLocalization::getString("share"));
+    SetCaption(share, "share");
     Share(share.GetNode());
 }
 

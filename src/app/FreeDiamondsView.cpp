@@ -5,7 +5,6 @@
 
 #include "app/Widgets.h"
 #include "engine/Label.h"
-#include "localization/NOLTLocalization.h"
 #include "rewards/GetFreeCoin.h"
 #include "state/GameManager.h"
 
@@ -57,7 +56,7 @@ rewards::GetFreeCoin& FreeDiamondsView::Build(Screens& screens, Node& popups, No
 void FreeDiamondsView::BuildBarButton(Node& bottomBar, rewards::GetFreeCoin& panel) {
     engine::Button& button = Widgets::RoundButton(bottomBar, "FreeDiamonds", "icons/gift",
                                                   kBarButton, [&panel] { panel.ShowPopup(true); });
-    Widgets::RoundCaption(button.GetNode(), Nolt::NOLTLocalization::getString("bargift"));
+    Widgets::RoundCaption(button.GetNode(), "bargift");
     Node& badge =
         Widgets::Image(button.GetNode(), "Badge", "ui/badge", {26, -26, 0}, {28, 28}).GetNode();
     badge.Hide();

@@ -5,7 +5,6 @@
 #include "engine/Label.h"
 #include "engine/Picture.h"
 #include "engine/ScrollView.h"
-#include "localization/NOLTLocalization.h"
 #include "localization/OverviewString.h"
 #include "managers/screens/OverviewItem.h"
 #include "managers/screens/OverviewPopup.h"
@@ -56,7 +55,7 @@ engine::Button& OverviewView::BuildButton(Node& bottomBar, managers::OverviewPop
     engine::Button& button =
         Widgets::RoundButton(bottomBar, "Overview", "icons/overview", {kButtonX, 0, 0},
                              [&overview] { overview.Show(); });
-    Widgets::RoundCaption(button.GetNode(), Nolt::NOLTLocalization::getString("baroverview"));
+    Widgets::RoundCaption(button.GetNode(), "baroverview");
     return button;
 }
 

@@ -51,6 +51,12 @@ void SaveTransferView::Update(double) {
     }
 }
 
+void SaveTransferView::RedrawTexts() {
+    if (data_ && lastSaved_ && undo_) {
+        Refresh();
+    }
+}
+
 void SaveTransferView::Refresh() {
     const std::optional<engine::WallTime> saved = data_->LastSaved();
     lastSaved_->SetText(saved ? hooks_.text("lastsaved") + " " + engine::TimeText::Format(*saved)

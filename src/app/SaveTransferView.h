@@ -11,11 +11,12 @@
 #include "engine/Component.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
+#include "engine/TextRedraw.h"
 #include "state/DataManager.h"
 
 namespace app {
 
-class SaveTransferView : public engine::Component {
+class SaveTransferView : public engine::Component, public engine::TextRedraw {
 public:
     struct Hooks {
         std::function<std::string(std::string_view)> text;  // the string table
@@ -35,6 +36,8 @@ public:
 
     // Keeps the last-saved line and the undo button current while the settings are open.
     void Update(double dt) override;
+    // The last-saved line in the language chosen now.
+    void RedrawTexts() override;
 
 private:
     void Imported(const state::DataManager::ImportReport& report);

@@ -13,7 +13,6 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/ScrollView.h"
-#include "localization/NOLTLocalization.h"
 #include "localization/ShopeeString.h"
 #include "rewards/ShopManager.h"
 #include "state/GameManager.h"
@@ -111,8 +110,7 @@ void ShopView::BuildButton(Node& bottomBar, rewards::ShopManager& shop) {
         Widgets::ImageButton(root, "Button", "ui/button_round", {0, 0, 0}, Layout::kRoundButton,
                              [&shop] { shop.ShowPopup(true); });
     Widgets::Image(button.GetNode(), "Icon", "icons/shop", {0, -1, 0}, {44, 44});
-    Widgets::OutlinedText(root, "Title", {0, Layout::kRoundCaptionY, 0}, {100, 22}, 16)
-        .SetText(Nolt::NOLTLocalization::getString("shop"));
+    Widgets::RoundCaption(root, "shop");
 }
 
 rewards::ShopManager& ShopView::BuildPopup(Screens& screens, Node& popups, int index,

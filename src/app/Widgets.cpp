@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/Layout.h"
+#include "localization/Caption.h"
 #include "shell/Popup.h"
 
 namespace app {
@@ -89,10 +90,10 @@ engine::Button& Widgets::RoundButton(engine::Node& parent, std::string name, std
     return button;
 }
 
-engine::Label& Widgets::RoundCaption(engine::Node& button, std::string text) {
+engine::Label& Widgets::RoundCaption(engine::Node& button, std::string id) {
     engine::Label& caption =
         OutlinedText(button, "Title", {0, Layout::kRoundCaptionY, 0}, {100, 22}, 16);
-    caption.SetText(std::move(text));
+    localization::Caption::On(caption, std::move(id));
     return caption;
 }
 
