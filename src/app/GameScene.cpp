@@ -655,12 +655,6 @@ void GameScene::StartGame() {
 // and the notice about the save comes after, where the player sees it.
 void GameScene::HandOver() {
     StartGame();
-    // The floors are made from their screen file as the save is laid out.
-    if (!ScreensHold()) {
-        engine::Log::Current().Error(error_);
-        quitRequested_ = true;
-        return;
-    }
     // The window went down while the game was loading.
     if (loop_.Time().Paused()) {
         PauseGame();

@@ -1,6 +1,5 @@
 #include "app/KitchenFloorView.h"
 
-#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -41,13 +40,10 @@ engine::Template KitchenFloorView::Template(Screens& screens, engine::TaskSchedu
                                             const engine::Clock& clock, Open openKitchenPopup,
                                             Open openManagerPopup,
                                             engine::SkeletonLibrary* figures) {
-    Wiring wiring{&screens,
-                  &tasks,
-                  &clock,
-                  std::move(openKitchenPopup),
-                  std::move(openManagerPopup),
+    Wiring wiring{&tasks, &clock, std::move(openKitchenPopup), std::move(openManagerPopup),
                   figures ? figures : &ManagerSlotView::ShippedFigures()};
-    return engine::Template("Kitchen", [wiring](Node& view) { Build(view, wiring); });
+    return screens.Template("KitchenFloor", "Kitchen",
+                            [wiring](Node& view) { return Bindings(view, wiring); });
 }
 
 engine::Template KitchenFloorView::CookTemplate(engine::TaskScheduler& tasks,
@@ -66,41 +62,43 @@ engine::Template KitchenFloorView::CookTemplate(engine::TaskScheduler& tasks,
     });
 }
 
-void KitchenFloorView::Build(Node& view, const Wiring& wiring) {
+ScreenBindings KitchenFloorView::Bindings(Node& view, const Wiring& wiring) {
     // Unique paths for scripts and tests: "Floor1" is floor 0, as the plaque reads.
     view.SetName("Floor" + std::to_string(FloorsBefore(view) + 1));
-    wiring.screens->Dress("KitchenFloor", view);
     auto& floor = view.AddComponent<production::KitchenController>();
     floor.openKitchenPopup = wiring.openKitchenPopup;
     floor.openManagerPopup = wiring.openManagerPopup;
     floor.transporterPrefab = CookTemplate(*wiring.tasks, wiring.figures->Get("cook"));
-    std::size_t arrows = 0;
-    wiring.screens->Bind(
-        "KitchenFloor", view,
-        ScreenBindings()
-            .Field("gatheringPoint", floor.gatheringPoint)
-            .Field("exploitedPoint", floor.exploitedPoint)
-            .Field("cooks", floor.kitchenGroup)
-            .Field("floorNumber", floor.floorText)
-            .Field("stock", floor.cashText)
-            .Field("level", floor.levelText)
-            .Field("bottleneck", floor.bottleneckMark)
-            .Nodes("levelUp",
-                   [&](Node& arrow) {
-                       if (arrows < floor.levelUp.size()) {
-                           floor.levelUp[arrows++] = &arrow;
+    return ScreenBindings()
+        .Field("gatheringPoint", floor.gatheringPoint)
+        .Field("exploitedPoint", floor.exploitedPoint)
+        .Field("cooks", floor.kitchenGroup)
+        .Field("floorNumber", floor.floorText)
+        .Field("stock", floor.cashText)
+        .Field("level", floor.levelText)
+        .Field("bottleneck", floor.bottleneckMark)
+        .Nodes("levelUp",
+               [&floor](Node& arrow) {
+                   // The arrows in the file's order, one to a slot.
+                   for (engine::Node*& slot : floor.levelUp) {
+                       if (!slot) {
+                           slot = &arrow;
+                           break;
                        }
-                   })
-            .Nodes("seat",
-                   [&](Node& seat) {
-                       floor.managerController = &ManagerSlotView::Dress(
-                           seat, *wiring.tasks, *wiring.clock, floor.boostController,
-                           [&floor] { floor.ShowManagerProfile(); }, wiring.figures);
-                   })
-            .Nodes("tutorial2", [&](Node& hint) { floor.tutorial_2 = &TutorialHint::Attach(hint); })
-            .Nodes("tutorial5", [&](Node& hint) { floor.tutorial_5 = &TutorialHint::Attach(hint); })
-            .Action("start", [&floor] { floor.StartWorking(); })
-            .Action("upgrade", [&floor] { floor.ShowKitchenProperties(); }));
+                   }
+               })
+        .Nodes("seat",
+               [&floor, wiring](Node& seat) {
+                   floor.managerController = &ManagerSlotView::Dress(
+                       seat, *wiring.tasks, *wiring.clock, floor.boostController,
+                       [&floor] { floor.ShowManagerProfile(); }, wiring.figures);
+               })
+        .Nodes("tutorial2",
+               [&floor](Node& hint) { floor.tutorial_2 = &TutorialHint::Attach(hint); })
+        .Nodes("tutorial5",
+               [&floor](Node& hint) { floor.tutorial_5 = &TutorialHint::Attach(hint); })
+        .Action("start", [&floor] { floor.StartWorking(); })
+        .Action("upgrade", [&floor] { floor.ShowKitchenProperties(); });
 }
 
 }  // namespace app

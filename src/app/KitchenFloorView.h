@@ -33,7 +33,8 @@ public:
     // The floor template for GameManager::kitchenPrefab. The taps on a floor's upgrade button
     // and manager seat call `openKitchenPopup` and `openManagerPopup` with that floor. The
     // cooks and managers come from `figures`, or from the shipped animations when none is
-    // given. `screens`, `tasks`, `clock` and `figures` must outlive every floor.
+    // given. `tasks`, `clock` and `figures` must outlive every floor. The file is checked
+    // against the floor's bindings now, a fault left in `screens`' Error().
     static engine::Template Template(Screens& screens, engine::TaskScheduler& tasks,
                                      const engine::Clock& clock, Open openKitchenPopup,
                                      Open openManagerPopup,
@@ -45,7 +46,6 @@ public:
 
 private:
     struct Wiring {
-        Screens* screens;
         engine::TaskScheduler* tasks;
         const engine::Clock* clock;
         Open openKitchenPopup;
@@ -53,7 +53,8 @@ private:
         engine::SkeletonLibrary* figures;
     };
 
-    static void Build(engine::Node& view, const Wiring& wiring);
+    // Makes the copy a floor: its name and controller, and what its file's nodes go to.
+    static ScreenBindings Bindings(engine::Node& view, const Wiring& wiring);
 };
 
 }  // namespace app

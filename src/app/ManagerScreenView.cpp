@@ -115,12 +115,19 @@ managers::SellManagerPopup& ManagerScreenView::BuildSale(Screens& screens, Node&
                             .Field("duration", sale.duration)
                             .Field("hiredFor", captions.m_yHT)
                             .Field("price", sale.price)
+                            .Field("sellHalf", sale.sellHalfButton)
                             .Field("sellHalfCaption", captions.m_sf50)
                             .Field("sellFull", sale.sellFullButton)
                             .Field("sellFullCaption", captions.m_sf100)
                             .Action("cancel", [&sale] { sale.Cancel(); })
                             .Action("sellHalf", [&sale] { sale.Sell(false); })
-                            .Action("sellFull", [&sale] { sale.Sell(true); }));
+                            .Action("sellFull", [&sale] { sale.Sell(true); })
+                            .Then([&sale] {
+                                // Beside the full-price offer as the file places it, else alone
+                                // in the middle.
+                                sale.sellHalfBeside = sale.sellHalfButton->position;
+                                sale.sellHalfAlone = {0, sale.sellHalfBeside.y, 0};
+                            }));
     return sale;
 }
 

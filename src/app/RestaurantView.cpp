@@ -53,7 +53,7 @@ production::RestaurantController& RestaurantView::Build(
     controller.waiterPrefab = WaiterTemplate(tasks, library.Get("waiter"));
     std::size_t arrows = 0;
     screens.Bind(
-        "Restaurant", restaurant,
+        restaurant,
         ScreenBindings()
             .Nodes("chef", [&](Node& chef) { DressChef(chef, tasks, looks, library); })
             .Nodes("seat",

@@ -196,6 +196,7 @@ std::string ScreenBuilder::Instantiate(const ScreenFile::Node& declared, const s
 
 void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
     const ScreenFile::Node& root = file.root;
+    node.position = root.position;
     node.size = root.size;
     node.scale = root.scale;
     if (!root.sprite.empty() && !node.GetComponent<engine::Picture>()) {

@@ -19,10 +19,10 @@ public:
     // The screen's root under `parent`, before position `index` (negative: last).
     static engine::Node& Build(const ScreenFile& file, engine::Node& parent, int index = -1);
 
-    // Makes the screen's tree in `node`, a node its owner made and named (a copy of a
-    // template, a room the scene placed): the root's size, scale and art, then its children;
-    // children `node` has already are kept and put in their declared place.
-    static void Dress(const ScreenFile& file, engine::Node& node);
+    // Makes the screen's tree on `root`, a node its owner made and named (a template's copy,
+    // a room the scene placed): the root's place, size, scale and art, then its children;
+    // children `root` has already are kept and put in their declared place.
+    static void Dress(const ScreenFile& file, engine::Node& root);
 
     // Hands every bound node to its field and every action to its button. Empty when both
     // sides agree; else the first fault, and nothing is bound.

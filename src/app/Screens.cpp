@@ -150,11 +150,7 @@ bool Screens::Dress(std::string_view name, engine::Node& node) {
 }
 
 bool Screens::Bind(engine::Node& root, const ScreenBindings& table) {
-    return Bind(root.Name(), root, table);
-}
-
-bool Screens::Bind(std::string_view name, engine::Node& root, const ScreenBindings& table) {
-    const Entry* entry = Find(name);
+    const Entry* entry = Find(root.Name());
     if (!entry) {
         return false;  // its file could not be read, which Error() says already
     }

@@ -46,12 +46,9 @@ public:
     // Ties a built screen (its root is named after it) to its table; false, with Error(),
     // when the two sides disagree.
     bool Bind(engine::Node& root, const ScreenBindings& table);
-    // Makes the screen in a node its owner made and named: a copy of a screen the game makes
-    // many of (a kitchen floor per floor), or a room the scene placed (ScreenBuilder::Dress).
-    // False, with Error(), when its file cannot be read.
+    // Makes the screen in a node of its name its owner placed already (ScreenBuilder::Dress):
+    // a room of the tower. False, with Error(), when its file cannot be read.
     bool Dress(std::string_view name, engine::Node& node);
-    // The same for a screen whose root has a name of its own (a dressed node).
-    bool Bind(std::string_view name, engine::Node& root, const ScreenBindings& table);
 
     // The first fault; empty while there is none.
     const std::string& Error() const { return error_; }

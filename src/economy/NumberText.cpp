@@ -1,5 +1,6 @@
 #include "economy/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -95,6 +96,12 @@ char* NumberText::Write(double value, char* out) {
 std::string NumberText::General(double value) {
     char text[kMaxLength];
     return std::string(text, Write(value, text));
+}
+
+std::string NumberText::SmallRate(double perSecond) {
+    const int decimals = std::max(2, 1 - static_cast<int>(std::floor(std::log10(perSecond))));
+    const double scale = std::pow(10.0, decimals);
+    return General(std::nearbyint(perSecond * scale) / scale) + "/s";
 }
 
 }  // namespace economy

@@ -20,6 +20,12 @@ public:
     static char* Write(double value, char* out);
 
     static std::string General(double value);
+
+    // Rates below this many a second are written with the decimals they need.
+    static constexpr double kSmallRate = 10.0;
+    // "0.5/s" rather than "0/s": two decimals, or as many as the first digit needs. For a
+    // positive rate below kSmallRate; larger ones take the amount form.
+    static std::string SmallRate(double perSecond);
 };
 
 }  // namespace economy

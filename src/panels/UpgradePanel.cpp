@@ -215,7 +215,9 @@ bool UpgradePanel::IsOpen() const {
 std::string UpgradePanel::Written(Form form, double value) {
     switch (form) {
         case Form::Integer:
-            return std::to_string(static_cast<int64_t>(value));
+            // Through the general form: a count past what an integer holds, or not a number
+            // at all, must not be cast.
+            return economy::NumberText::General(std::trunc(value));
         case Form::Amount:
             return GameUtilities::Currencies::Convert(value);
         case Form::Rate:
@@ -232,16 +234,10 @@ std::string UpgradePanel::WrittenGain(const Figure& figure) {
         figure.form == Form::Speed
             ? static_cast<double>(static_cast<float>(figure.then) - static_cast<float>(figure.now))
             : figure.then - figure.now;
-    if (figure.form == Form::Rate && gain > 0.0 && gain < kSmallRate) {
-        return "+" + WrittenSmallRate(gain);
+    if (figure.form == Form::Rate && gain > 0.0 && gain < economy::NumberText::kSmallRate) {
+        return "+" + economy::NumberText::SmallRate(gain);
     }
     return "+" + Written(figure.form, gain);
-}
-
-std::string UpgradePanel::WrittenSmallRate(double gain) {
-    const int decimals = std::max(2, 1 - static_cast<int>(std::floor(std::log10(gain))));
-    const double scale = std::pow(10.0, decimals);
-    return economy::NumberText::General(std::nearbyint(gain * scale) / scale) + "/s";
 }
 
 // Single precision, as the bar takes it; a full bar when no bonus level is left.

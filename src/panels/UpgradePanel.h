@@ -28,11 +28,6 @@ namespace panels {
 
 class UpgradePanel {
 public:
-    // Gains below this many a second are written with the decimals they need.
-    static constexpr double kSmallRate = 10.0;
-    // "+0.5/s" rather than "+0/s": two decimals, or as many as the first digit needs.
-    static std::string WrittenSmallRate(double gain);
-
     // A picture the upgrade button can show, as the art folder names it.
     struct Sprite {
         std::string name;
@@ -94,6 +89,8 @@ protected:
         Rate,     // an amount followed by "/s"
         Speed,    // two decimals, halves to even
     };
+    // Never "inf" or "nan": NaN reads 0 and an infinity the largest finite amount.
+    static std::string Written(Form form, double value);
 
     // One current/next label pair: the station's value now and at the priced level.
     struct Figure {
@@ -152,7 +149,6 @@ private:
     int32_t MaxLevel() const;
     bool IsOpen() const;
 
-    static std::string Written(Form form, double value);
     static std::string WrittenGain(const Figure& figure);
     static float Progress(int32_t level, const Bonus& bonus);
 

@@ -15,13 +15,13 @@
 #include "app/ScreenBuilder.h"
 #include "app/ScreenFile.h"
 #include "app/Screens.h"
-#include "engine/RunContext.h"
 #include "app/Widgets.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
+#include "engine/RunContext.h"
 #include "engine/Template.h"
 
 namespace {
@@ -193,7 +193,6 @@ TEST(ScreenDressTest, EveryCopyIsMadeInItsOwnNodeKeepsWhatItHasAndBindsOnItsOwn)
     // The owner placed one of the declared nodes already: it is kept, in its declared place.
     engine::Node& placed = first.AddChild("Up2");
     engine::Node& second = kitchens.AddChild("Floor2");
-    second.position = {0, 150, 0};
     int starts = 0;
     for (engine::Node* floor : {&first, &second}) {
         app::ScreenBuilder::Dress(*read.value, *floor);
@@ -212,7 +211,6 @@ TEST(ScreenDressTest, EveryCopyIsMadeInItsOwnNodeKeepsWhatItHasAndBindsOnItsOwn)
         EXPECT_THAT(arrows, ::testing::ElementsAre(floor->Find("Up1"), floor->Find("Up2")));
         EXPECT_FALSE(arrows[0]->IsShown());
     }
-    EXPECT_EQ(second.position, (engine::Vec3{0, 150, 0})) << "where a copy sits is the owner's";
     EXPECT_EQ(first.ChildCount(), 5);
     EXPECT_EQ(first.Find("Up2"), &placed);
     EXPECT_EQ(placed.IndexInParent(), 4);

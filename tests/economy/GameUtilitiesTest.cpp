@@ -6,6 +6,7 @@
 #include <limits>
 #include <locale>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/AmountNotation.h"
@@ -83,6 +84,17 @@ protected:
     char do_thousands_sep() const override { return '.'; }
     std::string do_grouping() const override { return "\3"; }
 };
+
+// A small rate keeps the decimals it needs instead of reading "0/s".
+TEST(NumberTextTest, SmallRatesAreWrittenWithTheirDecimals) {
+    const std::pair<double, const char*> cases[] = {
+        {0.5, "0.5/s"},   {0.25, "0.25/s"}, {0.004, "0.004/s"}, {0.0123, "0.012/s"},
+        {2.25, "2.25/s"}, {9.999, "10/s"},  {1.0, "1/s"},
+    };
+    for (const auto& [rate, text] : cases) {
+        EXPECT_EQ(NumberText::SmallRate(rate), text) << rate;
+    }
+}
 
 TEST(NumberTextTest, DecimalPointIgnoresTheLocale) {
     const std::locale previousGlobal =

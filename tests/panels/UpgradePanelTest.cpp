@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "PanelGame.h"
 #include "economy/Configuration.h"
 #include "economy/Enumerations.h"
 #include "economy/GameUtilities.h"
+#include "economy/NumberText.h"
 
 namespace {
 
@@ -472,14 +476,29 @@ TEST(UpgradePanelTest, RestaurantFiguresAndTheirGains) {
     EXPECT_EQ(PanelGame::Text(panel.nextTotal), "+12/s");
 }
 
-// A small gain a second keeps the decimals it needs instead of reading "+0/s".
-TEST(UpgradePanelTest, SmallRatesAreWrittenWithTheirDecimals) {
-    const std::pair<double, const char*> cases[] = {
-        {0.5, "0.5/s"},   {0.25, "0.25/s"}, {0.004, "0.004/s"}, {0.0123, "0.012/s"},
-        {2.25, "2.25/s"}, {9.999, "10/s"},  {1.0, "1/s"},
+// Opens the panel's figure writer to the test.
+struct Writer : UpgradePanel {
+    using UpgradePanel::Form;
+    using UpgradePanel::Written;
+};
+
+// A count is written whole, and one no integer holds, or no number at all, still reads as an
+// amount: never "inf", "nan" or the garbage of a cast out of range.
+TEST(UpgradePanelTest, CountsReadWholeWhateverTheirValue) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::string largest = economy::NumberText::General(std::numeric_limits<double>::max());
+    const std::pair<double, std::string> cases[] = {
+        {3.0, "3"},
+        {2.9, "2"},
+        {-0.5, "0"},
+        {std::nan(""), "0"},
+        {9.3e18, "9300000000000000000"},
+        {-1e30, "-1000000000000000000000000000000"},
+        {inf, largest},
+        {-inf, "-" + largest},
     };
-    for (const auto& [gain, text] : cases) {
-        EXPECT_EQ(panels::UpgradePanel::WrittenSmallRate(gain), text) << gain;
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(Writer::Written(Writer::Form::Integer, value), text) << value;
     }
 }
 

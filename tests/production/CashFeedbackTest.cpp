@@ -115,14 +115,15 @@ TEST_F(RestaurantFixture, APopUpReturnsToThePoolAfterItsClipAndTheNextHandoverRe
     EXPECT_EQ(PopUps().size(), 1u);
     Step();
     EXPECT_TRUE(PopUps().empty());
-    EXPECT_EQ(ObjectPool::Instance().Waiting("JumpCash"), 1u);
+    // Back beside the second view, which the restaurant made up front.
+    EXPECT_EQ(ObjectPool::Instance().Waiting("JumpCash"), 2u);
 
-    // Handovers that overlap need a second view; after that, none is made.
+    // Handovers that overlap take the second view; after that, none is made.
     restaurant->SetCash(70.0);
     Step(frames / 2);
     restaurant->SetCash(90.0);
     ASSERT_EQ(PopUps().size(), 2u);
-    EXPECT_EQ(PopUps()[0], first);
+    EXPECT_EQ(PopUps()[1], first) << "the oldest waiting view goes first";
     EXPECT_EQ(PopUpText(*PopUps()[1]), "90");
     const std::vector<const Node*> overlapping = PopUps();
     std::set<const Node*> views{overlapping.begin(), overlapping.end()};
@@ -160,9 +161,11 @@ TEST_F(RestaurantFixture, ThePopUpRisesFromItsPlaceAndFadesOut) {
     EXPECT_FLOAT_EQ(lastY, startY - popUp.rise);
     EXPECT_TRUE(faded);
 
-    // Shown again, it starts over from its rest place, fully visible.
+    // Shown again (after the view made up front), it starts over from its rest place, fully
+    // visible.
     restaurant->SetCash(50.0);
-    EXPECT_EQ(PopUps().at(0), &view);
+    restaurant->SetCash(50.0);
+    EXPECT_EQ(PopUps().at(1), &view);
     EXPECT_EQ(amount.position.y, startY);
     EXPECT_EQ(popUp.cashText->color.a, 1.0f);
 }

@@ -323,7 +323,8 @@ TEST_F(RestaurantControllerTest, TheFigureFacesTheWayItWalksAndPlaysTheClipOfEac
         const std::string& clip = waiter.animator->ClipName();
         if (clips.empty() || clips.back() != clip) {
             clips.push_back(clip);
-            yaws.push_back(waiter.animatorTransform->yaw - restingYaw);
+            // Half a turn either way round is facing back.
+            yaws.push_back(std::fabs(waiter.animatorTransform->yaw - restingYaw));
         }
         return AllResting();
     });

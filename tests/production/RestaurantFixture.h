@@ -1,9 +1,8 @@
 #pragma once
-// The production chain with its restaurant on top: the counter and the elevator side as
-// markers on the restaurant's stage, waiters made from a template with the shipped waiter
-// figure and a carried-amount label, the cash pop-up template, the level label, indicators,
-// the step-4 hint the elevator shares, a manager seat, income boosts whose multiplier the test
-// sets, and the sounds written down.
+// The production chain with the game's own restaurant on top, from its screen file and view
+// (the counter and the elevator side on its stage, the waiters, the cash pop-ups and the two
+// made up front, the level, the indicators, the step-4 hint the elevator shares, a manager
+// seat), income boosts whose multiplier the test sets, and the sounds written down.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "ProductionFixture.h"
+#include "app/RestaurantView.h"
+#include "engine/Random.h"
 #include "engine/AudioClip.h"
 #include "engine/RecordingAudio.h"
 #include "production/JumpCash.h"
@@ -25,9 +26,9 @@ class RestaurantFixture : public ProductionFixture {
 protected:
     // The restaurant's markers, in its stage's units: the elevator side near the shaft on the
     // left, the counter on the right.
-    static constexpr engine::Vec3 kElevatorSide{1.5f, 0.0f, 0.0f};
-    static constexpr engine::Vec3 kCounter{4.0f, 0.0f, 0.0f};
-    static constexpr float kPopUpSeconds = 0.5f;
+    static constexpr engine::Vec3 kElevatorSide = app::RestaurantView::kExploitedPoint;
+    static constexpr engine::Vec3 kCounter = app::RestaurantView::kGatheringPoint;
+    static constexpr float kPopUpSeconds = 1.0f;
 
     struct Boosts : state::IncomeBoosts {
         void Initialize() override {}
@@ -90,6 +91,7 @@ protected:
 
     Boosts boosts;
     engine::RecordingAudio audio;
+    engine::Random looks{5};
     production::RestaurantController* restaurant = nullptr;
     managers::ManagerController* restaurantSeat = nullptr;
     engine::Node* waiters = nullptr;
@@ -109,64 +111,14 @@ private:
     }
 
     void BuildRestaurant() {
-        engine::Node& view = scene.Find("/Tower")->AddChild("Restaurant", 0);
-        view.position = {0.0f, 110.0f, 0.0f};
-        restaurant = &view.AddComponent<production::RestaurantController>();
-        restaurant->elevatorController = elevator;
-
-        engine::Node& stage = view.AddChild("Stage");
-        stage.scale = {kPixelsPerUnit, kPixelsPerUnit};
-        stage.position = {-270.0f, 70.0f, 0.0f};
-        counter = &stage.AddChild("Counter");
-        counter->position = kCounter;
-        restaurant->gatheringPoint = counter;
-        restaurant->exploitedPoint = &stage.AddChild("ElevatorSide");
-        restaurant->exploitedPoint->position = kElevatorSide;
-        waiters = &stage.AddChild("Waiters");
-        restaurant->restaurantGroup = waiters;
-        restaurant->waiterPrefab = WaiterTemplate();
-
-        popUpPlace = &view.AddChild("JumpCash");
-        popUpPlace->position = {150.0f, -40.0f, 0.0f};
-        restaurant->jumpCashPosition = popUpPlace;
-        restaurant->jumpCashPrefab = PopUpTemplate();
-
-        restaurant->levelText = &view.AddChild("Level").AddComponent<engine::Label>();
-        for (std::size_t i = 0; i < restaurant->levelUp.size(); ++i) {
-            engine::Node& indicator = view.AddChild("LevelUp" + std::to_string(i + 1));
-            indicator.Hide();
-            restaurant->levelUp[i] = &indicator;
-        }
-        // One hint for step 4: the elevator shows it, the counter's tap takes it away.
-        restaurant->tutorial_4 = elevator->tutorial_4;
-
-        restaurantSeat = &view.AddChild("Manager").AddComponent<managers::ManagerController>(
-            loop.Tasks(), clock);
-        restaurantSeat->boostController = &restaurant->boostController;
-        restaurant->managerController = restaurantSeat;
-    }
-
-    engine::Template WaiterTemplate() {
-        return engine::Template("Waiter", [this](engine::Node& view) {
-            auto& waiter = view.AddComponent<production::WaiterController>(loop.Tasks());
-            engine::Node& figure = view.AddChild("Figure");
-            figure.scale = {1.0f / kPixelsPerUnit, 1.0f / kPixelsPerUnit};
-            waiter.animator =
-                &figure.AddComponent<engine::SkeletonAnimation>(figures.Get("waiter"));
-            waiter.animatorTransform = &figure;
-            waiter.animator->Play(production::WaiterController::kRest);
-            engine::Node& carried = view.AddChild("Carried");
-            carried.position = {0.0f, -1.1f, 0.0f};
-            carried.scale = figure.scale;
-            waiter.cashText = &carried.AddComponent<engine::Label>();
-        });
-    }
-
-    static engine::Template PopUpTemplate() {
-        return engine::Template("JumpCash", [](engine::Node& view) {
-            auto& popUp = view.AddComponent<production::JumpCash>();
-            popUp.clipLength = kPopUpSeconds;
-            popUp.cashText = &view.AddChild("Amount").AddComponent<engine::Label>();
-        });
+        engine::Node& tower = *scene.Find("/Tower");
+        restaurant = &app::RestaurantView::Build(screens, screens.Build("Restaurant", tower, 0),
+                                                 *elevator, loop.Tasks(), clock, looks, {}, {},
+                                                 &figures);
+        EXPECT_EQ(screens.Error(), "");
+        restaurantSeat = restaurant->managerController;
+        waiters = restaurant->restaurantGroup;
+        counter = restaurant->gatheringPoint;
+        popUpPlace = restaurant->jumpCashPosition;
     }
 };

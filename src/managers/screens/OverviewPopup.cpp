@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "economy/GameUtilities.h"
+#include "economy/NumberText.h"
 #include "engine/Scene.h"
 #include "localization/NOLTLocalization.h"
 #include "localization/StationName.h"
@@ -144,7 +145,11 @@ void OverviewPopup::ShowBottleneck() {
         }
         return localization::StationName::Kitchens();
     };
+    // A rate under a few a second keeps its decimals: a gap of 0.4/s is not "0/s".
     const auto rate = [](double perSecond) {
+        if (perSecond > 0.0 && perSecond < economy::NumberText::kSmallRate) {
+            return economy::NumberText::SmallRate(perSecond);
+        }
         return GameUtilities::Currencies::Convert(perSecond) + "/s";
     };
     std::string text;

@@ -31,8 +31,15 @@ void SellManagerPopup::Show(state::ManagerProfile& profile, std::function<void()
         economy::GameUtilities::String::ToText(
             *price, economy::GameUtilities::Currencies::Convert(profile.price));
     }
-    engine::Node::SetShownIfPresent(sellFullButton, std::nearbyint(profile.price) > 0.0);
+    ShowOffers(std::nearbyint(profile.price) > 0.0);
     shell::Popup::Open(popup, [this] { Cancel(); });
+}
+
+void SellManagerPopup::ShowOffers(bool withFullPrice) {
+    engine::Node::SetShownIfPresent(sellFullButton, withFullPrice);
+    if (sellHalfButton) {
+        sellHalfButton->position = withFullPrice ? sellHalfBeside : sellHalfAlone;
+    }
 }
 
 void SellManagerPopup::Sell(bool value) {

@@ -11,6 +11,7 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
+#include "engine/Vec3.h"
 #include "state/Database.h"
 #include "state/GameManager.h"
 
@@ -36,6 +37,11 @@ public:
     // The full-price offer, which asks for a video: left out when the full price refunds
     // nothing (a manager hired through a video).
     engine::Node* sellFullButton = nullptr;
+    // The half-price offer, placed by the scene beside the full-price one or, when that is
+    // left out, alone in the middle.
+    engine::Node* sellHalfButton = nullptr;
+    engine::Vec3 sellHalfBeside;
+    engine::Vec3 sellHalfAlone;
 
     void Show(state::ManagerProfile& profile, std::function<void()> sellHalf,
               std::function<void()> sellFull);
@@ -45,6 +51,7 @@ public:
     void Cancel();
 
 private:
+    void ShowOffers(bool withFullPrice);
     void OnVideoPlayed(bool rewarded, uint64_t opening);
 
     state::GameManager& game_;
