@@ -27,7 +27,7 @@ using testing::IsEmpty;
 using testing::Not;
 
 // A game with the shop of a small catalogue, every label on a node of its own under /Shop,
-// the confirmation dialog wired to the shared Notification, and a started inventory.
+// the confirmation dialog wired to the shared Notification, and the game's inventory, started.
 class ShopManagerTest : public BoostFixture {
 protected:
     ShopManagerTest() {
@@ -43,8 +43,7 @@ protected:
         notification.confirmPopup = &dialog;
         dialog.Hide();
 
-        auto& inventory = scene.Root().AddChild("Inventory").AddComponent<rewards::Inventory>();
-        inventory.Start(database.item);
+        inventory->Start(database.item);
 
         engine::Node& screen = scene.Root().AddChild("Shop");
         shop = &screen.AddComponent<ShopManager>();
