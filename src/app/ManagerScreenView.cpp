@@ -123,8 +123,7 @@ managers::SellManagerPopup& ManagerScreenView::BuildSale(Screens& screens, Node&
                             .Action("sellHalf", [&sale] { sale.Sell(false); })
                             .Action("sellFull", [&sale] { sale.Sell(true); })
                             .Then([&sale] {
-                                // Beside the full-price offer as the file places it, else alone
-                                // in the middle.
+                                // Without the video offer the half offer moves to the middle.
                                 sale.sellHalfBeside = sale.sellHalfButton->position;
                                 sale.sellHalfAlone = {0, sale.sellHalfBeside.y, 0};
                             }));
