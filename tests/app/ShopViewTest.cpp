@@ -13,8 +13,8 @@
 #include "TempFolder.h"
 #include "advertisement/NOLTManager.h"
 #include "app/AboutView.h"
-#include "app/Layout.h"
-#include "app/Widgets.h"
+#include "app/ScreenBindings.h"
+#include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
 #include "engine/Button.h"
@@ -25,6 +25,7 @@
 #include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
+#include "localization/ConfirmString.h"
 #include "localization/LabelStrings.h"
 #include "rewards/Inventory.h"
 #include "rewards/ShopManager.h"
@@ -61,13 +62,20 @@ protected:
         game->process = &process;
         game->database = &database;
         auto& notification = systems.AddChild("Notification").AddComponent<shell::Notification>();
-        app::Widgets::Place(root, "BottomBar", {270, app::Layout::kBottomBarY, 0}, {540, 96});
+        screens.Build("BottomBar", root);
         Node& popups = root.AddChild("Popups");
-        Node& settings = app::Widgets::PopupLayer(popups, "Settings");
-        app::Widgets::Place(settings, "Window", {0, 0, 0}, app::Layout::kPopupWindow);
-        Node& confirm = app::Widgets::PopupLayer(popups, "Confirm");
+        screens.Build("Settings", popups);
+        Node& confirm = screens.Build("Confirm", popups);
         notification.confirmPopup = &confirm;
-        notification.confirm = &confirm.AddComponent<engine::Label>();
+        auto& captions = confirm.Find("Window")->AddComponent<localization::ConfirmString>();
+        screens.Bind(confirm, app::ScreenBindings()
+                                  .Field("title", captions.m_confirm)
+                                  .Field("text", notification.confirm)
+                                  .Field("apply", captions.m_apply)
+                                  .Field("cancel", captions.m_cancel)
+                                  .Action("apply", [&notification] { notification.Apply(); })
+                                  .Action("cancel", [&notification] { notification.Cancel(); }));
+        EXPECT_EQ(screens.Error(), "");
         auto& inventory = root.AddChild("Inventory").AddComponent<rewards::Inventory>();
         inventory.Start(database.item);
     }
@@ -121,6 +129,7 @@ protected:
     economy::Configuration configuration;
     economy::GameProcess process{configuration};
     state::Database database;
+    app::Screens screens = app::Screens::Shipped();
     engine::Scene scene;
     engine::RunContext run{quiet, nolt, nolt.localization, scene};
     engine::GameLoop loop{scene};
@@ -183,7 +192,7 @@ TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
     Click("/BottomBar/Shop/Button");
     EXPECT_TRUE(Click(kSections + "/Boosts/Boost4/Buy"));
     EXPECT_TRUE(Shown(Declared("Confirm")));
-    EXPECT_EQ(TextAt(Declared("Confirm")), "Buy this for 150 diamonds?");
+    EXPECT_EQ(TextAt(Declared("Confirm", "Window/Text")), "Buy this for 150 diamonds?");
     shell::Notification::Instance().Apply();
     EXPECT_THAT(database.item, ElementsAre(state::Item{12 * 3600, 2, 1}));
     EXPECT_EQ(TextAt(Declared("Shop", "Window/Diamond/Value")), "50");
