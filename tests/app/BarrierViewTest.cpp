@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "app/Layout.h"
+#include "app/ScreenBindings.h"
+#include "app/Screens.h"
 #include "app/TowerLayout.h"
-#include "app/Widgets.h"
 #include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -68,20 +70,22 @@ protected:
         database = state::NewDatabase(configuration, clock.Now());
 
         // The world as the game scene builds it: floors after the street in the container.
-        engine::Node& world = app::Widgets::Place(scene.Root(), "World", {270, 538, 0}, {540, 844});
-        engine::Node& stack = app::Widgets::Place(world, "Stack", {0, 0, 0}, world.size);
-        engine::Node& tower = app::Widgets::Place(stack, "Tower", {0, -422, 0}, {540, 0});
-        kitchens = &app::Widgets::Place(tower, "Kitchens", {0, 500, 0}, {540, 0});
-        street = &app::Widgets::Image(*kitchens, "Street", "world/ground", {0, 80, 0}, {540, 160})
-                      .GetNode();
+        engine::Node& world = screens.Build("World", scene.Root());
         layout = &world.AddComponent<app::TowerLayout>();
-        layout->content = &stack;
-        layout->top = &tower;
-        layout->kitchens = kitchens;
-        layout->aboveFloors = 500;
-        layout->belowFloors = 160;
-        layout->floorHeight = 150;
-        barrier = &app::BarrierView::Build(*layout, loop.Tasks(), clock);
+        engine::Picture* ground = nullptr;
+        EXPECT_TRUE(screens.Bind(world, app::ScreenBindings()
+                                            .Field("stack", layout->content)
+                                            .Field("tower", layout->top)
+                                            .Field("kitchens", layout->kitchens)
+                                            .Field("street", ground)))
+            << screens.Error();
+        kitchens = layout->kitchens;
+        street = &ground->GetNode();
+        layout->aboveFloors = kitchens->position.y;
+        layout->belowFloors = street->size.y;
+        layout->floorHeight = app::Layout::kFloorHeight;
+        barrier = &app::BarrierView::Build(screens, *layout, loop.Tasks(), clock);
+        EXPECT_EQ(screens.Error(), "");
         layout->Arrange();
     }
 
@@ -112,6 +116,7 @@ protected:
     TempFolder data{"kt-barrierview"};
     Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, data.Path()), nullptr};
     engine::FakeClock clock{engine::WallTime(std::chrono::seconds(1'800'000'000))};
+    app::Screens screens = app::Screens::Shipped();
     engine::Scene scene;
     engine::RunContext run{log, nolt, nolt.localization, scene};
     engine::GameLoop loop{scene};
