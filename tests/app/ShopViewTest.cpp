@@ -7,13 +7,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "NoticeScreens.h"
 #include "TempFolder.h"
 #include "advertisement/NOLTManager.h"
 #include "app/AboutView.h"
-#include "app/ScreenBindings.h"
 #include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -25,7 +26,6 @@
 #include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
-#include "localization/ConfirmString.h"
 #include "localization/LabelStrings.h"
 #include "rewards/Inventory.h"
 #include "rewards/ShopManager.h"
@@ -65,16 +65,7 @@ protected:
         screens.Build("BottomBar", root);
         Node& popups = root.AddChild("Popups");
         screens.Build("Settings", popups);
-        Node& confirm = screens.Build("Confirm", popups);
-        notification.confirmPopup = &confirm;
-        auto& captions = confirm.Find("Window")->AddComponent<localization::ConfirmString>();
-        screens.Bind(confirm, app::ScreenBindings()
-                                  .Field("title", captions.m_confirm)
-                                  .Field("text", notification.confirm)
-                                  .Field("apply", captions.m_apply)
-                                  .Field("cancel", captions.m_cancel)
-                                  .Action("apply", [&notification] { notification.Apply(); })
-                                  .Action("cancel", [&notification] { notification.Cancel(); }));
+        notices.emplace(screens, root, popups, notification);
         EXPECT_EQ(screens.Error(), "");
         auto& inventory = root.AddChild("Inventory").AddComponent<rewards::Inventory>();
         inventory.Start(database.item);
@@ -130,6 +121,7 @@ protected:
     economy::GameProcess process{configuration};
     state::Database database;
     app::Screens screens = app::Screens::Shipped();
+    std::optional<NoticeScreens> notices;
     engine::Scene scene;
     engine::RunContext run{quiet, nolt, nolt.localization, scene};
     engine::GameLoop loop{scene};

@@ -3,10 +3,10 @@
 // game manager that starts on the fixture's save record, floors, elevator and restaurant that
 // are the real controllers but keep only their records and a chosen output (no workers), the
 // game's manager seat on each, the manager screen with its cards, the sale dialog, the
-// overview and the toast made from their screen files by the game's own views, the sound on a
-// recording output, and the game's ad object on deterministic networks. Game time and the fake wall
-// clock move together; a restart saves the record, ends the game and starts it again on what was
-// saved.
+// overview, the toast and the confirmation dialog made from their screen files by the game's own
+// views, the sound on a recording output, and the game's ad object on deterministic networks. Game
+// time and the fake wall clock move together; a restart saves the record, ends the game and starts
+// it again on what was saved.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "NoticeScreens.h"
 #include "advertisement/AdsControl.h"
 #include "advertisement/FacadeFixture.h"
 #include "app/ManagerScreenView.h"
@@ -256,6 +257,7 @@ protected:
             scene.Destroy(*game_);
             scene.FlushDestroyed();
             game_ = nullptr;
+            notices_.reset();
             hub = nullptr;
             screen = nullptr;
             sale = nullptr;
@@ -309,9 +311,7 @@ protected:
     }
 
     static bool Shown(const engine::Node* node) { return node->IsShown(); }
-    std::string Toast() const {
-        return toast_->IsShown() ? toast_->Find("Text")->GetComponent<engine::Label>()->Text() : "";
-    }
+    std::string Toast() const { return notices_->Toast(); }
     int Sounds(const std::string& name) const {
         int count = 0;
         for (const auto& effect : audio.Effects()) {
@@ -343,9 +343,7 @@ protected:
 private:
     void BuildShell(engine::Node& systems) {
         auto& notification = systems.AddChild("Notification").AddComponent<shell::Notification>();
-        toast_ = &screens.Build("Toast", *game_);
-        notification.warningPopup = toast_;
-        screens.Bind(*toast_, app::ScreenBindings().Field("text", notification.warning));
+        notices_.emplace(screens, *game_, *game_, notification);
         notification.Awake();
 
         auto& sound = systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
@@ -404,7 +402,7 @@ private:
     }
 
     engine::Node* game_ = nullptr;
-    engine::Node* toast_ = nullptr;
+    std::optional<NoticeScreens> notices_;
     engine::Node* adsNode_ = nullptr;
 };
 

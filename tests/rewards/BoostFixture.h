@@ -2,9 +2,9 @@
 // A game whose boosts can be watched: the shipped balancing file, a new save stamped by a fake
 // wall clock, a game manager wired to the boost manager, the boost button of the bottom bar,
 // the boost popup and the inventory as the game's own views build them from their screen
-// files, the toast, the sound effects on a recording output, the game's string table, and the
-// ad bridge over deterministic networks (a 10 s video, rewarded at 6 s). Frames are a quarter
-// second, so a countdown second is exactly four frames.
+// files, the toast and the confirmation dialog, the sound effects on a recording output, the game's
+// string table, and the ad bridge over deterministic networks (a 10 s video, rewarded at 6 s).
+// Frames are a quarter second, so a countdown second is exactly four frames.
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "NoticeScreens.h"
 #include "advertisement/AdsControl.h"
 #include "advertisement/FacadeFixture.h"
 #include "app/BoostView.h"
@@ -64,9 +66,7 @@ protected:
         game->database = &database;
 
         auto& notification = root.AddChild("Notification").AddComponent<shell::Notification>();
-        toast_ = &screens.Build("Toast", root);
-        notification.warningPopup = toast_;
-        screens.Bind(*toast_, app::ScreenBindings().Field("text", notification.warning));
+        notices.emplace(screens, root, root, notification);
 
         auto& sound = root.AddChild("SoundManager").AddComponent<shell::SoundManager>();
         sound.audio = &audio;
@@ -136,7 +136,7 @@ protected:
         ADD_FAILURE() << "no icon for x" << effective;
         return boosts->spriteBoost.at(0);
     }
-    std::string Toast() { return toast_->Find("Text")->GetComponent<engine::Label>()->Text(); }
+    std::string Toast() const { return notices->Toast(); }
 
     std::vector<std::string> Sounds() const {
         std::vector<std::string> names;
@@ -153,9 +153,7 @@ protected:
     app::Screens screens{std::string(KT_DEFAULT_CONTENT_DIR) + "/screens"};
     rewards::BoostManager* boosts = nullptr;
     rewards::Inventory* inventory = nullptr;
-
-private:
-    engine::Node* toast_ = nullptr;
+    std::optional<NoticeScreens> notices;
 };
 
 }  // namespace rewards_test
