@@ -20,7 +20,6 @@
 #include "advertisement/AdsControl.h"
 #include "advertisement/FacadeFixture.h"
 #include "app/BoostView.h"
-#include "app/ScreenBindings.h"
 #include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Label.h"
