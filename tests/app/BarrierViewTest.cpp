@@ -14,8 +14,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "app/Layout.h"
-#include "app/ScreenBindings.h"
+#include "WorldScreen.h"
 #include "app/Screens.h"
 #include "app/TowerLayout.h"
 #include "barrier/BarrierController.h"
@@ -70,20 +69,10 @@ protected:
         database = state::NewDatabase(configuration, clock.Now());
 
         // The world as the game scene builds it: floors after the street in the container.
-        engine::Node& world = screens.Build("World", scene.Root());
-        layout = &world.AddComponent<app::TowerLayout>();
-        engine::Picture* ground = nullptr;
-        EXPECT_TRUE(screens.Bind(world, app::ScreenBindings()
-                                            .Field("stack", layout->content)
-                                            .Field("tower", layout->top)
-                                            .Field("kitchens", layout->kitchens)
-                                            .Field("street", ground)))
-            << screens.Error();
-        kitchens = layout->kitchens;
-        street = &ground->GetNode();
-        layout->aboveFloors = kitchens->position.y;
-        layout->belowFloors = street->size.y;
-        layout->floorHeight = app::Layout::kFloorHeight;
+        world.emplace(screens, scene.Root());
+        layout = &world->layout;
+        kitchens = &world->Kitchens();
+        street = world->street;
         barrier = &app::BarrierView::Build(screens, *layout, loop.Tasks(), clock);
         EXPECT_EQ(screens.Error(), "");
         layout->Arrange();
@@ -125,6 +114,7 @@ protected:
     state::Database database;
     engine::Node* kitchens = nullptr;
     engine::Node* street = nullptr;
+    std::optional<WorldScreen> world;
     app::TowerLayout* layout = nullptr;
     barrier::BarrierController* barrier = nullptr;
 };

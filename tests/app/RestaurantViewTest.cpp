@@ -7,15 +7,16 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Declared.h"
 #include "TempFolder.h"
+#include "WorldScreen.h"
 #include "app/CashFeedbackView.h"
 #include "app/Layout.h"
 #include "app/RestaurantView.h"
-#include "app/ScreenBindings.h"
 #include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Button.h"
@@ -67,17 +68,9 @@ protected:
 
         // As the game scene lays the tower out: the world's tower with the dining room above
         // the floors' container, the HUD's cash at the top.
-        Node& world = screens.Build("World", root);
-        Node* stack = nullptr;
-        Node* towerNode = nullptr;
-        engine::Picture* street = nullptr;
-        EXPECT_TRUE(screens.Bind(world, app::ScreenBindings()
-                                            .Field("stack", stack)
-                                            .Field("tower", towerNode)
-                                            .Field("kitchens", game->kitchenContent)
-                                            .Field("street", street)))
-            << screens.Error();
-        Node& tower = *towerNode;
+        world.emplace(screens, root);
+        Node& tower = world->Tower();
+        game->kitchenContent = &world->Kitchens();
         restaurantNode = &screens.Build("Restaurant", tower, game->kitchenContent->IndexInParent());
         Node& elevatorNode = tower.AddChild("Elevator");
         elevator = &elevatorNode.AddComponent<production::ElevatorController>(loop.Tasks());
@@ -128,6 +121,7 @@ protected:
     engine::Random looks{5};
     std::vector<std::string> opened;
     app::Screens screens = app::Screens::Shipped();
+    std::optional<WorldScreen> world;
 
     engine::GameLoop loop{scene};
     engine::Scene scene;
