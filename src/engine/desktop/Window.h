@@ -62,6 +62,9 @@ public:
     // draws belong to this one.
     SDL_Renderer* DrawingRenderer() const { return drawing_ != nullptr ? drawing_ : renderer_; }
 
+    // Which renderer shows the window and why, in a few words (for the log and benchmarks).
+    const std::string& RendererInUse() const { return path_; }
+
     // Real pixels per canvas unit right now (window size, letterbox and HiDPI included).
     float PixelsPerUnit() const;
 
@@ -84,6 +87,7 @@ public:
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas, Vec2 minimum);
     void DrawBesideSoftwareGl();
+    std::string DescribePath(bool noGpu) const;
     void Place(const std::optional<WindowSettings>& remembered);
     void Translate(const SDL_Event& event, WindowEvents& out);
     void NoteWindowedPlace();
@@ -98,6 +102,7 @@ private:
     // The software renderer's own surface is never drawn on: it draws into textures only.
     SDL_Surface* drawingSurface_ = nullptr;
     SDL_Renderer* drawing_ = nullptr;
+    std::string path_;
     Vec2 canvas_;
     Vec2 minimum_;
     ScreenRect windowed_;
