@@ -56,6 +56,15 @@ bool RasterisesOnCpu(SDL_Renderer* renderer) {
     return false;
 }
 
+// The GL turned out to rasterise on the CPU after all: what it loaded stays with the process,
+// but SDL's software renderer shows the window for far less CPU. Where that cannot be made,
+// the GL is made again.
+SDL_Renderer* SoftwareInsteadOf(SDL_Window* window, SDL_Renderer* gl, Uint32 glFlags) {
+    SDL_DestroyRenderer(gl);
+    SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return software != nullptr ? software : SDL_CreateRenderer(window, -1, glFlags);
+}
+
 // The player (SDL_RENDER_DRIVER, or a hint set before the window opens) picked the renderer.
 bool RendererAsked() {
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
@@ -96,12 +105,18 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     SDL_Renderer* renderer = nullptr;
     // Where the display offers no GPU the GL is never loaded: SDL's software renderer draws
     // on the window's own image, for a fraction of the GL's memory and start.
-    const bool noGpu = !RendererAsked() && GlProbe::OnlyCpuGl(window);
+    const bool asked = RendererAsked();
+    const bool noGpu = !asked && GlProbe::OnlyCpuGl(window);
     if (noGpu) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
+    bool replaced = false;
     if (!renderer) {
         renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+        if (renderer != nullptr && !asked && RasterisesOnCpu(renderer)) {
+            renderer = SoftwareInsteadOf(window, renderer, rendererFlags);
+            replaced = true;
+        }
     }
     if (!renderer) {
         // No GPU (a virtual display): the software renderer draws the same frames.
@@ -120,7 +135,9 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     if (RasterisesOnCpu(renderer)) {
         opened->DrawBesideSoftwareGl();
     }
-    opened->path_ = opened->DescribePath(noGpu);
+    opened->path_ = opened->DescribePath(noGpu      ? "as the display offers no GPU"
+                                         : replaced ? "in place of a GL that rasterises on the CPU"
+                                                    : "");
     Log::Current().Info("Window: " + opened->path_);
     opened->Place(options.remembered);
     if (!options.hidden) {
@@ -149,14 +166,14 @@ void Window::DrawBesideSoftwareGl() {
     SDL_SetRenderDrawBlendMode(drawing_, SDL_BLENDMODE_BLEND);
 }
 
-std::string Window::DescribePath(bool noGpu) const {
+std::string Window::DescribePath(std::string_view why) const {
     SDL_RendererInfo info{};
     const std::string name =
         SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : std::string("unknown");
     if (drawing_ != nullptr) {
         return fmt::format("{}, a CPU rasteriser, shows what SDL's software renderer draws", name);
     }
-    return noGpu ? fmt::format("{}, as the display offers no GPU", name) : name;
+    return why.empty() ? name : fmt::format("{}, {}", name, why);
 }
 
 void Window::Place(const std::optional<WindowSettings>& remembered) {

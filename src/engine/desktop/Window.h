@@ -4,13 +4,15 @@
 // so art and text stay sharp. It opens fitted to the display it is on (or where it was last
 // time) and toggles desktop fullscreen on F11 and Alt+Enter. It turns SDL's events into what
 // the game understands: pointer events in canvas units, the back key, going to the background
-// and back, and quitting.
+// and back, and quitting. Unless the player asks for a renderer, a GL that could only
+// rasterise on the CPU is not used: SDL's software renderer shows the window.
 
 #include <SDL.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/PointerEvent.h"
@@ -57,9 +59,9 @@ public:
     SDL_Window* Handle() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
     // What the canvas is drawn with: the window's renderer, or SDL's software renderer beside
-    // it when the window's OpenGL rasterises on the CPU (there, drawing into a texture and
-    // showing it costs the GL far more than the same drawing costs SDL). Textures the canvas
-    // draws belong to this one.
+    // it when the OpenGL the player asked for rasterises on the CPU (there, drawing into a
+    // texture and showing it costs the GL far more than the same drawing costs SDL). Textures
+    // the canvas draws belong to this one.
     SDL_Renderer* DrawingRenderer() const { return drawing_ != nullptr ? drawing_ : renderer_; }
 
     // Which renderer shows the window and why, in a few words (for the log and benchmarks).
@@ -87,7 +89,7 @@ public:
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas, Vec2 minimum);
     void DrawBesideSoftwareGl();
-    std::string DescribePath(bool noGpu) const;
+    std::string DescribePath(std::string_view why) const;
     void Place(const std::optional<WindowSettings>& remembered);
     void Translate(const SDL_Event& event, WindowEvents& out);
     void NoteWindowedPlace();
