@@ -1,11 +1,11 @@
 #pragma once
-// The game's desktop window: a resizable portrait window with its renderer, whose canvas of
-// 540 x 960 units is scaled into the window and letterboxed, drawn at the real pixel density
-// so art and text stay sharp. It opens fitted to the display it is on (or where it was last
-// time) and toggles desktop fullscreen on F11 and Alt+Enter. It turns SDL's events into what
-// the game understands: pointer events in canvas units, the back key, going to the background
-// and back, and quitting. Unless the player asks for a renderer, a GL that could only
-// rasterise on the CPU is not used: SDL's software renderer shows the window.
+// The game's desktop window: a resizable portrait window with its renderer (SDL's software
+// renderer where the GL could only rasterise on the CPU, unless the player asks for one),
+// whose canvas of 540 x 960 units is scaled into the window and letterboxed, drawn at the real
+// pixel density so art and text stay sharp. It opens fitted to the display it is on (or where
+// it was last time) and toggles desktop fullscreen on F11 and Alt+Enter. It turns SDL's events
+// into what the game understands: pointer events in canvas units, the back key, going to the
+// background and back, and quitting.
 
 #include <SDL.h>
 
