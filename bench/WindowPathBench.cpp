@@ -1,5 +1,8 @@
 // The window program on the path a player's window takes: a real X display (Xvfb) with the
-// OpenGL renderer SDL picks (Mesa's software GL here) and with SDL's software renderer. Idle
+// renderer the game picks when the player asks for none (on a display without a GPU, SDL's
+// software renderer, the GL never loaded), with the OpenGL renderer asked for (Mesa's software
+// GL here) and with SDL's software renderer asked for. Each run's label says which renderer
+// showed the window, as the game's log tells it. Idle
 // CPU of the whole process (all threads) on the main screen with the window focused and then
 // with the focus on another window; Ctrl+Q to process exit, the save included; a whole run of
 // one frame (start to first frame and out again, an upper bound of the start); the peak
@@ -47,7 +50,27 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-const char* const kRenderers[] = {"opengl", "software"};
+// What SDL_RENDER_DRIVER says, by the benchmarks' argument: the empty text asks for nothing.
+const char* const kRenderers[] = {"opengl", "software", ""};
+
+// The window's renderer as the game's log in `dataDir` tells it; empty without that line.
+std::string RendererInLog(const fs::path& dataDir) {
+    std::ifstream log(dataDir / "kitchen-tower.log");
+    const std::string prefix = "Window: ";
+    std::string found;
+    for (std::string line; std::getline(log, line);) {
+        if (const std::size_t at = line.find(prefix); at != std::string::npos) {
+            found = line.substr(at + prefix.size());
+        }
+    }
+    return found;
+}
+
+// The run's label: what was asked for and what showed the window.
+std::string Label(const char* renderer, const std::string& shown) {
+    const std::string asked = *renderer != '\0' ? std::string(renderer) + " asked" : "none asked";
+    return asked + ": " + (shown.empty() ? "renderer not logged" : shown);
+}
 
 using bench::GameBinary;
 
@@ -260,7 +283,7 @@ private:
     std::string window_;
 };
 
-// Argument: 0 the OpenGL renderer, 1 SDL's software renderer.
+// Argument: 0 the OpenGL renderer asked for, 1 SDL's software renderer, 2 none.
 void BM_WindowIdleCpu(benchmark::State& state) {
     const char* renderer = kRenderers[state.range(0)];
     VirtualDisplay display;
@@ -294,15 +317,17 @@ void BM_WindowIdleCpu(benchmark::State& state) {
             return;
         }
         quitMs = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+        state.SetLabel(Label(renderer, RendererInLog(data.Path())));
     }
     state.counters["focused_cpu_percent"] = focused;
     state.counters["unfocused_cpu_percent"] = unfocused;
     state.counters["quit_ms"] = quitMs;
 }
 BENCHMARK(BM_WindowIdleCpu)
-    ->ArgName("software")
+    ->ArgName("driver")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
@@ -328,11 +353,13 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
             return;
         }
     }
+    state.SetLabel(Label(renderer, RendererInLog(data.Path())));
 }
 BENCHMARK(BM_WindowStartToFirstFrame)
-    ->ArgName("software")
+    ->ArgName("driver")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
@@ -366,11 +393,13 @@ void BM_WindowPeakMemoryFullTower(benchmark::State& state) {
         peak = std::max(peak, ended->peakKilobytes);
     }
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+    state.SetLabel(Label(renderer, RendererInLog(data.Path())));
 }
 BENCHMARK(BM_WindowPeakMemoryFullTower)
-    ->ArgName("software")
+    ->ArgName("driver")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);
@@ -439,7 +468,7 @@ private:
 
 // The longest frame when a screen opens for the first time (the shop, the overview, the
 // settings) and when the window is resized, in the window program's front end on Xvfb.
-// Argument: 0 the OpenGL renderer, 1 SDL's software renderer.
+// Argument: 0 the OpenGL renderer asked for, 1 SDL's software renderer, 2 none.
 void BM_WindowWorstFrame(benchmark::State& state) {
     const char* renderer = kRenderers[state.range(0)];
     VirtualDisplay display;
@@ -474,14 +503,16 @@ void BM_WindowWorstFrame(benchmark::State& state) {
             SDL_SetWindowSize(sdl, width, height);
             worstResize = std::max(worstResize, window.WorstOf(30));
         }
+        state.SetLabel(Label(renderer, window.Front().Window().RendererInUse()));
     }
     state.counters["worst_open_ms"] = worstOpen;
     state.counters["worst_resize_ms"] = worstResize;
 }
 BENCHMARK(BM_WindowWorstFrame)
-    ->ArgName("software")
+    ->ArgName("driver")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -84,7 +84,8 @@ def evaluate(target, results):
         value = results.figure(name, measure, unit)
         if value is None:
             return None, "not run", ""
-        note = ""
+        # What the run says it measured (e.g. which renderer showed the window).
+        note = results.runs[name].get("label", "")
     if value is None or (isinstance(value, float) and math.isnan(value)):
         return None, "ERROR", f"no {measure}"
     if "at_least" in target:

@@ -564,12 +564,13 @@ void GameScene::BuildAdOverlay() {
          {std::tuple{"top", AdView::ScreenEdge::Top, &overlay.topBanner},
           std::tuple{"bottom", AdView::ScreenEdge::Bottom, &overlay.bottomBanner}}) {
         const std::string name = edge;
+        const AdView::ScreenEdge side = at;  // a lambda may not capture a structured binding
         table.Field(name + "Banner", strip->node)
             .Field(name + "Sponsored", strip->caption)
             .Field(name + "Network", strip->network)
             .Field(name + "Close", strip->closeButton)
-            .Action(name + "Banner", [&overlay, at] { overlay.BannerTapped(at); })
-            .Action(name + "Close", [&overlay, at] { overlay.BannerCloseTapped(at); });
+            .Action(name + "Banner", [&overlay, side] { overlay.BannerTapped(side); })
+            .Action(name + "Close", [&overlay, side] { overlay.BannerCloseTapped(side); });
     }
     // The full-screen ad: a darker shade than a popup's, the card in the middle, the countdown
     // where the close button will appear.

@@ -112,7 +112,8 @@ void UpgradePanelView::Bind(Screens& screens, Node& layer, panels::UpgradePanel&
         });
     for (const auto& [name, step] : {std::pair{"x1", 1}, std::pair{"x10", 10}, std::pair{"x50", 50},
                                      std::pair{"max", panels::UpgradePanel::kMaxStep}}) {
-        table.Action(name, [&panel, step] { panel.SelectUpgradeStep(step); });
+        const int chosen = step;  // a lambda may not capture a structured binding
+        table.Action(name, [&panel, chosen] { panel.SelectUpgradeStep(chosen); });
     }
     for (const Row& row : rows) {
         const std::string name = row.name;

@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "WorldScreen.h"
+#include "app/Screens.h"
 #include "app/TowerLayout.h"
-#include "app/Widgets.h"
 #include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -68,20 +69,12 @@ protected:
         database = state::NewDatabase(configuration, clock.Now());
 
         // The world as the game scene builds it: floors after the street in the container.
-        engine::Node& world = app::Widgets::Place(scene.Root(), "World", {270, 538, 0}, {540, 844});
-        engine::Node& stack = app::Widgets::Place(world, "Stack", {0, 0, 0}, world.size);
-        engine::Node& tower = app::Widgets::Place(stack, "Tower", {0, -422, 0}, {540, 0});
-        kitchens = &app::Widgets::Place(tower, "Kitchens", {0, 500, 0}, {540, 0});
-        street = &app::Widgets::Image(*kitchens, "Street", "world/ground", {0, 80, 0}, {540, 160})
-                      .GetNode();
-        layout = &world.AddComponent<app::TowerLayout>();
-        layout->content = &stack;
-        layout->top = &tower;
-        layout->kitchens = kitchens;
-        layout->aboveFloors = 500;
-        layout->belowFloors = 160;
-        layout->floorHeight = 150;
-        barrier = &app::BarrierView::Build(*layout, loop.Tasks(), clock);
+        world.emplace(screens, scene.Root());
+        layout = &world->layout;
+        kitchens = &world->Kitchens();
+        street = world->street;
+        barrier = &app::BarrierView::Build(screens, *layout, loop.Tasks(), clock);
+        EXPECT_EQ(screens.Error(), "");
         layout->Arrange();
     }
 
@@ -112,6 +105,7 @@ protected:
     TempFolder data{"kt-barrierview"};
     Nolt::NOLTContext nolt{engine::Paths(KT_DEFAULT_CONTENT_DIR, data.Path()), nullptr};
     engine::FakeClock clock{engine::WallTime(std::chrono::seconds(1'800'000'000))};
+    app::Screens screens = app::Screens::Shipped();
     engine::Scene scene;
     engine::RunContext run{log, nolt, nolt.localization, scene};
     engine::GameLoop loop{scene};
@@ -120,6 +114,7 @@ protected:
     state::Database database;
     engine::Node* kitchens = nullptr;
     engine::Node* street = nullptr;
+    std::optional<WorldScreen> world;
     app::TowerLayout* layout = nullptr;
     barrier::BarrierController* barrier = nullptr;
 };

@@ -10,8 +10,7 @@
 #include <string>
 
 #include "TempFolder.h"
-#include "app/Layout.h"
-#include "app/Widgets.h"
+#include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Button.h"
 #include "engine/FakeClock.h"
@@ -50,13 +49,14 @@ protected:
         game->configuration = &configuration;
         game->database = &database;
         mainScreen = &root.AddChild("HUD").AddComponent<localization::MainScreenString>();
-        app::Widgets::Place(root, "BottomBar", {270, app::Layout::kBottomBarY, 0}, {540, 96});
+        screens.Build("BottomBar", root);
         Node& popups = root.AddChild("Popups");
-        app::Widgets::PopupLayer(popups, "Settings");
-        app::Widgets::PopupLayer(popups, "Confirm");
+        screens.Build("Settings", popups);
+        screens.Build("Confirm", popups);
 
-        parts = BoostView::Build(scene, loop.Tasks(), clock, configuration, *mainScreen,
+        parts = BoostView::Build(screens, scene, loop.Tasks(), clock, configuration, *mainScreen,
                                  [this] { ++shopOpened; });
+        EXPECT_EQ(screens.Error(), "");
         parts.inventory->Start(database.item);
         game->Start();
         for (auto* captions : root.GetComponentsInChildren<localization::LabelStrings>()) {
@@ -88,6 +88,7 @@ protected:
     engine::FakeClock clock{engine::WallTime(std::chrono::seconds(1'800'000'000))};
     economy::Configuration configuration;
     state::Database database;
+    app::Screens screens = app::Screens::Shipped();
     engine::Scene scene;
     engine::RunContext run{quiet, nolt, nolt.localization, scene};
     engine::GameLoop loop{scene};

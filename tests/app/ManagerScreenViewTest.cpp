@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "app/ManagerSlotView.h"
 #include "app/OverviewView.h"
+#include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
 #include "engine/Button.h"
@@ -71,15 +73,16 @@ protected:
         BuildStations();
 
         engine::Node& popups = scene.Root().AddChild("Popups");
-        popups.AddChild("Confirm");
-        const app::ManagerScreenView::Parts parts = app::ManagerScreenView::Build(popups, 0, *hub);
+        screens.Build("Confirm", popups);
+        const app::ManagerScreenView::Parts parts =
+            app::ManagerScreenView::Build(screens, popups, 0, *hub);
         screen = parts.screen;
         sale = parts.sale;
-        overview = &app::OverviewView::Build(popups, 2, *hub);
+        overview = &app::OverviewView::Build(screens, popups, 2, *hub);
         overview->elevator = elevator;
         overview->restaurant = restaurant;
-        engine::Node& bar = scene.Root().AddChild("BottomBar");
-        app::OverviewView::BuildButton(bar, *overview);
+        app::OverviewView::BuildButton(screens.Build("BottomBar", scene.Root()), *overview);
+        EXPECT_EQ(screens.Error(), "");
 
         for (auto* captions : scene.Root().GetComponentsInChildren<localization::LabelStrings>()) {
             captions->Start();
@@ -111,10 +114,7 @@ protected:
     }
 
     managers::ManagerController& Seat(engine::Node& station, managers::BoostController& holder) {
-        auto& seat = station.AddChild("Manager").AddComponent<managers::ManagerController>(
-            loop.Tasks(), clock);
-        seat.boostController = &holder;
-        return seat;
+        return app::ManagerSlotView::Build(station, "Manager", {}, loop.Tasks(), clock, holder, {});
     }
 
     engine::Node& At(const std::string& path) {
@@ -161,6 +161,7 @@ protected:
     TempFolder folder{"managerviews"};
     Nolt::NOLTContext nolt{engine::Paths(kContent, folder.Path()), nullptr};
     engine::GameLoop loop{scene};
+    app::Screens screens{fs::path(kContent) / "screens"};
     engine::Scene scene;
     engine::RunContext run{log, nolt, nolt.localization, scene};
     engine::FakeClock clock{std::chrono::system_clock::now()};

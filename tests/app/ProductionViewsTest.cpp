@@ -6,15 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "TempFolder.h"
+#include "WorldScreen.h"
 #include "app/ElevatorShaft.h"
 #include "app/ElevatorView.h"
 #include "app/KitchenFloorView.h"
 #include "app/Screens.h"
-#include "app/TowerLayout.h"
 #include "app/TutorialHint.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -58,24 +59,10 @@ protected:
         game->process = &process;
 
         // As the game scene lays out the world: restaurant on top, floors, the street.
-        engine::Node& world = root.AddChild("World");
-        world.position = {270, 538, 0};
-        world.size = {540, 844};
-        engine::Node& stack = world.AddChild("Stack");
-        stack.size = world.size;
-        engine::Node& tower = stack.AddChild("Tower");
-        tower.position.y = -world.size.y / 2;
-        kitchens = &tower.AddChild("Kitchens");
-        kitchens->position.y = 500;
-        engine::Node& street = kitchens->AddChild("Street");
-        street.size = {540, 160};
-        auto& layout = world.AddComponent<app::TowerLayout>();
-        layout.content = &stack;
-        layout.top = &tower;
-        layout.kitchens = kitchens;
-        layout.aboveFloors = 500;
-        layout.belowFloors = 160;
-        layout.Arrange();
+        world.emplace(screens, root);
+        engine::Node& tower = world->Tower();
+        kitchens = &world->Kitchens();
+        world->layout.Arrange();
 
         game->kitchenContent = kitchens;
         game->kitchenPrefab = app::KitchenFloorView::Template(
@@ -121,6 +108,7 @@ protected:
     state::Database database;
     engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
     app::Screens screens = app::Screens::Shipped();
+    std::optional<WorldScreen> world;
     engine::GameLoop loop{scene};
     engine::Scene scene;
     engine::RunContext run{quiet, nolt, nolt.localization, scene};

@@ -7,16 +7,17 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Declared.h"
 #include "TempFolder.h"
+#include "WorldScreen.h"
 #include "app/CashFeedbackView.h"
 #include "app/Layout.h"
 #include "app/RestaurantView.h"
 #include "app/Screens.h"
-#include "app/Widgets.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Button.h"
 #include "engine/FakeClock.h"
@@ -65,11 +66,12 @@ protected:
         game->configuration = &configuration;
         game->process = &process;
 
-        // As the game scene lays the tower out: the dining room, the floors' container below
-        // it, the HUD's cash at the top.
-        Node& tower = app::Widgets::Place(root, "Tower", {270, 116, 0}, {540, 0});
-        restaurantNode = &screens.Build("Restaurant", tower);
-        game->kitchenContent = &app::Widgets::Place(tower, "Kitchens", {0, 500, 0}, {540, 0});
+        // As the game scene lays the tower out: the world's tower with the dining room above
+        // the floors' container, the HUD's cash at the top.
+        world.emplace(screens, root);
+        Node& tower = world->Tower();
+        game->kitchenContent = &world->Kitchens();
+        restaurantNode = &screens.Build("Restaurant", tower, game->kitchenContent->IndexInParent());
         Node& elevatorNode = tower.AddChild("Elevator");
         elevator = &elevatorNode.AddComponent<production::ElevatorController>(loop.Tasks());
         elevator->cabinPoint = &elevatorNode.AddChild("CabinPoint");
@@ -80,9 +82,7 @@ protected:
         elevator->managerController->boostController = &elevator->boostController;
         game->elevator = elevator;
 
-        Node& hud = app::Widgets::Place(root, "HUD", {270, 58, 0}, {540, 116});
-        Node& cash = app::Widgets::Place(hud, "Cash", {-130, -16, 0}, {250, 70});
-        app::Widgets::Image(cash, "Icon", "icons/cash", {-92, 0, 0}, {52, 52});
+        screens.Build("HUD", root);
 
         restaurant = &app::RestaurantView::Build(
             screens, *restaurantNode, *elevator, loop.Tasks(), clock, looks,
@@ -121,6 +121,7 @@ protected:
     engine::Random looks{5};
     std::vector<std::string> opened;
     app::Screens screens = app::Screens::Shipped();
+    std::optional<WorldScreen> world;
 
     engine::GameLoop loop{scene};
     engine::Scene scene;

@@ -7,14 +7,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "NoticeScreens.h"
 #include "TempFolder.h"
 #include "advertisement/NOLTManager.h"
 #include "app/AboutView.h"
-#include "app/Layout.h"
-#include "app/Widgets.h"
+#include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
 #include "engine/Button.h"
@@ -61,13 +62,11 @@ protected:
         game->process = &process;
         game->database = &database;
         auto& notification = systems.AddChild("Notification").AddComponent<shell::Notification>();
-        app::Widgets::Place(root, "BottomBar", {270, app::Layout::kBottomBarY, 0}, {540, 96});
+        screens.Build("BottomBar", root);
         Node& popups = root.AddChild("Popups");
-        Node& settings = app::Widgets::PopupLayer(popups, "Settings");
-        app::Widgets::Place(settings, "Window", {0, 0, 0}, app::Layout::kPopupWindow);
-        Node& confirm = app::Widgets::PopupLayer(popups, "Confirm");
-        notification.confirmPopup = &confirm;
-        notification.confirm = &confirm.AddComponent<engine::Label>();
+        screens.Build("Settings", popups);
+        notices.emplace(screens, root, popups, notification);
+        EXPECT_EQ(screens.Error(), "");
         auto& inventory = root.AddChild("Inventory").AddComponent<rewards::Inventory>();
         inventory.Start(database.item);
     }
@@ -121,6 +120,8 @@ protected:
     economy::Configuration configuration;
     economy::GameProcess process{configuration};
     state::Database database;
+    app::Screens screens = app::Screens::Shipped();
+    std::optional<NoticeScreens> notices;
     engine::Scene scene;
     engine::RunContext run{quiet, nolt, nolt.localization, scene};
     engine::GameLoop loop{scene};
@@ -183,7 +184,7 @@ TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
     Click("/BottomBar/Shop/Button");
     EXPECT_TRUE(Click(kSections + "/Boosts/Boost4/Buy"));
     EXPECT_TRUE(Shown(Declared("Confirm")));
-    EXPECT_EQ(TextAt(Declared("Confirm")), "Buy this for 150 diamonds?");
+    EXPECT_EQ(TextAt(Declared("Confirm", "Window/Text")), "Buy this for 150 diamonds?");
     shell::Notification::Instance().Apply();
     EXPECT_THAT(database.item, ElementsAre(state::Item{12 * 3600, 2, 1}));
     EXPECT_EQ(TextAt(Declared("Shop", "Window/Diamond/Value")), "50");

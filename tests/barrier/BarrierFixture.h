@@ -1,7 +1,7 @@
 #pragma once
 // A headless game around the floor barrier: the shipped balancing file (tests may tweak their
 // copy before the game starts), a game manager on the fixture's save record whose floors are
-// plain stand-ins, the game's own barrier from its screen file, the toast and dialog, the sound
+// plain stand-ins, the game's own barrier, toast and dialog from their screen files, the sound
 // with a recording output, and the game's ad object on deterministic networks. Game time and the
 // fake wall clock move together; a restart saves the record, ends the game and starts it again on
 // what was saved.
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "NoticeScreens.h"
 #include "advertisement/AdsControl.h"
 #include "advertisement/FacadeFixture.h"
 #include "app/BarrierView.h"
@@ -140,14 +141,7 @@ protected:
             "Floor", [](engine::Node& view) { view.AddComponent<StandInFloor>(); });
 
         auto& notification = systems.AddChild("Notification").AddComponent<shell::Notification>();
-        engine::Node& toast = game_->AddChild("Toast");
-        toast.Hide();
-        notification.warningPopup = &toast;
-        notification.warning = &toast.AddComponent<engine::Label>();
-        engine::Node& dialog = game_->AddChild("Confirm");
-        dialog.Hide();
-        notification.confirmPopup = &dialog;
-        notification.confirm = &dialog.AddComponent<engine::Label>();
+        notices_.emplace(screens, *game_, *game_, notification);
         notification.Awake();
 
         auto& sound = systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
@@ -184,6 +178,7 @@ protected:
             scene.Destroy(*game_);
             scene.FlushDestroyed();
             game_ = nullptr;
+            notices_.reset();
             hub = nullptr;
             barrier = nullptr;
         }
@@ -197,12 +192,8 @@ protected:
     bool BarrierShown() const { return barrier->general.barrierDisable->IsShown(); }
     static bool Shown(const engine::Node* node) { return node->IsShownInHierarchy(); }
     static std::string Text(const engine::Label* label) { return label->Text(); }
-    std::string Toast() const {
-        return Shown(toastNode()) ? toastNode()->GetComponent<engine::Label>()->Text() : "";
-    }
-    std::string Question() const {
-        return Shown(dialogNode()) ? dialogNode()->GetComponent<engine::Label>()->Text() : "";
-    }
+    std::string Toast() const { return notices_->Toast(); }
+    std::string Question() const { return notices_->Question(); }
     int NotificationSounds() const {
         int count = 0;
         for (const auto& effect : audio.Effects()) {
@@ -224,8 +215,7 @@ protected:
     app::Screens screens{std::string(KT_DEFAULT_CONTENT_DIR) + "/screens"};
 
 private:
-    engine::Node* toastNode() const { return game_->Find("Toast"); }
-    engine::Node* dialogNode() const { return game_->Find("Confirm"); }
+    std::optional<NoticeScreens> notices_;
 
     void EndAds() {
         if (adsNode_) {

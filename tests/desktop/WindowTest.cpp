@@ -8,6 +8,9 @@
 
 #include <memory>
 
+#include "engine/Log.h"
+#include "engine/RunContext.h"
+
 namespace {
 
 using engine::desktop::ScreenRect;
@@ -27,6 +30,10 @@ protected:
         EXPECT_NE(window, nullptr) << SDL_GetError();
         return window;
     }
+
+    // The window logs which renderer shows it.
+    engine::Log log_{engine::Log::Echo::Quiet};
+    engine::RunContext run_{log_};
 
     static void PressKey(SDL_Keycode key, Uint16 mod, Uint8 repeat = 0) {
         SDL_Event event{};

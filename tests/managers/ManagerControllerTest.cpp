@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ManagerSlotView.h"
 #include "economy/Configuration.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -94,21 +95,8 @@ protected:
         sound.soundtrack.push_back({1.0f, std::make_shared<engine::AudioClip>(
                                               engine::AudioClip{"Boost", 44100, {0, 100, 0}})});
 
-        engine::Node& seat = scene.Root().AddChild("Seat");
-        slot = &seat.AddComponent<ManagerController>(loop.Tasks(), clock);
-        slot->boostController = &holder;
-        slot->emptyManager = &seat.AddChild("Empty");
-        slot->targetManager = &seat.AddChild("Manager");
-        slot->targetManager->Hide();
-        slot->boostEffect = &slot->targetManager->AddChild("BoostEffect");
-        slot->boostEffect->Hide();
-        engine::Node& figure = slot->targetManager->AddChild("Figure");
-        slot->skeletonGraphic =
-            &figure.AddComponent<engine::SkeletonAnimation>(figures.Get("manager"));
-        slot->activeButton = &slot->targetManager->AddChild("Activate");
-        slot->skillSprite = &slot->activeButton->AddComponent<engine::Picture>(
-            "skill_upgrade_cost_on", engine::Vec2{64.0f, 64.0f});
-        slot->timeText = &slot->targetManager->AddChild("Time").AddComponent<engine::Label>();
+        slot = &app::ManagerSlotView::Build(scene.Root(), "Seat", {}, loop.Tasks(), clock, holder,
+                                            {}, &figures);
         slot->managerAssign = [this] { ++stationStarts; };
     }
 

@@ -1,11 +1,12 @@
 #pragma once
 // A headless game around the manager screens: the shipped balancing file and string table, a
 // game manager that starts on the fixture's save record, floors, elevator and restaurant that
-// are the real controllers but keep only their records and a chosen output (no workers), a
-// manager seat on each, the manager screen with its card template, the sale dialog and the
-// overview, the toast, the sound on a recording output, and the game's ad object on
-// deterministic networks. Game time and the fake wall clock move together; a restart saves
-// the record, ends the game and starts it again on what was saved.
+// are the real controllers but keep only their records and a chosen output (no workers), the
+// game's manager seat on each, the manager screen with its cards, the sale dialog, the
+// overview, the toast and the confirmation dialog made from their screen files by the game's own
+// views, the sound on a recording output, and the game's ad object on deterministic networks. Game
+// time and the fake wall clock move together; a restart saves the record, ends the game and starts
+// it again on what was saved.
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,24 @@
 #include <utility>
 #include <vector>
 
+#include "NoticeScreens.h"
 #include "advertisement/AdsControl.h"
 #include "advertisement/FacadeFixture.h"
+#include "app/ManagerScreenView.h"
+#include "app/ManagerSlotView.h"
+#include "app/OverviewView.h"
+#include "app/Screens.h"
 #include "economy/Configuration.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
 #include "economy/GameUtilities.h"
 #include "engine/AudioClip.h"
-#include "engine/Label.h"
 #include "engine/Node.h"
-#include "engine/Picture.h"
 #include "engine/Random.h"
 #include "engine/RecordingAudio.h"
 #include "engine/RunContext.h"
 #include "engine/Scene.h"
+#include "engine/SkeletonLibrary.h"
 #include "engine/Template.h"
 #include "engine/TimeText.h"
 #include "localization/NOLTLocalization.h"
@@ -138,8 +143,9 @@ inline std::string ReadShipped(const std::string& relative) {
 
 class ManagerScreenFixture : public facade_test::FacadeFixture {
 protected:
-    static constexpr const char* kEnabled = "button_on";
-    static constexpr const char* kDisabled = "button_off";
+    // The faces of the hire and activate-all buttons.
+    static constexpr const char* kEnabled = "ui/button_green";
+    static constexpr const char* kDisabled = "ui/button_grey";
 
     ManagerScreenFixture() {
         run.Hold(scene);
@@ -227,6 +233,7 @@ protected:
         BuildShell(systems);
         BuildStations(*game_);
         BuildScreens(*game_);
+        EXPECT_EQ(screens.Error(), "");
         hub->Start();
         screen->Start();
     }
@@ -248,6 +255,7 @@ protected:
             scene.Destroy(*game_);
             scene.FlushDestroyed();
             game_ = nullptr;
+            notices_.reset();
             hub = nullptr;
             screen = nullptr;
             sale = nullptr;
@@ -301,9 +309,7 @@ protected:
     }
 
     static bool Shown(const engine::Node* node) { return node->IsShown(); }
-    std::string Toast() const {
-        return toast_->IsShown() ? toast_->GetComponent<engine::Label>()->Text() : "";
-    }
+    std::string Toast() const { return notices_->Toast(); }
     int Sounds(const std::string& name) const {
         int count = 0;
         for (const auto& effect : audio.Effects()) {
@@ -322,6 +328,8 @@ protected:
     Outputs outputs;
     Starts starts;
     engine::RecordingAudio audio;
+    engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
+    app::Screens screens{std::string(KT_DEFAULT_CONTENT_DIR) + "/screens"};
 
     state::GameManager* hub = nullptr;
     ManagerPopup* screen = nullptr;
@@ -333,14 +341,7 @@ protected:
 private:
     void BuildShell(engine::Node& systems) {
         auto& notification = systems.AddChild("Notification").AddComponent<shell::Notification>();
-        toast_ = &game_->AddChild("Toast");
-        toast_->Hide();
-        notification.warningPopup = toast_;
-        notification.warning = &toast_->AddComponent<engine::Label>();
-        engine::Node& dialog = game_->AddChild("Confirm");
-        dialog.Hide();
-        notification.confirmPopup = &dialog;
-        notification.confirm = &dialog.AddComponent<engine::Label>();
+        notices_.emplace(screens, *game_, *game_, notification);
         notification.Awake();
 
         auto& sound = systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
@@ -353,15 +354,8 @@ private:
     }
 
     ManagerController& Seat(engine::Node& station, managers::BoostController& holder) {
-        engine::Node& node = station.AddChild("Manager");
-        auto& seat = node.AddComponent<ManagerController>(loop.Tasks(), clock_);
-        seat.boostController = &holder;
-        seat.emptyManager = &node.AddChild("Empty");
-        seat.targetManager = &node.AddChild("Figure");
-        seat.targetManager->Hide();
-        seat.activeButton = &seat.targetManager->AddChild("Activate");
-        seat.timeText = &seat.targetManager->AddChild("Time").AddComponent<engine::Label>();
-        return seat;
+        return app::ManagerSlotView::Build(station, "Manager", {}, loop.Tasks(), clock_, holder, {},
+                                           &figures);
     }
 
     void BuildStations(engine::Node& parent) {
@@ -386,83 +380,13 @@ private:
         hub->restaurant = &dining;
     }
 
-    static engine::Label& AddLabel(engine::Node& parent, const std::string& name) {
-        return parent.AddChild(name).AddComponent<engine::Label>();
-    }
-    static engine::Picture& AddPicture(engine::Node& parent, const std::string& name,
-                                       engine::Vec2 size) {
-        return parent.AddChild(name).AddComponent<engine::Picture>("", size);
-    }
-
-    static engine::Template CardTemplate() {
-        return engine::Template("Card", [](engine::Node& view) {
-            auto& card = view.AddComponent<ManagerItem>();
-            card.assignedLayout = &view.AddChild("Seated");
-            card.unassignLayout = &view.AddChild("Waiting");
-            card.avatarImage = &AddPicture(view, "Avatar", {96, 96});
-            card.skillImage = &AddPicture(view, "Skill", {64, 64});
-            card.experienceText = &AddLabel(view, "Experience");
-            card.durationText = &AddLabel(view, "Duration");
-            card.effectiveText = &AddLabel(view, "Effective");
-        });
-    }
-
-    static engine::Template RowTemplate() {
-        return engine::Template("Row", [](engine::Node& view) {
-            auto& row = view.AddComponent<OverviewItem>();
-            row.assignLayout = &view.AddChild("Seated");
-            row.unassignLayout = &view.AddChild("Empty");
-            row.title = &AddLabel(view, "Title");
-            row.duration = &AddLabel(*row.assignLayout, "Duration");
-            row.effective = &AddLabel(*row.assignLayout, "Effective");
-            row.experience = &AddLabel(*row.assignLayout, "Experience");
-            row.performance = &AddLabel(*row.assignLayout, "Performance");
-            row.skillImage = &AddPicture(*row.assignLayout, "Skill", {64, 64});
-            row.avatarImage = &AddPicture(*row.assignLayout, "Avatar", {96, 96});
-        });
-    }
-
     void BuildScreens(engine::Node& parent) {
-        engine::Node& layer = parent.AddChild("ManagerPopup");
-        layer.Hide();
-        screen = &layer.AddComponent<ManagerPopup>(*hub);
-        screen->targetPopup = &layer;
-        screen->enableSprite = {kEnabled, {200, 64}};
-        screen->disableSprite = {kDisabled, {200, 64}};
-        screen->managerPriceText = &AddLabel(layer, "Price");
-        screen->hireManagerButton = &AddPicture(layer, "Hire", {200, 64});
-        engine::Node& special = layer.AddChild("HireSpecial");
-        special.Hide();
-        screen->hireSpecialButton = &special;
-        screen->assignContent = &layer.AddChild("Seated");
-        screen->unassignContent = &layer.AddChild("Waiting");
-        engine::Node& hint = layer.AddChild("Tutorial6");
-        hint.Hide();
-        screen->tutorial_6 = &hint;
-        screen->managerItem = CardTemplate();
-
-        engine::Node& dialog = parent.AddChild("SellManagerPopup");
-        dialog.Hide();
-        sale = &dialog.AddComponent<SellManagerPopup>(*hub);
-        sale->popup = &dialog;
-        sale->price = &AddLabel(dialog, "Price");
-        sale->duration = &AddLabel(dialog, "Duration");
-        sale->effective = &AddLabel(dialog, "Effective");
-        sale->experience = &AddLabel(dialog, "Experience");
-        sale->skillIamge = &AddPicture(dialog, "Skill", {64, 64});
-        sale->avatarImage = &AddPicture(dialog, "Avatar", {96, 96});
-        screen->sellManager = sale;
-
-        engine::Node& board = parent.AddChild("OverviewPopup");
-        board.Hide();
-        overview = &board.AddComponent<OverviewPopup>(*hub);
-        overview->overviewPopup = &board;
-        overview->overviewContent = &board.AddChild("Rows");
-        overview->overviewItemPrefab = RowTemplate();
-        overview->enableSprite = {kEnabled, {200, 64}};
-        overview->disableSprite = {kDisabled, {200, 64}};
-        overview->activateButton = &AddPicture(board, "ActivateAll", {200, 64});
-        overview->totalExtractionText = &AddLabel(board, "Total");
+        engine::Node& popups = parent.AddChild("Popups");
+        const app::ManagerScreenView::Parts parts =
+            app::ManagerScreenView::Build(screens, popups, -1, *hub);
+        screen = parts.screen;
+        sale = parts.sale;
+        overview = &app::OverviewView::Build(screens, popups, -1, *hub);
         overview->elevator = elevator;
         overview->restaurant = restaurant;
     }
@@ -476,7 +400,7 @@ private:
     }
 
     engine::Node* game_ = nullptr;
-    engine::Node* toast_ = nullptr;
+    std::optional<NoticeScreens> notices_;
     engine::Node* adsNode_ = nullptr;
 };
 

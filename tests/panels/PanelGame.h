@@ -2,9 +2,9 @@
 // A headless game for the upgrade panels: the shipped balancing file and formulas, a game
 // manager over its own save record, real kitchen floors and a real elevator built from plain
 // templates, a real restaurant with its waiters, a sound manager that records what it plays, and
-// the panels wired to labels, bars and markers the way the scene wires them. There is no string
-// table, so every text shows the ids it is made of ("kitchenlv3", "levelup x10"). A test may make
-// one per case.
+// the three upgrade panels made from their screen files by the game's own view. There is no
+// string table, so every text shows the ids it is made of ("kitchenlv3", "levelup x10"). A test may
+// make one per case.
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "app/Screens.h"
+#include "app/UpgradePanelView.h"
 #include "economy/Configuration.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/Enumerations.h"
@@ -210,48 +210,7 @@ public:
     panels::ElevatorPopup* elevatorPopup = nullptr;
     panels::RestaurantPopup* restaurantPopup = nullptr;
 
-    // Wires the panel elements every popup has into a hidden layer named `name`.
-    template <class Popup>
-    Popup& AddPopup(const std::string& name) {
-        engine::Node& layer = scene.Root().AddChild(name);
-        layer.Hide();
-        auto& popup = layer.AddComponent<Popup>(*game);
-        popup.popup = &layer;
-        WireLabels(layer, {{&popup.title, "Title"},
-                           {&popup.currentLevel, "CurrentLevel"},
-                           {&popup.nextLevel, "NextLevel"},
-                           {&popup.currentTotal, "CurrentTotal"},
-                           {&popup.nextTotal, "NextTotal"},
-                           {&popup.bonusDiamond, "Bonus"},
-                           {&popup.levelNumber, "LevelNumber"},
-                           {&popup.upgradePrice, "Price"}});
-        popup.currentLevelFill = &AddBar(layer, "CurrentFill");
-        popup.nextLevelFill = &AddBar(layer, "NextFill");
-        popup.enableSprite = {"ui/button_green", {260.0f, 76.0f}};
-        popup.disableSprite = {"ui/button_grey", {260.0f, 76.0f}};
-        popup.upgradeButton = &layer.AddChild("Upgrade").AddComponent<engine::Picture>(
-            "ui/button_grey", engine::Vec2{260.0f, 76.0f});
-        engine::Node& steps = layer.AddChild("Steps");
-        for (std::size_t i = 0; i < popup.selection.size(); ++i) {
-            popup.selection[i] = &steps.AddChild("Place" + std::to_string(i));
-            popup.selection[i]->position = {-168.0f + 112.0f * static_cast<float>(i), 0.0f, 0.0f};
-        }
-        popup.handle = &steps.AddChild("Handle");
-        popup.handle->position = popup.selection[0]->position;
-        return popup;
-    }
-
-    static engine::Label& AddLabel(engine::Node& parent, const std::string& name) {
-        return parent.AddChild(name).AddComponent<engine::Label>("unset");
-    }
-
-    // A label per field, each on a child of `parent` named after it.
-    static void WireLabels(engine::Node& parent,
-                           std::initializer_list<std::pair<engine::Label**, const char*>> fields) {
-        for (const auto& [field, name] : fields) {
-            *field = &AddLabel(parent, name);
-        }
-    }
+    app::Screens screens{std::string(KT_DEFAULT_CONTENT_DIR) + "/screens"};
 
 private:
     static economy::Configuration LoadShipped(const Edit& edit) {
@@ -263,14 +222,6 @@ private:
             edit(shipped);
         }
         return shipped;
-    }
-
-    static engine::Picture& AddBar(engine::Node& parent, const std::string& name) {
-        auto& bar = parent.AddChild(name).AddComponent<engine::Picture>(
-            "ui/progress_fill", engine::Vec2{340.0f, 28.0f});
-        bar.fillMethod = engine::FillMethod::Horizontal;
-        bar.SetFillAmount(0.25f);  // what the scene left, until a panel draws it
-        return bar;
     }
 
     void BuildScene() {
@@ -298,39 +249,14 @@ private:
         BuildRestaurant(root);
         game->restaurant = restaurant;
 
-        kitchenPopup = &AddPopup<panels::KitchenPopup>("KitchenPopup");
-        WireLabels(kitchenPopup->GetNode(), {{&kitchenPopup->currentTransporter, "CurrentCooks"},
-                                             {&kitchenPopup->nextTransporter, "NextCooks"},
-                                             {&kitchenPopup->currentCapacity, "CurrentCapacity"},
-                                             {&kitchenPopup->nextCapacity, "NextCapacity"},
-                                             {&kitchenPopup->currentWorking, "CurrentWorking"},
-                                             {&kitchenPopup->nextWorking, "NextWorking"},
-                                             {&kitchenPopup->currentSpeed, "CurrentSpeed"},
-                                             {&kitchenPopup->nextSpeed, "NextSpeed"}});
-
         // The stations open their panels through their hooks, as the scene wires them.
-        elevatorPopup = &AddPopup<panels::ElevatorPopup>("ElevatorPopup");
-        elevatorPopup->elevatorController = elevator;
-        elevator->openElevatorPopup = [this] { elevatorPopup->Show(); };
-        WireLabels(elevatorPopup->GetNode(), {{&elevatorPopup->currentLoad, "CurrentLoad"},
-                                              {&elevatorPopup->nextLoad, "NextLoad"},
-                                              {&elevatorPopup->currentLoading, "CurrentLoading"},
-                                              {&elevatorPopup->nextLoading, "NextLoading"},
-                                              {&elevatorPopup->currentSpeed, "CurrentSpeed"},
-                                              {&elevatorPopup->nextSpeed, "NextSpeed"}});
-
-        restaurantPopup = &AddPopup<panels::RestaurantPopup>("RestaurantPopup");
-        restaurantPopup->restaurantController = restaurant;
-        restaurant->openRestaurantPopup = [this] { restaurantPopup->Show(); };
-        WireLabels(restaurantPopup->GetNode(),
-                   {{&restaurantPopup->currentWaiter, "CurrentWaiters"},
-                    {&restaurantPopup->nextWaiter, "NextWaiters"},
-                    {&restaurantPopup->currentLoadPerWaiter, "CurrentLoadPerWaiter"},
-                    {&restaurantPopup->nextLoadPerWaiter, "NextLoadPerWaiter"},
-                    {&restaurantPopup->currentLoading, "CurrentLoading"},
-                    {&restaurantPopup->nextLoading, "NextLoading"},
-                    {&restaurantPopup->currentSpeed, "CurrentSpeed"},
-                    {&restaurantPopup->nextSpeed, "NextSpeed"}});
+        engine::Node& popups = root.AddChild("Popups");
+        kitchenPopup = &app::UpgradePanelView::BuildKitchenPopup(popups, *game, &screens);
+        elevatorPopup =
+            &app::UpgradePanelView::BuildElevatorPopup(popups, *game, *elevator, &screens);
+        restaurantPopup =
+            &app::UpgradePanelView::BuildRestaurantPopup(popups, *game, *restaurant, &screens);
+        EXPECT_EQ(screens.Error(), "");
     }
 
     void BuildRestaurant(engine::Node& root) {

@@ -319,7 +319,10 @@ TEST(UpgradePanelTest, IsMaxLevelOnlyAtTheMaximumItself) {
     PanelGame top;
     const Station full{Location::Kitchen, 400};
     top.Prepare(full, 1e300);
-    UpgradePanel& panel = top.Open(full);
+    UpgradePanel& panel = top.PanelOf(full);
+    panel.nextLevelFill->SetFillAmount(0.25f);
+    panel.bonusDiamond->SetText("unset");
+    top.Open(full);
     EXPECT_FLOAT_EQ(panel.nextLevelFill->FillAmount(), 0.25f);
     EXPECT_EQ(PanelGame::Text(panel.bonusDiamond), "unset");
 }

@@ -1,9 +1,10 @@
 #pragma once
 // A game whose boosts can be watched: the shipped balancing file, a new save stamped by a fake
-// wall clock, a game manager wired to a boost manager with every display it draws, the toast,
-// the sound effects on a recording output, the game's string table, and the ad bridge over
-// deterministic networks (a 10 s video, rewarded at 6 s). Frames are a quarter second, so a
-// countdown second is exactly four frames.
+// wall clock, a game manager wired to the boost manager, the boost button of the bottom bar,
+// the boost popup and the inventory as the game's own views build them from their screen
+// files, the toast and the confirmation dialog, the sound effects on a recording output, the game's
+// string table, and the ad bridge over deterministic networks (a 10 s video, rewarded at 6 s).
+// Frames are a quarter second, so a countdown second is exactly four frames.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,15 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "NoticeScreens.h"
 #include "advertisement/AdsControl.h"
 #include "advertisement/FacadeFixture.h"
+#include "app/BoostView.h"
+#include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -24,7 +29,9 @@
 #include "engine/RunContext.h"
 #include "engine/Scene.h"
 #include "engine/TimeText.h"
+#include "localization/MainScreenString.h"
 #include "rewards/BoostManager.h"
+#include "rewards/Inventory.h"
 #include "shell/Notification.h"
 #include "shell/SoundManager.h"
 #include "shell/SoundSynth.h"
@@ -46,8 +53,6 @@ inline std::string ShippedStrings() {
 
 class BoostFixture : public facade_test::FacadeFixture {
 protected:
-    static constexpr int kItemSlots = 3;
-
     BoostFixture() {
         run.Hold(scene);
         Ship(facade_test::GbConfig("a", R"("uselocal": true)"));
@@ -59,11 +64,8 @@ protected:
         game->configuration = &configuration;
         game->database = &database;
 
-        engine::Node& toast = root.AddChild("Toast");
         auto& notification = root.AddChild("Notification").AddComponent<shell::Notification>();
-        notification.warningPopup = &toast;
-        notification.warning = &toast.AddComponent<engine::Label>();
-        toast.Hide();
+        notices.emplace(screens, root, root, notification);
 
         auto& sound = root.AddChild("SoundManager").AddComponent<shell::SoundManager>();
         sound.audio = &audio;
@@ -72,9 +74,14 @@ protected:
                                                   *shell::SoundSynth::Effect(name))});
         }
 
-        boosts = &AddBoostManager();
-        Wire(*boosts);
-        game->boostManager = boosts;
+        screens.Build("BottomBar", root);
+        auto& mainScreen =
+            root.AddChild("MainScreen").AddComponent<localization::MainScreenString>();
+        const app::BoostView::Parts parts =
+            app::BoostView::Build(screens, scene, loop.Tasks(), clock_, configuration, mainScreen);
+        boosts = parts.boostManager;
+        inventory = parts.inventory;
+        EXPECT_EQ(screens.Error(), "");
     }
 
     // The scene's components go while the record, the sound output and the networks they
@@ -85,45 +92,6 @@ protected:
         }
         scene.FlushDestroyed();
         run.Forget<engine::Scene>();
-    }
-
-    rewards::BoostManager& AddBoostManager() {
-        engine::Node& node = scene.Root().AddChild("BoostManager");
-        auto& manager = node.AddComponent<rewards::BoostManager>(loop.Tasks(), clock_);
-        manager.Awake();
-        return manager;
-    }
-
-    // Every display, each on a node of its own so a test reads it by name.
-    void Wire(rewards::BoostManager& manager) {
-        engine::Node& views = scene.Root().AddChild("Views");
-        auto label = [&views](const char* name) {
-            return &views.AddChild(name).AddComponent<engine::Label>();
-        };
-        manager.mainScreenRemaining = label("MainRemaining");
-        manager.inventoryRemaining = label("InventoryRemaining");
-        manager.inventoryEffective = label("InventoryEffective");
-        manager.boostDescription = label("Description");
-        engine::Node& holder = views.AddChild("Multiplier");
-        manager.mainScreenEffectiveHolder = &holder;
-        manager.mainScreenEffective = &holder.AddChild("Value").AddComponent<engine::Label>();
-        manager.enablePanel = &views.AddChild("Enable");
-        manager.disablePanel = &views.AddChild("Disable");
-        manager.inventoryEnablePanel = &views.AddChild("InventoryEnable");
-        manager.inventoryDisablePanel = &views.AddChild("InventoryDisable");
-        manager.boostBorder = &views.AddChild("Border");
-        manager.boostVFX = &views.AddChild("Glow");
-        manager.targetPopup = &views.AddChild("Popup");
-        manager.targetPopup->Hide();
-        manager.nextBoostFill = &views.AddChild("NextFill").AddComponent<engine::Picture>();
-        manager.currentBoostFill = &views.AddChild("CurrentFill").AddComponent<engine::Picture>();
-        for (int i = 0; i < kItemSlots; ++i) {
-            engine::Node& slot = views.AddChild("Slot" + std::to_string(i));
-            slot.AddChild("Back");
-            slot.AddChild("Icon").AddComponent<engine::Picture>("icons/boost", engine::Vec2{1, 1});
-            manager.boostItem.push_back(&slot);
-        }
-        manager.spriteBoost = {{"icons/boost_x2", {40, 40}, 2}, {"icons/boost_x3", {40, 40}, 3}};
     }
 
     // Starts the game the way the scene does: the hub builds, then the boosts catch up.
@@ -151,12 +119,23 @@ protected:
     state::Restaurant& Current() { return database.restaurant[0]; }
     state::BoostData& Saved() { return Current().boost; }
 
-    engine::Node& View(const std::string& name) { return *scene.Find("/Views/" + name); }
-    bool Shown(const std::string& name) { return View(name).IsShownInHierarchy(); }
-    std::string TextOf(const std::string& name) {
-        return View(name).GetComponent<engine::Label>()->Text();
+    static bool Shown(const engine::Node* node) { return node->IsShown(); }
+    static std::string TextOf(const engine::Label* label) { return label->Text(); }
+    // The icon of the inventory's `index`th running boost.
+    engine::Picture& RunningIcon(std::size_t index) {
+        return *boosts->boostItem.at(index)->Find("Icon")->GetComponent<engine::Picture>();
     }
-    std::string Toast() { return scene.Find("/Toast")->GetComponent<engine::Label>()->Text(); }
+    // The picture the boost manager gives a running boost of that multiplier.
+    const rewards::BoostManager::SpriteBoost& IconFor(int32_t effective) const {
+        for (const auto& entry : boosts->spriteBoost) {
+            if (entry.effective == effective) {
+                return entry;
+            }
+        }
+        ADD_FAILURE() << "no icon for x" << effective;
+        return boosts->spriteBoost.at(0);
+    }
+    std::string Toast() const { return notices->Toast(); }
 
     std::vector<std::string> Sounds() const {
         std::vector<std::string> names;
@@ -170,7 +149,10 @@ protected:
     state::Database database;
     engine::RecordingAudio audio;
     state::GameManager* game = nullptr;
+    app::Screens screens{std::string(KT_DEFAULT_CONTENT_DIR) + "/screens"};
     rewards::BoostManager* boosts = nullptr;
+    rewards::Inventory* inventory = nullptr;
+    std::optional<NoticeScreens> notices;
 };
 
 }  // namespace rewards_test

@@ -60,21 +60,21 @@ TEST_P(BoostSourcesTest, CombineIntoOneMultiplierAndTheDisplaysFollow) {
     ASSERT_EQ(configuration.boost.boostIncomeEffective, 2);
     ASSERT_EQ(configuration.boost.onlineBoostEffective, 2);
     EXPECT_EQ(boosts->TotalEffective(), sources.totalEffective);
-    EXPECT_EQ(Shown("Multiplier"), sources.totalEffective > 1);
-    EXPECT_EQ(TextOf("Multiplier/Value"), "x" + std::to_string(sources.totalEffective));
-    EXPECT_EQ(TextOf("InventoryEffective"), "x" + std::to_string(sources.totalEffective));
-    EXPECT_EQ(Shown("Border"), sources.videoSeconds > 0);
-    EXPECT_EQ(Shown("Glow"), sources.videoSeconds > 0);
+    EXPECT_EQ(Shown(boosts->mainScreenEffectiveHolder), sources.totalEffective > 1);
+    EXPECT_EQ(TextOf(boosts->mainScreenEffective), "x" + std::to_string(sources.totalEffective));
+    EXPECT_EQ(TextOf(boosts->inventoryEffective), "x" + std::to_string(sources.totalEffective));
+    EXPECT_EQ(Shown(boosts->boostBorder), sources.videoSeconds > 0);
+    EXPECT_EQ(Shown(boosts->boostVFX), sources.videoSeconds > 0);
 
     const bool timed = !sources.items.empty() || sources.videoSeconds > 0;
     EXPECT_EQ(boosts->boosting, timed);
-    EXPECT_EQ(Shown("Enable"), timed || sources.onlinePack);
-    EXPECT_EQ(Shown("Disable"), !timed && !sources.onlinePack);
-    EXPECT_EQ(Shown("InventoryEnable"), Shown("Enable"));
-    EXPECT_EQ(Shown("InventoryDisable"), Shown("Disable"));
+    EXPECT_EQ(Shown(boosts->enablePanel), timed || sources.onlinePack);
+    EXPECT_EQ(Shown(boosts->disablePanel), !timed && !sources.onlinePack);
+    EXPECT_EQ(Shown(boosts->inventoryEnablePanel), Shown(boosts->enablePanel));
+    EXPECT_EQ(Shown(boosts->inventoryDisablePanel), Shown(boosts->disablePanel));
     if (!timed) {
-        EXPECT_EQ(TextOf("MainRemaining"), "Boost");
-        EXPECT_EQ(TextOf("InventoryRemaining"), sources.onlinePack ? "Unlimited" : "");
+        EXPECT_EQ(TextOf(boosts->mainScreenRemaining), "Boost");
+        EXPECT_EQ(TextOf(boosts->inventoryRemaining), sources.onlinePack ? "Unlimited" : "");
     }
 }
 
@@ -103,15 +103,15 @@ TEST_F(BoostFixture, AnItemOfARunningMultiplierExtendsItAndANewOneStartsBeside) 
     // The labels count to the boost that ends first.
     EXPECT_EQ(boosts->totalRemaining, 50);
     Seconds(1);
-    EXPECT_EQ(TextOf("MainRemaining"), Bar(5, 49));
+    EXPECT_EQ(TextOf(boosts->mainScreenRemaining), Bar(5, 49));
 
     // One icon per running item, by multiplier; the spare slot is hidden.
-    EXPECT_TRUE(Shown("Slot0"));
-    EXPECT_TRUE(Shown("Slot1"));
-    EXPECT_FALSE(Shown("Slot2"));
-    EXPECT_EQ(View("Slot0/Icon").GetComponent<engine::Picture>()->Sprite(), "icons/boost_x2");
-    EXPECT_EQ(View("Slot1/Icon").GetComponent<engine::Picture>()->Sprite(), "icons/boost_x3");
-    EXPECT_EQ(View("Slot1/Icon").size, (engine::Vec2{40, 40}));
+    EXPECT_TRUE(Shown(boosts->boostItem.at(0)));
+    EXPECT_TRUE(Shown(boosts->boostItem.at(1)));
+    EXPECT_FALSE(Shown(boosts->boostItem.at(2)));
+    EXPECT_EQ(RunningIcon(0).Sprite(), "icons/boost_x2");
+    EXPECT_EQ(RunningIcon(1).Sprite(), "icons/boost_x3");
+    EXPECT_EQ(RunningIcon(1).GetNode().size, IconFor(3).size);
 }
 
 TEST_F(BoostFixture, AnItemWithoutTimeOrMultiplierIsRefusedAndAnUnknownOneHasNoIcon) {
@@ -123,7 +123,8 @@ TEST_F(BoostFixture, AnItemWithoutTimeOrMultiplierIsRefusedAndAnUnknownOneHasNoI
 
     boosts->AddBoostItem(Boost{60, 7, 60});
     EXPECT_EQ(boosts->TotalEffective(), 7);
-    EXPECT_EQ(View("Slot0/Icon").GetComponent<engine::Picture>()->Sprite(), "");
+    EXPECT_EQ(RunningIcon(0).Sprite(), "");
+    EXPECT_EQ(RunningIcon(0).GetNode().size, (engine::Vec2{0, 0})) << "nothing to draw";
 }
 
 // ---- The countdown ---------------------------------------------------------------------
@@ -132,22 +133,22 @@ TEST_F(BoostFixture, ABoostOfNSecondsShowsNMinusOneAtOnceAndHoldsItsMultiplierNS
     StartGame();
     boosts->AddBoostItem(Boost{3, 2, 3});
     EXPECT_TRUE(boosts->boosting);
-    EXPECT_EQ(TextOf("MainRemaining"), Bar(2, 2));
-    EXPECT_EQ(TextOf("InventoryRemaining"), Duration(2));
+    EXPECT_EQ(TextOf(boosts->mainScreenRemaining), Bar(2, 2));
+    EXPECT_EQ(TextOf(boosts->inventoryRemaining), Duration(2));
 
     Seconds(1);
-    EXPECT_EQ(TextOf("MainRemaining"), Bar(2, 1));
+    EXPECT_EQ(TextOf(boosts->mainScreenRemaining), Bar(2, 1));
     Seconds(1);
-    EXPECT_EQ(TextOf("MainRemaining"), Bar(2, 0));
+    EXPECT_EQ(TextOf(boosts->mainScreenRemaining), Bar(2, 0));
     Seconds(0.75);
     EXPECT_EQ(boosts->TotalEffective(), 2) << "the last second still counts";
 
     Seconds(0.25);
     EXPECT_EQ(boosts->TotalEffective(), 1);
     EXPECT_THAT(Saved().boosts, IsEmpty());
-    EXPECT_EQ(TextOf("MainRemaining"), "Boost");
-    EXPECT_TRUE(Shown("Disable"));
-    EXPECT_FALSE(Shown("Multiplier"));
+    EXPECT_EQ(TextOf(boosts->mainScreenRemaining), "Boost");
+    EXPECT_TRUE(Shown(boosts->disablePanel));
+    EXPECT_FALSE(Shown(boosts->mainScreenEffectiveHolder));
     Seconds(1);
     EXPECT_FALSE(boosts->boosting);
 }
@@ -162,8 +163,8 @@ TEST_F(BoostFixture, EveryRunningBoostLosesTheSameSecondAndTheNextToEndIsCounted
     // The video ran out; the item goes on from where it is, not from its full length.
     EXPECT_EQ(Saved().boostRemaining, 0);
     EXPECT_EQ(boosts->TotalEffective(), 3);
-    EXPECT_FALSE(Shown("Border"));
-    EXPECT_EQ(TextOf("MainRemaining"), Bar(3, 2));
+    EXPECT_FALSE(Shown(boosts->boostBorder));
+    EXPECT_EQ(TextOf(boosts->mainScreenRemaining), Bar(3, 2));
     Seconds(3);
     EXPECT_EQ(boosts->TotalEffective(), 1);
     EXPECT_THAT(Saved().boosts, IsEmpty());
@@ -173,7 +174,7 @@ TEST_F(BoostFixture, AnItemInItsLastSecondEndsOnTimeWhenAnotherBoostStartsMeanwh
     StartGame();
     boosts->AddBoostItem(Boost{3, 2, 3});
     Seconds(2);
-    ASSERT_EQ(TextOf("MainRemaining"), Bar(2, 0));  // the x2 item's last second
+    ASSERT_EQ(TextOf(boosts->mainScreenRemaining), Bar(2, 0));  // the x2 item's last second
     boosts->AddBoostItem(Boost{10, 3, 10});
     EXPECT_EQ(boosts->TotalEffective(), 5);
 
@@ -181,7 +182,7 @@ TEST_F(BoostFixture, AnItemInItsLastSecondEndsOnTimeWhenAnotherBoostStartsMeanwh
     // The x2 item's three seconds are over, although the x3 one keeps the countdown going.
     EXPECT_THAT(Saved().boosts, ElementsAre(RunningBoost(3, 9)));
     EXPECT_EQ(boosts->TotalEffective(), 3);
-    EXPECT_EQ(TextOf("MainRemaining"), Bar(3, 9));
+    EXPECT_EQ(TextOf(boosts->mainScreenRemaining), Bar(3, 9));
 }
 
 // ---- Time away ---------------------------------------------------------------------------
@@ -201,7 +202,7 @@ TEST_F(BoostFixture, AnAbsenceAtStartTakesItsTimeOffEveryBoost) {
     EXPECT_THAT(Saved().boosts, ElementsAre(RunningBoost(3, 350 - 1)));
     EXPECT_EQ(Saved().boostRemaining, 50 - 1);
     EXPECT_EQ(boosts->TotalEffective(), 3 * 2);
-    EXPECT_EQ(TextOf("MainRemaining"), Bar(6, 49));
+    EXPECT_EQ(TextOf(boosts->mainScreenRemaining), Bar(6, 49));
 }
 
 TEST_F(BoostFixture, BackFromAnAbsenceLongerThanEveryBoostOnlyThePackIsLeft) {
@@ -219,8 +220,8 @@ TEST_F(BoostFixture, BackFromAnAbsenceLongerThanEveryBoostOnlyThePackIsLeft) {
     EXPECT_THAT(Saved().boosts, IsEmpty());
     EXPECT_EQ(Saved().boostRemaining, 0);
     EXPECT_EQ(boosts->TotalEffective(), 2);
-    EXPECT_EQ(TextOf("InventoryRemaining"), "Unlimited");
-    EXPECT_TRUE(Shown("Enable"));
+    EXPECT_EQ(TextOf(boosts->inventoryRemaining), "Unlimited");
+    EXPECT_TRUE(Shown(boosts->enablePanel));
     EXPECT_EQ(taken, 1);
     Seconds(2);
     EXPECT_FALSE(boosts->boosting);
@@ -294,17 +295,19 @@ TEST_F(BoostFixture, AClockSetBackWhileAwayLeavesTheBoostsAsTheyWere) {
 
 TEST_F(BoostFixture, TheDescriptionAndBarsTellWhatOneMoreVideoAdds) {
     StartGame();
-    EXPECT_EQ(TextOf("Description"), "<color=#009FD6FF>x2 income</color> for additional 4h");
+    EXPECT_EQ(TextOf(boosts->boostDescription),
+              "<color=#009FD6FF>x2 income</color> for additional 4h");
     const float max = static_cast<float>(configuration.boost.boostIncomeMaxDuration);
-    EXPECT_FLOAT_EQ(View("NextFill").GetComponent<engine::Picture>()->FillAmount(),
+    EXPECT_FLOAT_EQ(boosts->nextBoostFill->FillAmount(),
                     static_cast<float>(configuration.boost.boostIncomeDuration) / max);
-    EXPECT_FLOAT_EQ(View("CurrentFill").GetComponent<engine::Picture>()->FillAmount(), 0.0f);
+    EXPECT_FLOAT_EQ(boosts->currentBoostFill->FillAmount(), 0.0f);
 
     // Near the cap a video adds only what is left to it.
     Saved().boostRemaining = configuration.boost.boostIncomeMaxDuration - 90;
     boosts->AdBoostPopupDisplay();
-    EXPECT_EQ(TextOf("Description"), "<color=#009FD6FF>x2 income</color> for additional 1m30s");
-    EXPECT_FLOAT_EQ(View("NextFill").GetComponent<engine::Picture>()->FillAmount(), 1.0f);
+    EXPECT_EQ(TextOf(boosts->boostDescription),
+              "<color=#009FD6FF>x2 income</color> for additional 1m30s");
+    EXPECT_FLOAT_EQ(boosts->nextBoostFill->FillAmount(), 1.0f);
 }
 
 TEST_F(BoostFixture, AWatchedVideoAddsItsTimeUpToTheCapAndTheLabelsFollowTheNewTime) {
@@ -316,7 +319,7 @@ TEST_F(BoostFixture, AWatchedVideoAddsItsTimeUpToTheCapAndTheLabelsFollowTheNewT
     // A quarter second off the countdown's ticks, so the video ends between two of them.
     Seconds(3.25);
     boosts->ShowPopup(true);
-    EXPECT_TRUE(Shown("Popup"));
+    EXPECT_TRUE(Shown(boosts->targetPopup));
     EXPECT_THAT(Sounds(), ElementsAre("Popup"));
 
     boosts->WatchAdBoost();
@@ -333,12 +336,12 @@ TEST_F(BoostFixture, AWatchedVideoAddsItsTimeUpToTheCapAndTheLabelsFollowTheNewT
     EXPECT_EQ(Saved().boostRemaining, 320);
     EXPECT_EQ(boosts->totalRemaining, 320);
     EXPECT_EQ(boosts->TotalEffective(), 2);
-    EXPECT_FLOAT_EQ(View("CurrentFill").GetComponent<engine::Picture>()->FillAmount(), 1.0f);
+    EXPECT_FLOAT_EQ(boosts->currentBoostFill->FillAmount(), 1.0f);
     Seconds(1);
-    EXPECT_EQ(TextOf("MainRemaining"), Bar(2, 319));
+    EXPECT_EQ(TextOf(boosts->mainScreenRemaining), Bar(2, 319));
 
     boosts->ShowPopup(false);
-    EXPECT_FALSE(Shown("Popup"));
+    EXPECT_FALSE(Shown(boosts->targetPopup));
 }
 
 TEST_F(BoostFixture, AVideoClosedBeforeItsRewardAddsNothing) {

@@ -1,8 +1,8 @@
 #pragma once
 // A small headless game for the offline earnings and the free-diamonds panel: a scene with
-// the hub on a save record of its own, the toast, the sounds recorded, the shipped balancing
-// file and screen files, a fake wall clock, a real web client polled by the loop, and a
-// rewarded video the test finishes by hand.
+// the hub on a save record of its own, the toast and dialog, the sounds recorded, the shipped
+// balancing file and screen files, a fake wall clock, a real web client polled by the loop,
+// and a rewarded video the test finishes by hand.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "LoopbackServer.h"
+#include "NoticeScreens.h"
 #include "TempFolder.h"
 #include "app/OfflinePopupView.h"
 #include "app/Screens.h"
@@ -87,10 +88,7 @@ protected:
         game.kitchenContent = &systems.AddChild("Kitchens");
 
         auto& notification = systems.AddChild("Notification").AddComponent<shell::Notification>();
-        engine::Node& toast = systems.AddChild("Toast");
-        notification.warningPopup = &toast;
-        notification.warning = &toast.AddComponent<engine::Label>();
-        toast.Hide();
+        notices_.emplace(screens, scene.Root(), scene.Root(), notification);
         notification.Awake();
 
         auto& sound = systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
@@ -138,10 +136,7 @@ protected:
         return true;
     }
 
-    std::string Toast() {
-        auto& notification = shell::Notification::Instance();
-        return notification.warningPopup->IsShown() ? notification.warning->Text() : "";
-    }
+    std::string Toast() const { return notices_->Toast(); }
     std::vector<std::string> Sounds() const {
         std::vector<std::string> names;
         for (const auto& played : audio.Effects()) {
@@ -178,4 +173,5 @@ protected:
     state::Database database;
     HandVideo video;
     app::Screens screens{KT_DEFAULT_CONTENT_DIR "/screens"};
+    std::optional<NoticeScreens> notices_;
 };

@@ -9,7 +9,6 @@
 #include "BoostFixture.h"
 #include "engine/Label.h"
 #include "engine/Picture.h"
-#include "engine/Template.h"
 #include "rewards/InventoryItem.h"
 
 namespace {
@@ -23,25 +22,10 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::IsEmpty;
 
-// A started game with an inventory screen whose slots show "<time> <icon> <count>".
+// A started game whose inventory slots read "<time> <icon> <count>".
 class InventoryTest : public BoostFixture {
 protected:
-    InventoryTest() {
-        engine::Node& screen = scene.Root().AddChild("Inventory");
-        inventory = &screen.AddComponent<Inventory>();
-        inventory->popup = &screen;
-        inventory->itemContent = &screen.AddChild("Items");
-        inventory->itemSprite = {{2, "icons/boost_x2", {64, 64}}, {3, "icons/boost_x3", {64, 64}}};
-        inventory->itemSlot = engine::Template("Slot", [](engine::Node& root) {
-            auto& slot = root.AddComponent<InventoryItem>();
-            slot.itemValue = &root.AddChild("Value").AddComponent<engine::Label>();
-            slot.itemCount = &root.AddChild("Count").AddComponent<engine::Label>();
-            slot.itemIcon =
-                &root.AddChild("Icon").AddComponent<engine::Picture>("icons/boost", engine::Vec2{});
-        });
-        screen.Hide();
-        StartGame();
-    }
+    InventoryTest() { StartGame(); }
 
     void Open() { inventory->Start(database.item); }
 
@@ -60,8 +44,6 @@ protected:
     void Use(int slot) {
         inventory->itemContent->Child(slot)->GetComponent<InventoryItem>()->Use();
     }
-
-    Inventory* inventory = nullptr;
 };
 
 // What the player does, in order: buy an item from the shop, or tap a slot.

@@ -27,7 +27,7 @@ using testing::IsEmpty;
 using testing::Not;
 
 // A game with the shop of a small catalogue, every label on a node of its own under /Shop,
-// the confirmation dialog wired to the shared Notification, and a started inventory.
+// and the game's inventory, started.
 class ShopManagerTest : public BoostFixture {
 protected:
     ShopManagerTest() {
@@ -37,14 +37,8 @@ protected:
             sound.soundtrack.push_back({1.0f, std::make_shared<const engine::AudioClip>(
                                                   *shell::SoundSynth::Effect(name))});
         }
-        engine::Node& dialog = scene.Root().AddChild("Confirm");
-        auto& notification = shell::Notification::Instance();
-        notification.confirm = &dialog.AddComponent<engine::Label>();
-        notification.confirmPopup = &dialog;
-        dialog.Hide();
 
-        auto& inventory = scene.Root().AddChild("Inventory").AddComponent<rewards::Inventory>();
-        inventory.Start(database.item);
+        inventory->Start(database.item);
 
         engine::Node& screen = scene.Root().AddChild("Shop");
         shop = &screen.AddComponent<ShopManager>();
@@ -78,12 +72,10 @@ protected:
         shop->Start();
     }
 
-    bool DialogOpen() { return scene.Find("/Confirm")->IsShown(); }
-    std::string DialogText() {
-        return scene.Find("/Confirm")->GetComponent<engine::Label>()->Text();
-    }
+    bool DialogOpen() { return notices->confirm.IsShown(); }
+    std::string DialogText() { return notices->Question(); }
     void Confirm() { shell::Notification::Instance().Apply(); }
-    bool ToastShown() { return scene.Find("/Toast")->IsShown(); }
+    bool ToastShown() { return notices->toast.IsShown(); }
 
     economy::GameProcess process{configuration};
     ShopManager* shop = nullptr;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "engine/desktop/GlProbe.h"
 
 namespace engine::desktop {
 
@@ -55,6 +56,21 @@ bool RasterisesOnCpu(SDL_Renderer* renderer) {
     return false;
 }
 
+// The GL turned out to rasterise on the CPU after all: what it loaded stays with the process,
+// but SDL's software renderer shows the window for far less CPU. Where that cannot be made,
+// the GL is made again.
+SDL_Renderer* SoftwareInsteadOf(SDL_Window* window, SDL_Renderer* gl, Uint32 glFlags) {
+    SDL_DestroyRenderer(gl);
+    SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return software != nullptr ? software : SDL_CreateRenderer(window, -1, glFlags);
+}
+
+// The player (SDL_RENDER_DRIVER, or a hint set before the window opens) picked the renderer.
+bool RendererAsked() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return asked != nullptr && *asked != '\0';
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Options& options) {
@@ -86,7 +102,22 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     // A software renderer writes straight to the window's shared-memory image, not through
     // an OpenGL texture of SDL's own (on software GL that costs more than the drawing).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+    SDL_Renderer* renderer = nullptr;
+    // Where the display offers no GPU the GL is never loaded: SDL's software renderer draws
+    // on the window's own image, for a fraction of the GL's memory and start.
+    const bool asked = RendererAsked();
+    const bool noGpu = !asked && GlProbe::OnlyCpuGl(window);
+    if (noGpu) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    bool replaced = false;
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, rendererFlags);
+        if (renderer != nullptr && !asked && RasterisesOnCpu(renderer)) {
+            renderer = SoftwareInsteadOf(window, renderer, rendererFlags);
+            replaced = true;
+        }
+    }
     if (!renderer) {
         // No GPU (a virtual display): the software renderer draws the same frames.
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -104,6 +135,10 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     if (RasterisesOnCpu(renderer)) {
         opened->DrawBesideSoftwareGl();
     }
+    opened->path_ = opened->DescribePath(noGpu      ? "as the display offers no GPU"
+                                         : replaced ? "in place of a GL that rasterises on the CPU"
+                                                    : "");
+    Log::Current().Info("Window: " + opened->path_);
     opened->Place(options.remembered);
     if (!options.hidden) {
         SDL_ShowWindow(window);
@@ -129,6 +164,16 @@ void Window::DrawBesideSoftwareGl() {
         return;
     }
     SDL_SetRenderDrawBlendMode(drawing_, SDL_BLENDMODE_BLEND);
+}
+
+std::string Window::DescribePath(std::string_view why) const {
+    SDL_RendererInfo info{};
+    const std::string name =
+        SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : std::string("unknown");
+    if (drawing_ != nullptr) {
+        return fmt::format("{}, a CPU rasteriser, shows what SDL's software renderer draws", name);
+    }
+    return why.empty() ? name : fmt::format("{}, {}", name, why);
 }
 
 void Window::Place(const std::optional<WindowSettings>& remembered) {

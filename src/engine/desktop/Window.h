@@ -1,16 +1,18 @@
 #pragma once
-// The game's desktop window: a resizable portrait window with its renderer, whose canvas of
-// 540 x 960 units is scaled into the window and letterboxed, drawn at the real pixel density
-// so art and text stay sharp. It opens fitted to the display it is on (or where it was last
-// time) and toggles desktop fullscreen on F11 and Alt+Enter. It turns SDL's events into what
-// the game understands: pointer events in canvas units, the back key, going to the background
-// and back, and quitting.
+// The game's desktop window: a resizable portrait window with its renderer (SDL's software
+// renderer where the GL could only rasterise on the CPU, unless the player asks for one),
+// whose canvas of 540 x 960 units is scaled into the window and letterboxed, drawn at the real
+// pixel density so art and text stay sharp. It opens fitted to the display it is on (or where
+// it was last time) and toggles desktop fullscreen on F11 and Alt+Enter. It turns SDL's events
+// into what the game understands: pointer events in canvas units, the back key, going to the
+// background and back, and quitting.
 
 #include <SDL.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/PointerEvent.h"
@@ -57,10 +59,13 @@ public:
     SDL_Window* Handle() const { return window_; }
     SDL_Renderer* Renderer() const { return renderer_; }
     // What the canvas is drawn with: the window's renderer, or SDL's software renderer beside
-    // it when the window's OpenGL rasterises on the CPU (there, drawing into a texture and
-    // showing it costs the GL far more than the same drawing costs SDL). Textures the canvas
-    // draws belong to this one.
+    // it when the OpenGL the player asked for rasterises on the CPU (there, drawing into a
+    // texture and showing it costs the GL far more than the same drawing costs SDL). Textures
+    // the canvas draws belong to this one.
     SDL_Renderer* DrawingRenderer() const { return drawing_ != nullptr ? drawing_ : renderer_; }
+
+    // Which renderer shows the window and why, in a few words (for the log and benchmarks).
+    const std::string& RendererInUse() const { return path_; }
 
     // Real pixels per canvas unit right now (window size, letterbox and HiDPI included).
     float PixelsPerUnit() const;
@@ -84,6 +89,7 @@ public:
 private:
     Window(SDL_Window* window, SDL_Renderer* renderer, Vec2 canvas, Vec2 minimum);
     void DrawBesideSoftwareGl();
+    std::string DescribePath(std::string_view why) const;
     void Place(const std::optional<WindowSettings>& remembered);
     void Translate(const SDL_Event& event, WindowEvents& out);
     void NoteWindowedPlace();
@@ -98,6 +104,7 @@ private:
     // The software renderer's own surface is never drawn on: it draws into textures only.
     SDL_Surface* drawingSurface_ = nullptr;
     SDL_Renderer* drawing_ = nullptr;
+    std::string path_;
     Vec2 canvas_;
     Vec2 minimum_;
     ScreenRect windowed_;
