@@ -433,14 +433,11 @@ void GameScene::BuildSettings() {
                                      *playerSettings_, std::move(hooks));
 }
 
-// Every text on screen in the new language at once: the captions the screens declare, by
-// their ids; those set once from the table without one, by their text; then whatever the
-// components compose.
+// Every text on screen in the new language at once: the captions by their ids, then whatever
+// the components compose.
 void GameScene::SwitchLanguage(const std::string& code) {
-    const int before = Nolt::NOLTLocalization::Current().languageIndex();
     if (Nolt::NOLTLocalization::switchLanguage(code)) {
         localization::Caption::RecaptionAll(scene_.Root());
-        Nolt::NOLTLocalization::retranslate(scene_.Root(), before);
         engine::TextRedraw::Broadcast(scene_.Root());
     }
 }

@@ -6,15 +6,12 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
-#include <unordered_map>
 
 #include "engine/FileText.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
-#include "engine/Node.h"
 #include "engine/RunContext.h"
 #include "engine/TimeText.h"
-#include "localization/Caption.h"
 #include "localization/SystemLanguage.h"
 
 namespace Nolt {
@@ -243,38 +240,6 @@ std::string_view NOLTLocalization::languageCode() {
         table.init();
     }
     return table.m_currentLanguageIndex == STRING_CHINESE ? "zh" : "en";
-}
-
-void NOLTLocalization::retranslate(const engine::Node& root, int previousIndex) {
-    NOLTLocalization& table = Current();
-    const int now = table.m_currentLanguageIndex;
-    if (!table.m_stringData || previousIndex == now ||
-        (previousIndex != STRING_ENGLISH && previousIndex != STRING_CHINESE)) {
-        return;
-    }
-    // Old text to new text; nothing where two ids share the old text but not the new.
-    std::unordered_map<std::string_view, std::optional<std::string_view>> translations;
-    for (const auto& [id, record] : *table.m_stringData) {
-        const std::string& before = record.byLanguage[previousIndex - 1].text;
-        const std::string& after = record.byLanguage[now - 1].text;
-        if (before.empty()) {
-            continue;
-        }
-        const auto [entry, added] = translations.try_emplace(before, after);
-        if (!added && entry->second && *entry->second != after) {
-            entry->second.reset();
-        }
-    }
-    for (engine::Label* label : root.GetComponentsInChildren<engine::Label>()) {
-        // A label that keeps its id is captioned again from the id.
-        if (label->GetNode().GetComponent<localization::Caption>()) {
-            continue;
-        }
-        const auto found = translations.find(label->Text());
-        if (found != translations.end() && found->second) {
-            label->SetText(std::string(*found->second));
-        }
-    }
 }
 
 std::string NOLTLocalization::lookup(std::string_view id) {

@@ -21,7 +21,6 @@
 
 namespace engine {
 class Label;
-class Node;
 }  // namespace engine
 
 namespace Nolt {
@@ -59,12 +58,6 @@ public:
     static bool switchLanguage(std::string_view code);
     // "en" or "zh": the language lookups answer in (reads the table when not read yet).
     static std::string_view languageCode();
-    // After a switch from `previousIndex`: every label under `root` that shows exactly one
-    // id's text in that language shows the id's text in the current one. These are the
-    // captions screens set once without keeping their id (a label with a Caption is left to
-    // it); a text that ids with different translations share is left to the component that
-    // wrote it.
-    static void retranslate(const engine::Node& root, int previousIndex);
     // Sets each label's text to its localized string, in list order. Null labels are skipped;
     // a label listed again keeps its first id.
     static void setString(const LabelIds& labels);

@@ -316,60 +316,25 @@ TEST(NOLTLocalizationTest, AChosenLanguageWinsOverTheSystemOneUntilTheFirstLooku
     EXPECT_EQ(NOLTLocalization::getString("cash"), "Cash");
 }
 
-// The player's switch in the settings takes effect at once, and the captions screens set once
-// from the table follow it; a text two ids share with different translations is left alone.
-TEST(NOLTLocalizationTest, ASwitchChangesLookupsAndTheCaptionsOnScreen) {
+// The player's switch in the settings takes effect at once, and every caption follows its own
+// id, hidden ones too, whatever other ids read the same; a label the game wrote over since
+// keeps the game's text for the game to write again.
+TEST(NOLTLocalizationTest, ASwitchChangesLookupsAndCaptionsFollowTheirIds) {
     NOLTTestContext test;
     test.environment = kEnglish;
     test.Content(kGame,
                  "cash|Cash|现金\n"
-                 "title|Kitchen Tower|厨房大厦\n"
                  "boostword|Boost|加速\n"
                  "boostverb|Boost|提升\n");
     EXPECT_EQ(NOLTLocalization::languageCode(), "en");
     engine::Scene scene;
-    auto& caption = scene.Root().AddChild("Caption").AddComponent<engine::Label>();
-    caption.SetText(NOLTLocalization::getString("title"));
-    auto& hidden = scene.Root().AddChild("Hidden").AddComponent<engine::Label>();
-    hidden.SetText(NOLTLocalization::getString("cash"));
-    hidden.GetNode().Hide();
-    auto& shared = scene.Root().AddChild("Shared").AddComponent<engine::Label>();
-    shared.SetText(NOLTLocalization::getString("boostword"));
-    auto& amount = scene.Root().AddChild("Amount").AddComponent<engine::Label>();
-    amount.SetText("1.5K");
-
-    const int before = NOLTLocalization::Current().languageIndex();
-    EXPECT_FALSE(NOLTLocalization::switchLanguage("fr"));
-    ASSERT_TRUE(NOLTLocalization::switchLanguage("zh"));
-    EXPECT_EQ(NOLTLocalization::languageCode(), "zh");
-    EXPECT_EQ(NOLTLocalization::getString("cash"), "现金");
-    NOLTLocalization::retranslate(scene.Root(), before);
-    EXPECT_EQ(caption.Text(), "厨房大厦");
-    EXPECT_EQ(hidden.Text(), "现金");
-    EXPECT_EQ(shared.Text(), "Boost") << "which of the two it was is for its component to say";
-    EXPECT_EQ(amount.Text(), "1.5K");
-
-    ASSERT_TRUE(NOLTLocalization::switchLanguage("en"));
-    NOLTLocalization::retranslate(scene.Root(), NOLTLocalization::STRING_CHINESE);
-    EXPECT_EQ(caption.Text(), "Kitchen Tower");
-    EXPECT_EQ(hidden.Text(), "Cash");
-}
-
-// A label that keeps its id is captioned again from the id, whatever other ids read the same;
-// one the game wrote over since keeps the game's text for the game to write again.
-TEST(NOLTLocalizationTest, ACaptionFollowsItsIdUnlessTheGameWroteOverIt) {
-    NOLTTestContext test;
-    test.environment = kEnglish;
-    test.Content(kGame,
-                 "boostword|Boost|加速\n"
-                 "boostverb|Boost|提升\n");
-    engine::Scene scene;
     auto captioned = [&scene](const char* name, const char* id) -> engine::Label& {
-        engine::Node& node = scene.Root().AddChild(name);
-        auto& label = node.AddComponent<engine::Label>();
-        node.AddComponent<localization::Caption>(id).Show();
+        engine::Label& label = scene.Root().AddChild(name).AddComponent<engine::Label>();
+        localization::Caption::On(label, id);
         return label;
     };
+    engine::Label& hidden = captioned("Hidden", "cash");
+    hidden.GetNode().Hide();
     engine::Label& word = captioned("Word", "boostword");
     engine::Label& verb = captioned("Verb", "boostverb");
     engine::Label& written = captioned("Written", "boostword");
@@ -377,13 +342,20 @@ TEST(NOLTLocalizationTest, ACaptionFollowsItsIdUnlessTheGameWroteOverIt) {
     EXPECT_EQ(word.Text(), "Boost");
     EXPECT_EQ(verb.Text(), "Boost");
 
-    const int before = NOLTLocalization::Current().languageIndex();
+    EXPECT_FALSE(NOLTLocalization::switchLanguage("fr"));
     ASSERT_TRUE(NOLTLocalization::switchLanguage("zh"));
+    EXPECT_EQ(NOLTLocalization::languageCode(), "zh");
+    EXPECT_EQ(NOLTLocalization::getString("cash"), "现金");
     localization::Caption::RecaptionAll(scene.Root());
-    NOLTLocalization::retranslate(scene.Root(), before);
+    EXPECT_EQ(hidden.Text(), "现金");
     EXPECT_EQ(word.Text(), "加速");
     EXPECT_EQ(verb.Text(), "提升");
     EXPECT_EQ(written.Text(), "x2 for 4h");
+
+    ASSERT_TRUE(NOLTLocalization::switchLanguage("en"));
+    localization::Caption::RecaptionAll(scene.Root());
+    EXPECT_EQ(hidden.Text(), "Cash");
+    EXPECT_EQ(verb.Text(), "Boost");
 }
 
 TEST(NOLTLocalizationTest, LocaleNamesTheVariableThatDecides) {
