@@ -143,6 +143,45 @@ TEST_F(RetainedCanvasTest, ALabelWhoseTextChangesEveryFrameShowsEachText) {
     }
 }
 
+TEST_F(RetainedCanvasTest, ANewSizeIsDrawnInBandsOverAFewFramesAndThenShowsAFullRedraw) {
+    Node& root = scene_.Root();
+    Place(root, "Sky", {270, 300}, {540, 600}).AddComponent<Panel>(Color{0.4f, 0.7f, 1.0f, 1.0f});
+    Node& mover = Place(root, "Mover", {100, 200}, {40, 40});
+    mover.AddComponent<Picture>("square", Vec2{40, 40});
+    Label& cash = Place(root, "Cash", {270, 60}, {300, 50}).AddComponent<Label>("1.5K");
+    ExpectSameAsFullRedraw("first frame");
+
+    // Twice resized, the second time before the first size was drawn whole; the scene
+    // changes in bands already drawn and in those still to come.
+    renderer_.SetOutputScale(0.5f);
+    for (int frame = 0; frame < 2; ++frame) {
+        canvas_.Clear({255, 0, 255, 255});
+        kept_.Draw(renderer_, scene_.Root());
+        EXPECT_LT(kept_.RedrawnArea(), kCanvasArea / 2) << "frame " << frame;
+        canvas_.Read();
+        EXPECT_NE(canvas_.At(270, 900).g, 0) << "the whole canvas shown";
+    }
+    renderer_.SetOutputScale(1.0f);
+    const int fullBefore = kept_.FullRedraws();
+    for (int frame = 0; frame < 3; ++frame) {
+        mover.position.y = 200.0f + 250.0f * static_cast<float>(frame);
+        cash.SetText(frame % 2 == 0 ? "1.6K" : "1.7K");
+        canvas_.Clear({255, 0, 255, 255});
+        kept_.Draw(renderer_, scene_.Root());
+        canvas_.Read();
+        std::size_t unshown = 0;
+        for (const std::uint32_t pixel : Pixels()) {
+            unshown += pixel == 0xff00ffu ? 1 : 0;
+        }
+        EXPECT_EQ(unshown, 0u) << "frame " << frame;
+    }
+    EXPECT_EQ(kept_.FullRedraws(), fullBefore + 1);
+    mover.position.x = 300.0f;
+    ExpectSameAsFullRedraw("the last band");
+    ExpectSameAsFullRedraw("settled");
+    EXPECT_EQ(kept_.RedrawnArea(), 0);
+}
+
 // Drawn by a software renderer of its own and shown on the canvas's, as beside a window whose
 // GL rasterises on the CPU.
 class CanvasDrawnElsewhereTest : public RetainedCanvasTest {

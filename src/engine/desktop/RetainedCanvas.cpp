@@ -14,6 +14,8 @@ namespace {
 
 // More separate areas than this are drawn as their bounding box.
 constexpr std::size_t kMaxAreas = 8;
+// A new size is drawn anew in this many bands, one a frame.
+constexpr int kResizeBands = 4;
 
 }  // namespace
 
@@ -31,6 +33,7 @@ RetainedCanvas::~RetainedCanvas() {
     if (shown_ != nullptr) {
         SDL_DestroyTexture(shown_);
     }
+    DropStale();
 }
 
 void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
@@ -40,6 +43,9 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
     const bool resized = width != width_ || height != height_;
     renderer.Record(root);
     const DrawList& frame = renderer.LastFrame();
+    if (resized && drawn_) {
+        KeepStale();
+    }
     SDL_Texture* target = SDL_GetRenderTarget(sdl_);
     if (!Prepare(width, height) || SDL_SetRenderTarget(sdl_, texture_) != 0) {
         frame.Execute(sdl_);
@@ -50,7 +56,8 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
     const bool whole = resized || !drawn_;
     drawn_ = true;
     redrawnArea_ = 0;
-    const std::vector<SDL_Rect> areas = AreasToDraw(renderer, whole);
+    const std::vector<SDL_Rect> areas =
+        stale_ != nullptr ? BandedAreas(renderer) : AreasToDraw(renderer, whole);
     for (const SDL_Rect& area : areas) {
         SDL_RenderSetClipRect(sdl_, &area);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
@@ -65,9 +72,84 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
     }
     SDL_SetRenderTarget(sdl_, target);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    const SDL_FRect canvas{0.0f, 0.0f, canvasSize_.x, canvasSize_.y};
-    SDL_RenderCopyF(shownOn_, shown_ != nullptr ? shown_ : texture_, nullptr, &canvas);
+    Show(shown_ != nullptr ? shown_ : texture_);
     previous_ = frame;
+}
+
+void RetainedCanvas::Show(SDL_Texture* shown) {
+    const SDL_FRect canvas{0.0f, 0.0f, canvasSize_.x, canvasSize_.y};
+    const int canvasHeight = static_cast<int>(std::ceil(canvasSize_.y));
+    if (stale_ != nullptr && bandsDone_ >= canvasHeight) {
+        DropStale();
+    }
+    if (stale_ == nullptr) {
+        SDL_RenderCopyF(shownOn_, shown, nullptr, &canvas);
+        return;
+    }
+    // The rows drawn anew, then the old picture's rows below them, stretched to the new size.
+    const float done = std::min(1.0f, static_cast<float>(bandsDone_) / canvasSize_.y);
+    const int doneRows = static_cast<int>(std::floor(done * static_cast<float>(height_)));
+    const float doneUnits =
+        canvasSize_.y * static_cast<float>(doneRows) / static_cast<float>(height_);
+    const SDL_Rect fresh{0, 0, width_, doneRows};
+    const SDL_FRect freshTo{0.0f, 0.0f, canvasSize_.x, doneUnits};
+    if (doneRows > 0) {
+        SDL_RenderCopyF(shownOn_, shown, &fresh, &freshTo);
+    }
+    int staleWidth = 0;
+    int staleHeight = 0;
+    SDL_QueryTexture(stale_, nullptr, nullptr, &staleWidth, &staleHeight);
+    const int staleTop =
+        std::min(staleHeight, static_cast<int>(std::floor(done * static_cast<float>(staleHeight))));
+    const SDL_Rect old{0, staleTop, staleWidth, staleHeight - staleTop};
+    const SDL_FRect oldTo{0.0f, doneUnits, canvasSize_.x, canvasSize_.y - doneUnits};
+    SDL_RenderCopyF(shownOn_, stale_, &old, &oldTo);
+}
+
+void RetainedCanvas::KeepStale() {
+    bandsDone_ = 0;
+    if (stale_ != nullptr) {
+        // Resized again before the last size was drawn whole: the older picture is whole.
+        return;
+    }
+    if (shown_ != nullptr) {
+        stale_ = shown_;
+        shown_ = nullptr;
+    } else {
+        stale_ = texture_;
+        texture_ = nullptr;
+    }
+}
+
+void RetainedCanvas::DropStale() {
+    if (stale_ != nullptr) {
+        SDL_DestroyTexture(stale_);
+        stale_ = nullptr;
+    }
+}
+
+std::vector<SDL_Rect> RetainedCanvas::BandedAreas(const Renderer& renderer) {
+    const int canvasWidth = static_cast<int>(std::ceil(canvasSize_.x));
+    const int canvasHeight = static_cast<int>(std::ceil(canvasSize_.y));
+    std::vector<SDL_Rect> areas;
+    if (bandsDone_ > 0) {
+        // What changed in the bands already drawn at the new size.
+        const SDL_Rect done{0, 0, canvasWidth, bandsDone_};
+        for (SDL_Rect area : renderer.LastFrame().ChangesFrom(previous_, kMaxAreas)) {
+            if (SDL_IntersectRect(&area, &done, &area) == SDL_TRUE) {
+                areas.push_back(area);
+            }
+        }
+    } else {
+        ++fullRedraws_;
+    }
+    const int band = (canvasHeight + kResizeBands - 1) / kResizeBands;
+    const SDL_Rect next{0, bandsDone_, canvasWidth, std::min(band, canvasHeight - bandsDone_)};
+    if (next.h > 0) {
+        areas.push_back(next);
+    }
+    bandsDone_ += next.h;
+    return areas;
 }
 
 void RetainedCanvas::CopyAcross(const std::vector<SDL_Rect>& areas, float scale) {

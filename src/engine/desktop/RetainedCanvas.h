@@ -2,6 +2,8 @@
 // The canvas kept in a texture between frames: each frame is written down first, and only
 // the areas where it differs from the last one are drawn again (all of it when the size
 // changed); then the texture is copied to the window.
+// A new size is drawn in bands over a few frames, the last picture shown stretched where the
+// new one is not drawn yet, so no single frame of a resize pays for the whole canvas.
 // An idle screen whose figures move a little thus costs a little, not a full redraw.
 // The canvas may be drawn by one renderer and shown by another (a software renderer beside a
 // window whose OpenGL rasterises on the CPU): then only the areas drawn again are copied
@@ -45,6 +47,11 @@ public:
 
 private:
     bool Prepare(int width, int height);
+    // Keeps what was shown at the old size to stand in while the new size is drawn in bands.
+    void KeepStale();
+    void DropStale();
+    std::vector<SDL_Rect> BandedAreas(const Renderer& renderer);
+    void Show(SDL_Texture* shown);
     bool PrepareShown();
     std::vector<SDL_Rect> AreasToDraw(const Renderer& renderer, bool whole);
     // Copies what was drawn again in `areas` (canvas units) from the drawn texture, which is
@@ -58,6 +65,10 @@ private:
     SDL_Texture* texture_ = nullptr;
     // On the renderer it is shown on, when that is another one.
     SDL_Texture* shown_ = nullptr;
+    // The picture at the last size, shown stretched below what a resize has drawn anew so far.
+    SDL_Texture* stale_ = nullptr;
+    // The rows of the canvas drawn at the new size so far, from the top, in canvas units.
+    int bandsDone_ = 0;
     std::vector<std::uint32_t> pixels_;
     int width_ = 0;
     int height_ = 0;
