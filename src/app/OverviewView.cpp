@@ -5,7 +5,6 @@
 #include "engine/Label.h"
 #include "engine/Picture.h"
 #include "engine/ScrollView.h"
-#include "localization/NOLTLocalization.h"
 #include "localization/OverviewString.h"
 #include "managers/screens/OverviewItem.h"
 #include "managers/screens/OverviewPopup.h"
@@ -50,14 +49,6 @@ managers::OverviewPopup& OverviewView::Build(Screens& screens, Node& popups, int
                                 overview.disableSprite = {"ui/button_grey", size};
                             }));
     return overview;
-}
-
-engine::Button& OverviewView::BuildButton(Node& bottomBar, managers::OverviewPopup& overview) {
-    engine::Button& button =
-        Widgets::RoundButton(bottomBar, "Overview", "icons/overview", {kButtonX, 0, 0},
-                             [&overview] { overview.Show(); });
-    Widgets::RoundCaption(button.GetNode(), Nolt::NOLTLocalization::getString("baroverview"));
-    return button;
 }
 
 engine::Template OverviewView::Row(Screens& screens) {

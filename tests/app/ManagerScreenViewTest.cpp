@@ -81,7 +81,10 @@ protected:
         overview = &app::OverviewView::Build(screens, popups, 2, *hub);
         overview->elevator = elevator;
         overview->restaurant = restaurant;
-        app::OverviewView::BuildButton(screens.Build("BottomBar", scene.Root()), *overview);
+        screens.Bind(screens.Build("BottomBar", scene.Root()),
+                     app::ScreenBindings().Action("settings", [] {}).Action("overview", [this] {
+                         overview->Show();
+                     }));
         EXPECT_EQ(screens.Error(), "");
 
         for (auto* captions : scene.Root().GetComponentsInChildren<localization::LabelStrings>()) {
