@@ -169,7 +169,7 @@ TEST_F(FeedbackPlayTest, TheManagerScreenAndTheOverviewNameTheFloor) {
         EXPECT_EQ(TextAt(kScreen + "/Window/Title"), c.elevatorTitle);
         ASSERT_TRUE(Click(kScreen + "/Window/Close"));
 
-        ASSERT_TRUE(Click("/BottomBar/Overview"));
+        ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
         EXPECT_EQ(titles(), c.rowTitles);
     }
 }
@@ -200,7 +200,7 @@ TEST_F(FeedbackPlayTest, ButtonsLookLikeWhatATapDoes) {
         const auto* picture = button ? button->GetComponent<engine::Picture>() : nullptr;
         return picture ? picture->Sprite() : std::string("no button");
     };
-    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
     // Rows: the elevator, the restaurant, floor 1, floor 2.
     EXPECT_EQ(face(0), "ui/button_green");
     EXPECT_EQ(face(2), "ui/button_grey") << "cooling down";
@@ -352,7 +352,7 @@ TEST_F(FeedbackPlayTest, TheBottleneckIsMarkedAndTheOverviewSaysByHowMuch) {
     Launch();
     EXPECT_EQ(marked(), "---x") << "the waiters idle: nobody runs the restaurant";
     EXPECT_EQ(TextAt(Declared("Restaurant", "Bottleneck/Text")), "Bottleneck");
-    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
     EXPECT_EQ(TextAt(text), "Bottleneck: Restaurant has no manager yet");
     ASSERT_TRUE(Click(Declared("OverviewPopup", "Window/Close")));
 
@@ -360,7 +360,7 @@ TEST_F(FeedbackPlayTest, TheBottleneckIsMarkedAndTheOverviewSaysByHowMuch) {
     ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
     ASSERT_TRUE(Click(kScreen + "/Window/Close"));
     EXPECT_EQ(marked(), "xx--") << "the kitchens together are the slowest now";
-    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
     EXPECT_EQ(TextAt(text), "Bottleneck: Kitchens at " + rate(kitchens) + ", " +
                                 rate(elevator - kitchens) + " below Elevator");
 
@@ -368,7 +368,7 @@ TEST_F(FeedbackPlayTest, TheBottleneckIsMarkedAndTheOverviewSaysByHowMuch) {
     Restart();
     EXPECT_EQ(marked(), "xx--");
     EXPECT_EQ(TextAt(Declared("Restaurant", "Bottleneck/Text")), "瓶颈");
-    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
     EXPECT_EQ(TextAt(text),
               "瓶颈：厨房，" + rate(kitchens) + "，比电梯少" + rate(elevator - kitchens));
 }

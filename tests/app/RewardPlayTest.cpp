@@ -276,7 +276,7 @@ std::vector<Screen> Screens() {
          Declared("About", "Window/Close")},
         {"overview",
          "",
-         {"/BottomBar/Overview"},
+         {Declared("BottomBar", "Overview")},
          Declared("OverviewPopup"),
          "overview",
          "",

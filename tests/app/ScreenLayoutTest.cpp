@@ -702,7 +702,7 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
         Frames(1);
         EXPECT_TRUE(ClickFirst(Declared("ManagerPopup"), "Sell"));
     });
-    Sweep("OverviewPopup", [&] { EXPECT_TRUE(Click("/BottomBar/Overview")); });
+    Sweep("OverviewPopup", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Overview"))); });
     Sweep("BoostPopup", [&] { EXPECT_TRUE(Click("/BottomBar/Boost/Button")); });
     Sweep("InventoryPopup", [&] {
         EXPECT_TRUE(Click("/BottomBar/Boost/Button"));

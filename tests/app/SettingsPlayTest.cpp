@@ -69,7 +69,7 @@ protected:
             Declared("Restaurant", "Upgrade"),
             Declared("Elevator", "Upgrade"),
             Declared("Elevator", "Manager") + "/Empty",
-            "/BottomBar/Overview",
+            Declared("BottomBar", "Overview"),
             "/BottomBar/Boost/Button",
             "/BottomBar/FreeDiamonds",
             "/BottomBar/Shop/Button",
