@@ -269,7 +269,7 @@ std::vector<Screen> Screens() {
          Declared("Settings", "Window/Close")},
         {"about",
          Declared("Settings"),
-         {Declared("BottomBar", "Settings"), "/Popups/Settings/Window/About"},
+         {Declared("BottomBar", "Settings"), Declared("Settings", "Window/About")},
          Declared("About"),
          "about",
          "",

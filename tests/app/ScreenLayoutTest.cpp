@@ -688,7 +688,7 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
     Sweep("Settings", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Settings"))); });
     Sweep("About", [&] {
         EXPECT_TRUE(Click(Declared("BottomBar", "Settings")));
-        EXPECT_TRUE(Click("/Popups/Settings/Window/About"));
+        EXPECT_TRUE(Click(Declared("Settings", "Window/About")));
     });
     Sweep("KitchenPopup", [&] { EXPECT_TRUE(Click(floor + "/Upgrade")); });
     Sweep("ElevatorPopup", [&] { EXPECT_TRUE(Click(Declared("Elevator", "Upgrade"))); });
