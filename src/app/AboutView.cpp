@@ -7,7 +7,6 @@
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/Picture.h"
-#include "localization/Caption.h"
 #include "localization/NOLTLocalization.h"
 #include "shell/NoltAbout.h"
 #include "shell/NoltShare.h"
@@ -25,26 +24,6 @@ using engine::HorizontalAlign;
 using engine::Node;
 using engine::Vec2;
 using engine::Vec3;
-
-// A wide button with an icon on its left and its caption label "Caption" beside it.
-engine::Button& IconButton(Node& parent, std::string name, std::string face, std::string icon,
-                           Vec3 position, Vec2 size) {
-    engine::Button& button =
-        Widgets::ImageButton(parent, std::move(name), std::move(face), position, size, {});
-    Node& node = button.GetNode();
-    const float iconSize = size.y - 16;
-    Widgets::Image(node, "Icon", std::move(icon), {-size.x / 2 + 16 + iconSize / 2, -2, 0},
-                   {iconSize, iconSize});
-    Widgets::OutlinedText(node, "Caption", {iconSize / 2 + 4, -2, 0},
-                          {size.x - iconSize - 36, size.y - 20}, 22);
-    return button;
-}
-
-// The caption keeps its id, so a change of language shows it in the new one.
-void SetCaption(engine::Button& button, std::string id) {
-    localization::Caption::On(*button.GetNode().Find("Caption")->GetComponent<engine::Label>(),
-                              std::move(id));
-}
 
 // Makes a button share the game: subject the game's name, body its invitation.
 void Share(Node& button) {
@@ -75,7 +54,7 @@ Nolt::NoltAbout& AboutView::Build(Screens& screens, engine::Scene& scene, OpenUr
     Nolt::NoltAbout& about =
         BuildPanel(screens, *popups, Widgets::BelowConfirm(*popups), std::move(openUrl));
     if (Node* settings = popups->Find("Settings/Window")) {
-        BuildSettingsButtons(*settings, about);
+        BindSettingsButtons(*settings, about);
     }
     return about;
 }
@@ -103,16 +82,15 @@ Nolt::NoltAbout& AboutView::BuildPanel(Screens& screens, Node& popups, int index
     return about;
 }
 
-void AboutView::BuildSettingsButtons(Node& settingsWindow, Nolt::NoltAbout& about) {
-    constexpr Vec2 kButton{180, 56};
-    engine::Button& open = IconButton(settingsWindow, "About", "ui/button_blue", "icons/about",
-                                      {-96, kSettingsButtonsY, 0}, kButton);
-    SetCaption(open, "about");
-    open.onClick = [&about] { about.GetNode().Show(); };
-    engine::Button& share = IconButton(settingsWindow, "Share", "ui/button_green", "icons/share",
-                                       {96, kSettingsButtonsY, 0}, kButton);
-    SetCaption(share, "share");
-    Share(share.GetNode());
+void AboutView::BindSettingsButtons(Node& settingsWindow, Nolt::NoltAbout& about) {
+    if (Node* open = settingsWindow.Find("About")) {
+        if (auto* button = open->GetComponent<engine::Button>()) {
+            button->onClick = [&about] { about.GetNode().Show(); };
+        }
+    }
+    if (Node* share = settingsWindow.Find("Share")) {
+        Share(*share);
+    }
 }
 
 }  // namespace app

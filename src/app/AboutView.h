@@ -25,15 +25,13 @@ public:
     static constexpr const char* kPrivacyUrl = "https://kitchentower.example/privacy";
     static constexpr const char* kForumUrl = "https://kitchentower.example/forum";
     static constexpr const char* kFeedbackAddress = "feedback@kitchentower.example";
-    // Where the two buttons sit in the settings window, below its switches.
-    static constexpr float kSettingsButtonsY = 100.0f;
 
     // The system's browser; false when it could not open the address.
     using OpenUrl = std::function<bool(std::string)>;
 
     // Everything, in the game scene as GameScene builds it: the panel "About" in /Popups
     // below the confirmation dialog (over the settings), and the "About" and "Share" buttons
-    // in /Popups/Settings/Window. The string table must be readable: the texts are set now.
+    // of /Popups/Settings/Window bound. The string table must be readable: the texts are set now.
     static Nolt::NoltAbout& Build(Screens& screens, engine::Scene& scene, OpenUrl openUrl);
     // The same from the shipped screen files.
     static Nolt::NoltAbout& Build(engine::Scene& scene, OpenUrl openUrl);
@@ -42,7 +40,8 @@ public:
     static Nolt::NoltAbout& BuildPanel(Screens& screens, engine::Node& popups, int index,
                                        OpenUrl openUrl);
     // "About" opens `about`; "Share" shares the game.
-    static void BuildSettingsButtons(engine::Node& settingsWindow, Nolt::NoltAbout& about);
+    // The two are declared in the settings' screen file.
+    static void BindSettingsButtons(engine::Node& settingsWindow, Nolt::NoltAbout& about);
 
     // The version shown on the panel.
     static std::string Version();

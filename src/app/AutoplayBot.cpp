@@ -50,16 +50,17 @@ const char* StepButton(int32_t step) {
     }
 }
 
-const char* PanelPath(Location location) {
+// The screen of a station's upgrade panel.
+const char* PanelScreen(Location location) {
     switch (location) {
         case Location::Elevator:
-            return "/Popups/ElevatorPopup/Window";
+            return "ElevatorPopup";
         case Location::Restaurant:
-            return "/Popups/RestaurantPopup/Window";
+            return "RestaurantPopup";
         case Location::Kitchen:
             break;
     }
-    return "/Popups/KitchenPopup/Window";
+    return "KitchenPopup";
 }
 
 state::GameManager& Hub() {
@@ -138,8 +139,7 @@ void AutoplayBot::Turn(double playSeconds) {
 }
 
 void AutoplayBot::AnswerDialogs() {
-    engine::Scene& scene = game_.Scene();
-    engine::Node* confirm = scene.Find("/Popups/Confirm");
+    engine::Node* confirm = On("Confirm");
     if (Shown(confirm)) {
         Click(confirm, expectingDialog_ ? "Window/Apply" : "Window/Cancel");
     }
@@ -293,13 +293,13 @@ void AutoplayBot::SeatWaitingManagers() {
                 continue;
             }
             Click(station, "Manager/Empty");
-            engine::Node* cards = game_.Scene().Find("/Popups/ManagerPopup/Window/List/Cards");
+            engine::Node* cards = On("ManagerPopup", "Window/List/Cards");
             for (int i = 0; cards && i < cards->ChildCount(); ++i) {
                 if (Click(cards->Child(i), "Waiting/Assign")) {
                     break;
                 }
             }
-            Click(game_.Scene().Find("/Popups/ManagerPopup/Window/Close"));
+            Click(On("ManagerPopup", "Window/Close"));
             return;  // one seat a turn; the records moved
         }
     }
@@ -363,7 +363,7 @@ bool AutoplayBot::Perform(const Offer& offer) {
 
 bool AutoplayBot::Upgrade(const Offer& offer) {
     engine::Node* station = StationNode(offer.location, offer.floor);
-    engine::Node* panel = game_.Scene().Find(PanelPath(offer.location));
+    engine::Node* panel = On(PanelScreen(offer.location), "Window");
     if (!station || !panel || !Click(station, "Upgrade")) {
         return false;
     }
@@ -378,8 +378,8 @@ bool AutoplayBot::Hire(const Offer& offer) {
     if (!station || !Click(station, "Manager/Empty")) {
         return false;
     }
-    const bool hired = Click(game_.Scene().Find("/Popups/ManagerPopup/Window/Hire"));
-    Click(game_.Scene().Find("/Popups/ManagerPopup/Window/Close"));
+    const bool hired = Click(On("ManagerPopup", "Window/Hire"));
+    Click(On("ManagerPopup", "Window/Close"));
     return hired;
 }
 

@@ -417,7 +417,9 @@ void GameScene::BuildHud() {
                             .Field("idle", game.idleCashText));
     // The other screens add their round buttons to the bar.
     screens_->Bind(screens_->Build("BottomBar", scene_.Root()),
-                   ScreenBindings().Action("settings", [this] { settings_->Show(true); }));
+                   ScreenBindings()
+                       .Action("settings", [this] { settings_->Show(true); })
+                       .Action("overview", [this] { overview_->Show(); }));
 }
 
 void GameScene::BuildSettings() {
@@ -471,7 +473,7 @@ void GameScene::BuildManagerScreens() {
     auto& overview = OverviewView::Build(*screens_, popups, at + 2, game);
     overview.elevator = elevator_;
     overview.restaurant = restaurant_;
-    OverviewView::BuildButton(*scene_.Find("/BottomBar"), overview);
+    overview_ = &overview;
 }
 
 void GameScene::BuildUpgradePanels() {

@@ -51,7 +51,8 @@ class MainScreenString;
 }
 namespace managers {
 class ManagerPopup;
-}
+class OverviewPopup;
+}  // namespace managers
 namespace production {
 class ElevatorController;
 class KitchenController;
@@ -236,6 +237,7 @@ private:
     state::DataManager* data_ = nullptr;
     shell::Notification* notification_ = nullptr;
     shell::SettingPopup* settings_ = nullptr;
+    managers::OverviewPopup* overview_ = nullptr;
     shell::SoundManager* sound_ = nullptr;
     engine::Node* loadingScreen_ = nullptr;
     std::size_t builtParts_ = 0;

@@ -51,14 +51,6 @@ managers::OverviewPopup& OverviewView::Build(Screens& screens, Node& popups, int
     return overview;
 }
 
-engine::Button& OverviewView::BuildButton(Node& bottomBar, managers::OverviewPopup& overview) {
-    engine::Button& button =
-        Widgets::RoundButton(bottomBar, "Overview", "icons/overview", {kButtonX, 0, 0},
-                             [&overview] { overview.Show(); });
-    Widgets::RoundCaption(button.GetNode(), "baroverview");
-    return button;
-}
-
 engine::Template OverviewView::Row(Screens& screens) {
     return screens.Template("OverviewPopup", "Row", [](Node& view) {
         auto& row = view.AddComponent<managers::OverviewItem>();

@@ -22,9 +22,6 @@ namespace app {
 class OverviewView {
 public:
     static constexpr float kRowPitch = 128.0f;
-    // The overview button's place in the bottom bar, left of the far right end.
-    static constexpr float kButtonX = 124.0f;
-
     // Layer "OverviewPopup" inserted at `index` of `popups` (negative: on top). Its elevator
     // and restaurant are wired by the caller once they exist. `game` must outlive it.
     static managers::OverviewPopup& Build(Screens& screens, engine::Node& popups, int index,
@@ -32,9 +29,6 @@ public:
     // The same from the shipped screen files.
     static managers::OverviewPopup& Build(engine::Node& popups, int index,
                                           state::GameManager& game);
-
-    // Round button "Overview" in the bottom bar; a tap opens the overview.
-    static engine::Button& BuildButton(engine::Node& bottomBar, managers::OverviewPopup& overview);
 
     // One station: its name and level; with a manager, the manager's description, the
     // station's output and the activate button. Its root carries the OverviewItem.

@@ -163,15 +163,31 @@ bool Screens::Bind(engine::Node& root, const ScreenBindings& table) {
 }
 
 std::string Screens::Path(std::string_view name, std::string_view relative) {
-    if (!Read(name)) {
+    const ScreenFile* file = Declaring(name, relative);
+    return file ? Under(file->parent, file->name, relative) : std::string();
+}
+
+std::string Screens::CopyPath(std::string_view name, std::string_view copy,
+                              std::string_view relative) {
+    if (copy.empty() || copy.find('/') != std::string_view::npos) {
         return {};
+    }
+    const ScreenFile* file = Declaring(name, relative);
+    return file ? Under(file->parent, copy, relative) : std::string();
+}
+
+const ScreenFile* Screens::Declaring(std::string_view name, std::string_view relative) {
+    if (!Read(name)) {
+        return nullptr;
     }
     const ScreenFile& file = Find(name)->file;
-    if (!file.Declares(relative)) {
-        return {};
-    }
-    std::string path = file.parent == "/" ? "" : file.parent;
-    path += "/" + file.name;
+    return file.Declares(relative) ? &file : nullptr;
+}
+
+std::string Screens::Under(std::string_view parent, std::string_view root,
+                           std::string_view relative) {
+    std::string path = parent == "/" ? "" : std::string(parent);
+    path += "/" + std::string(root);
     if (!relative.empty()) {
         path += "/" + std::string(relative);
     }

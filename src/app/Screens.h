@@ -58,6 +58,12 @@ public:
     // The scene path of a node the screen declares, "Window/Rate" in "Rating" giving
     // "/Popups/Rating/Window/Rate"; empty when the file declares no such node.
     std::string Path(std::string_view name, std::string_view relative = {});
+    // The scene path of a node in the copy `copy` the game makes of screen `name` (a kitchen
+    // floor per floor bought): "Start" in "Floor1" of "KitchenFloor" giving
+    // "/World/Stack/Tower/Kitchens/Floor1/Start"; empty when the file declares no such node or
+    // `copy` is no name.
+    std::string CopyPath(std::string_view name, std::string_view copy,
+                         std::string_view relative = {});
 
     // Looks at every file read once its time has come (`seconds` since the last look add up
     // to `kPollSeconds`); what changed is laid over the built screens or logged.
@@ -76,6 +82,11 @@ private:
     };
 
     Entry* Find(std::string_view name);
+    // The screen's file when it declares `relative`, else null.
+    const ScreenFile* Declaring(std::string_view name, std::string_view relative);
+    // "parent/root/relative", the scene's root "/" adding no slash of its own.
+    static std::string Under(std::string_view parent, std::string_view root,
+                             std::string_view relative);
     bool Expand(ScreenFile& file);
     void Fail(std::string error);
     void Look(Entry& entry);

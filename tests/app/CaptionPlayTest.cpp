@@ -40,7 +40,7 @@ TEST_F(CaptionPlayTest, TheWarningTitleAndTheManagerCardCaptionsComeFromTheirCom
         StoreSave(save);
         Launch();
 
-        ASSERT_TRUE(Click("/World/Stack/Tower/Restaurant/Upgrade"));
+        ASSERT_TRUE(Click(Declared("Restaurant", "Upgrade")));
         ASSERT_TRUE(Click(Declared("RestaurantPopup", "Window/Upgrade")));
         EXPECT_EQ(Current().restaurant.level, 1) << "nothing bought without the cash";
         ASSERT_TRUE(Shown(Declared("NotEnoughCash"))) << "the refusal says why";
@@ -52,7 +52,7 @@ TEST_F(CaptionPlayTest, TheWarningTitleAndTheManagerCardCaptionsComeFromTheirCom
         EXPECT_TRUE(Shown(Declared("Shop"))) << "the shop sells cash";
         game->BackKey();
 
-        ASSERT_TRUE(Click("/World/Stack/Tower/Restaurant/Manager/Empty"));
+        ASSERT_TRUE(Click(Declared("Restaurant", "Manager") + "/Empty"));
         const std::string list = Declared("ManagerPopup", "Window/List/Cards");
         const std::string card = list + "/" + At(list).Child(0)->Name();
         EXPECT_EQ(TextAt(card + "/Waiting/Assign/Caption"), "   " + Text("assignmanager"));

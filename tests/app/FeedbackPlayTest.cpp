@@ -25,7 +25,6 @@ using economy::Experience;
 using economy::Location;
 using economy::ManagerSkill;
 
-const std::string kTower = "/World/Stack/Tower";
 const std::string kScreen = Declared("ManagerPopup");
 const std::string kConfirm = Declared("Confirm", "Window/Text");
 
@@ -34,7 +33,7 @@ protected:
     FeedbackPlayTest() : PlayerFixture("kt-feedback") {}
 
     static std::string Floor(int32_t floor) {
-        return kTower + "/Kitchens/Floor" + std::to_string(floor + 1);
+        return DeclaredCopy("KitchenFloor", "Floor" + std::to_string(floor + 1));
     }
 
     // A save past the tutorial with `floors` floors at level 1.
@@ -166,11 +165,11 @@ TEST_F(FeedbackPlayTest, TheManagerScreenAndTheOverviewNameTheFloor) {
         ASSERT_TRUE(Click(Floor(2) + "/Manager/Empty"));
         EXPECT_EQ(TextAt(kScreen + "/Window/Title"), c.kitchenTitle);
         ASSERT_TRUE(Click(kScreen + "/Window/Close"));
-        ASSERT_TRUE(Click(kTower + "/Elevator/Manager/Empty"));
+        ASSERT_TRUE(Click(Declared("Elevator", "Manager") + "/Empty"));
         EXPECT_EQ(TextAt(kScreen + "/Window/Title"), c.elevatorTitle);
         ASSERT_TRUE(Click(kScreen + "/Window/Close"));
 
-        ASSERT_TRUE(Click("/BottomBar/Overview"));
+        ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
         EXPECT_EQ(titles(), c.rowTitles);
     }
 }
@@ -201,7 +200,7 @@ TEST_F(FeedbackPlayTest, ButtonsLookLikeWhatATapDoes) {
         const auto* picture = button ? button->GetComponent<engine::Picture>() : nullptr;
         return picture ? picture->Sprite() : std::string("no button");
     };
-    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
     // Rows: the elevator, the restaurant, floor 1, floor 2.
     EXPECT_EQ(face(0), "ui/button_green");
     EXPECT_EQ(face(2), "ui/button_grey") << "cooling down";
@@ -235,7 +234,7 @@ TEST_F(FeedbackPlayTest, ButtonsLookLikeWhatATapDoes) {
 // time (3 h) cut the earnings short. A short trip away meanwhile pays nothing more and takes
 // nothing from what is shown: the amount and its time stay until collected.
 TEST_F(FeedbackPlayTest, OfflineEarningsShowTheTimeAwayAndTheCap) {
-    const std::string popup = "/Popups/OfflinePopup";
+    const std::string popup = Declared("OfflinePopup");
     state::Database save = Tower(1);
     state::Restaurant& restaurant = save.restaurant[0];
     restaurant.kitchen[0].level = 30;
@@ -282,7 +281,7 @@ TEST_F(FeedbackPlayTest, OfflineEarningsShowTheTimeAwayAndTheCap) {
 // The boost popup names its two times: until the multiplier changes (the next boost ends) and
 // until every boost has ended; the bar's countdown says which multiplier it counts for.
 TEST_F(FeedbackPlayTest, TheBoostTimesSayWhatTheyCount) {
-    const std::string window = "/Popups/BoostPopup/Window";
+    const std::string window = Declared("BoostPopup", "Window");
     state::Database save = Tower(1);
     // Video time for 3 h 56 min and an x2 item for 59 min 51 s, once the first second ticks.
     save.restaurant[0].boost.boostRemaining = 14160 + 1;
@@ -319,8 +318,8 @@ TEST_F(FeedbackPlayTest, TheBoostPopupSaysWhenNoBoostRuns) {
     StoreSave(Tower(1));
     Launch();
     ASSERT_TRUE(Click("/BottomBar/Boost/Button"));
-    EXPECT_EQ(TextAt("/Popups/BoostPopup/Window/TotalLeft"), "No active boost");
-    EXPECT_EQ(TextAt("/Popups/BoostPopup/Window/NextChange"), "");
+    EXPECT_EQ(TextAt(Declared("BoostPopup", "Window/TotalLeft")), "No active boost");
+    EXPECT_EQ(TextAt(Declared("BoostPopup", "Window/NextChange")), "");
 }
 
 // The station that holds the chain back carries a mark in the tower, and the overview says
@@ -344,7 +343,7 @@ TEST_F(FeedbackPlayTest, TheBottleneckIsMarkedAndTheOverviewSaysByHowMuch) {
     const auto marked = [&] {
         std::string shown;
         for (const std::string& station :
-             {Floor(0), Floor(1), kTower + "/Elevator", kTower + "/Restaurant"}) {
+             {Floor(0), Floor(1), Declared("Elevator"), Declared("Restaurant")}) {
             shown += Shown(station + "/Bottleneck") ? "x" : "-";
         }
         return shown;
@@ -352,24 +351,24 @@ TEST_F(FeedbackPlayTest, TheBottleneckIsMarkedAndTheOverviewSaysByHowMuch) {
 
     Launch();
     EXPECT_EQ(marked(), "---x") << "the waiters idle: nobody runs the restaurant";
-    EXPECT_EQ(TextAt(kTower + "/Restaurant/Bottleneck/Text"), "Bottleneck");
-    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    EXPECT_EQ(TextAt(Declared("Restaurant", "Bottleneck/Text")), "Bottleneck");
+    ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
     EXPECT_EQ(TextAt(text), "Bottleneck: Restaurant has no manager yet");
     ASSERT_TRUE(Click(Declared("OverviewPopup", "Window/Close")));
 
-    ASSERT_TRUE(Click(kTower + "/Restaurant/Manager/Empty"));
+    ASSERT_TRUE(Click(Declared("Restaurant", "Manager") + "/Empty"));
     ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
     ASSERT_TRUE(Click(kScreen + "/Window/Close"));
     EXPECT_EQ(marked(), "xx--") << "the kitchens together are the slowest now";
-    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
     EXPECT_EQ(TextAt(text), "Bottleneck: Kitchens at " + rate(kitchens) + ", " +
                                 rate(elevator - kitchens) + " below Elevator");
 
     language = "zh";
     Restart();
     EXPECT_EQ(marked(), "xx--");
-    EXPECT_EQ(TextAt(kTower + "/Restaurant/Bottleneck/Text"), "瓶颈");
-    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    EXPECT_EQ(TextAt(Declared("Restaurant", "Bottleneck/Text")), "瓶颈");
+    ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
     EXPECT_EQ(TextAt(text),
               "瓶颈：厨房，" + rate(kitchens) + "，比电梯少" + rate(elevator - kitchens));
 }

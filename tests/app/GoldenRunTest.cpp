@@ -36,7 +36,6 @@ namespace fs = std::filesystem;
 constexpr uint64_t kFrames = 20'000;
 const fs::path kSave = fs::path(KT_FIXTURES_DIR) / "golden/save.json";
 const fs::path kDigest = fs::path(KT_FIXTURES_DIR) / "golden/digest.txt";
-const std::string kTower = "/World/Stack/Tower";
 
 constexpr std::array<const char*, 3> kLocations = {"kitchen", "elevator", "restaurant"};
 constexpr std::array<const char*, 4> kExperiences = {"junior", "senior", "expert", "master"};
@@ -84,7 +83,7 @@ protected:
 
         for (const state::KitchenData& floor : restaurant.kitchen) {
             auto* kitchen = ComponentAt<production::KitchenController>(
-                kTower + "/Kitchens/Floor" + std::to_string(floor.floor + 1));
+                DeclaredCopy("KitchenFloor", "Floor" + std::to_string(floor.floor + 1)));
             int resting = 0;
             for (const production::TransporterController* cook : kitchen->transporterController) {
                 resting += cook->isIdle ? 1 : 0;
@@ -93,11 +92,11 @@ protected:
                              floor.level, floor.cash, kitchen->transporterController.size(),
                              resting));
         }
-        auto* elevator = ComponentAt<production::ElevatorController>(kTower + "/Elevator");
+        auto* elevator = ComponentAt<production::ElevatorController>(Declared("Elevator"));
         line(fmt::format("elevator: level {}, stock {}, cabin {}, {}", restaurant.elevator.level,
                          restaurant.elevator.cash, elevator->totalCashTransport,
                          elevator->transporting ? "on a trip" : "at home"));
-        auto* counter = ComponentAt<production::RestaurantController>(kTower + "/Restaurant");
+        auto* counter = ComponentAt<production::RestaurantController>(Declared("Restaurant"));
         std::string carried;
         for (const production::WaiterController* waiter : counter->waiterController) {
             carried += fmt::format(" {}", waiter->totalCashTransfer);

@@ -26,10 +26,9 @@ namespace {
 
 using Currencies = economy::GameUtilities::Currencies;
 
-const std::string kTower = "/World/Stack/Tower";
-const std::string kFloor = kTower + "/Kitchens/Floor1";
-const std::string kElevator = kTower + "/Elevator";
-const std::string kRestaurant = kTower + "/Restaurant";
+const std::string kFloor = DeclaredCopy("KitchenFloor", "Floor1");
+const std::string kElevator = Declared("Elevator");
+const std::string kRestaurant = Declared("Restaurant");
 const std::string kOffline = Declared("OfflinePopup");
 const std::string kCash = Declared("HUD", "Cash/Value");
 

@@ -33,7 +33,6 @@ using Currencies = economy::GameUtilities::Currencies;
 using Durations = economy::GameUtilities::DateTime;
 
 constexpr int32_t kFloors = 3;
-const std::string kTower = "/World/Stack/Tower";
 const std::string kScreen = Declared("ManagerPopup");
 const std::string kIdle = Declared("HUD", "Idle/Value");
 
@@ -95,18 +94,19 @@ protected:
     std::vector<Station> Stations() {
         std::vector<Station> stations;
         for (int32_t floor = 0; floor < kFloors; ++floor) {
-            const std::string view = kTower + "/Kitchens/Floor" + std::to_string(floor + 1);
+            const std::string view =
+                DeclaredCopy("KitchenFloor", "Floor" + std::to_string(floor + 1));
             auto* kitchen = ComponentAt<production::KitchenController>(view);
             stations.push_back({view + "/Manager", view + "/Upgrade", Declared("KitchenPopup"),
                                 Location::Kitchen, floor, kitchen->managerController,
                                 &kitchen->boostController});
         }
-        auto* elevator = ComponentAt<production::ElevatorController>(kTower + "/Elevator");
-        stations.push_back({kTower + "/Elevator/Manager", kTower + "/Elevator/Upgrade",
+        auto* elevator = ComponentAt<production::ElevatorController>(Declared("Elevator"));
+        stations.push_back({Declared("Elevator", "Manager"), Declared("Elevator", "Upgrade"),
                             Declared("ElevatorPopup"), Location::Elevator, 0,
                             elevator->managerController, &elevator->boostController});
-        auto* restaurant = ComponentAt<production::RestaurantController>(kTower + "/Restaurant");
-        stations.push_back({kTower + "/Restaurant/Manager", kTower + "/Restaurant/Upgrade",
+        auto* restaurant = ComponentAt<production::RestaurantController>(Declared("Restaurant"));
+        stations.push_back({Declared("Restaurant", "Manager"), Declared("Restaurant", "Upgrade"),
                             Declared("RestaurantPopup"), Location::Restaurant, 0,
                             restaurant->managerController, &restaurant->boostController});
         return stations;
@@ -300,11 +300,11 @@ state::ManagerProfile SeatedCook(ManagerState state, int32_t remaining, std::str
 class ManagerSkillPlayTest : public ManagerPlayTest {
 protected:
     static std::string Seat(int32_t floor) {
-        return kTower + "/Kitchens/Floor" + std::to_string(floor + 1) + "/Manager";
+        return DeclaredCopy("KitchenFloor", "Floor" + std::to_string(floor + 1), "Manager");
     }
     managers::ManagerController& SlotOf(int32_t floor) {
-        auto* kitchen = ComponentAt<production::KitchenController>(kTower + "/Kitchens/Floor" +
-                                                                   std::to_string(floor + 1));
+        auto* kitchen = ComponentAt<production::KitchenController>(
+            DeclaredCopy("KitchenFloor", "Floor" + std::to_string(floor + 1)));
         return *kitchen->managerController;
     }
     state::ManagerProfile& SeatedProfile(int32_t floor) {

@@ -81,7 +81,10 @@ protected:
         overview = &app::OverviewView::Build(screens, popups, 2, *hub);
         overview->elevator = elevator;
         overview->restaurant = restaurant;
-        app::OverviewView::BuildButton(screens.Build("BottomBar", scene.Root()), *overview);
+        screens.Bind(screens.Build("BottomBar", scene.Root()),
+                     app::ScreenBindings().Action("settings", [] {}).Action("overview", [this] {
+                         overview->Show();
+                     }));
         EXPECT_EQ(screens.Error(), "");
 
         for (auto* captions : scene.Root().GetComponentsInChildren<localization::LabelStrings>()) {
@@ -194,7 +197,7 @@ TEST_F(ManagerScreenViewTest, EveryReferenceIsWiredAndEverySpriteIsShipped) {
     EXPECT_EQ(At("/Popups").Child(1), sale->popup) << "the dialog draws over the screen";
     EXPECT_EQ(At("/Popups").Child(2), overview->overviewPopup);
     EXPECT_EQ(At("/Popups").Child(3)->Name(), "Confirm") << "the confirmation stays on top";
-    EXPECT_EQ(At("/BottomBar/Overview").position.x, 124.0f);
+    EXPECT_EQ(At(Declared("BottomBar", "Overview")).position.x, 124.0f);
 
     // Cards and rows are made from their templates: open both screens to have some.
     Own(Location::Kitchen, true);
@@ -325,7 +328,7 @@ TEST_F(ManagerScreenViewTest, TheBottomBarButtonOpensTheOverviewWhoseButtonActiv
     Own(Location::Restaurant, true);
     elevator->managerController->Assign(database.restaurant[0].profile[0]);
     restaurant->managerController->Assign(database.restaurant[0].profile[1]);
-    ASSERT_TRUE(Click("/BottomBar/Overview"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
     EXPECT_TRUE(overview->overviewPopup->IsShown());
     ASSERT_EQ(overview->overviewItem.size(), 3u);
     EXPECT_EQ(overview->activateButton->Sprite(), "ui/button_green");

@@ -30,20 +30,19 @@ using economy::Location;
 using Currencies = economy::GameUtilities::Currencies;
 using Durations = economy::GameUtilities::DateTime;
 
-const std::string kTower = "/World/Stack/Tower";
-const std::string kBarrier = kTower + "/Kitchens/Street/Barrier";
+const std::string kBarrier = Declared("Barrier");
 const std::string kPurchase = kBarrier + "/Purchase";
 const std::string kLocked = kBarrier + "/Blocked/Locked";
 const std::string kClearing = kBarrier + "/Blocked/Clearing";
 const std::string kCleared = kBarrier + "/Blocked/Cleared";
-const std::string kElevator = kTower + "/Elevator";
-const std::string kRestaurant = kTower + "/Restaurant";
+const std::string kElevator = Declared("Elevator");
+const std::string kRestaurant = Declared("Restaurant");
 const std::string kCash = Declared("HUD", "Cash/Value");
 const std::string kDiamond = Declared("HUD", "Diamond/Value");
 const std::string kConfirm = Declared("Confirm", "Window");
 
 std::string Floor(int32_t number) {
-    return kTower + "/Kitchens/Floor" + std::to_string(number + 1);
+    return DeclaredCopy("KitchenFloor", "Floor" + std::to_string(number + 1));
 }
 
 std::string Text(std::string_view id) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Declared.h"
 #include "TempFolder.h"
 #include "WorldScreen.h"
 #include "app/ElevatorShaft.h"
@@ -157,22 +158,22 @@ TEST_F(ProductionViewsTest, AFloorViewWiresEveryReferenceItsControllerReads) {
 
 TEST_F(ProductionViewsTest, TapsOnAFloorStartItsCooksAndOpenItsScreens) {
     Start(2);
-    EXPECT_TRUE(At("/World/Stack/Tower/Kitchens/Floor1/Tutorial2").IsShown());
+    EXPECT_TRUE(At(DeclaredCopy("KitchenFloor", "Floor1", "Tutorial2")).IsShown());
 
-    ASSERT_TRUE(Click("/World/Stack/Tower/Kitchens/Floor2/Start"));
+    ASSERT_TRUE(Click(DeclaredCopy("KitchenFloor", "Floor2", "Start")));
     EXPECT_FALSE(Floor(1).transporterController[0]->isIdle);
     EXPECT_TRUE(Floor(0).transporterController[0]->isIdle);
 
-    ASSERT_TRUE(Click("/World/Stack/Tower/Kitchens/Floor1/Upgrade"));
-    ASSERT_TRUE(Click("/World/Stack/Tower/Kitchens/Floor2/Manager/Empty"));
+    ASSERT_TRUE(Click(DeclaredCopy("KitchenFloor", "Floor1", "Upgrade")));
+    ASSERT_TRUE(Click(DeclaredCopy("KitchenFloor", "Floor2", "Manager") + "/Empty"));
     EXPECT_THAT(opened, ::testing::ElementsAre(&Floor(0)));
     EXPECT_THAT(managed, ::testing::ElementsAre(&Floor(1)));
 }
 
 TEST_F(ProductionViewsTest, TheShaftFollowsTheFloorsAndItsTapStartsATrip) {
     Start(1);
-    auto& shaft = *At("/World/Stack/Tower/Elevator").GetComponent<app::ElevatorShaft>();
-    engine::Node& tap = At("/World/Stack/Tower/Elevator/Tap");
+    auto& shaft = *At(Declared("Elevator")).GetComponent<app::ElevatorShaft>();
+    engine::Node& tap = At(Declared("Elevator", "Tap"));
     EXPECT_EQ(shaft.Floors(), 1);
     EXPECT_EQ(tap.size.y, 260 + 150);
 
@@ -182,12 +183,12 @@ TEST_F(ProductionViewsTest, TheShaftFollowsTheFloorsAndItsTapStartsATrip) {
     EXPECT_EQ(shaft.Floors(), 3);
     EXPECT_EQ(tap.size.y, 260 + 3 * 150);
     EXPECT_EQ(tap.position.y - tap.size.y / 2, -260) << "from the restaurant's top";
-    EXPECT_NE(scene.Find("/World/Stack/Tower/Elevator/Shaft/Floor3"), nullptr);
+    EXPECT_NE(scene.Find(Declared("Elevator", "Shaft") + "/Floor3"), nullptr);
 
-    ASSERT_TRUE(Click("/World/Stack/Tower/Elevator/Tap"));
+    ASSERT_TRUE(Click(Declared("Elevator", "Tap")));
     EXPECT_TRUE(elevator->transporting);
-    ASSERT_TRUE(Click("/World/Stack/Tower/Elevator/Upgrade"));
-    ASSERT_TRUE(Click("/World/Stack/Tower/Elevator/Manager/Empty"));
+    ASSERT_TRUE(Click(Declared("Elevator", "Upgrade")));
+    ASSERT_TRUE(Click(Declared("Elevator", "Manager") + "/Empty"));
     EXPECT_EQ(elevatorOpened, 1);
     EXPECT_EQ(elevatorManaged, 1);
 }
@@ -233,7 +234,7 @@ TEST_F(ProductionViewsTest, AHintBobsOnlyWhileItShows) {
     EXPECT_GT(*std::max_element(heights.begin(), heights.end()),
               *std::min_element(heights.begin(), heights.end()));
 
-    Click("/World/Stack/Tower/Kitchens/Floor1/Start");
+    Click(DeclaredCopy("KitchenFloor", "Floor1", "Start"));
     EXPECT_FALSE(hint.IsShown());
     const float still = pointer.hand->position.y;
     loop.RunFixedFrames(10);

@@ -30,9 +30,8 @@ using Currencies = economy::GameUtilities::Currencies;
 using Durations = economy::GameUtilities::DateTime;
 
 constexpr std::chrono::seconds kHourAway{3600};
-const std::string kTower = "/World/Stack/Tower";
 const std::string kOffline = Declared("OfflinePopup");
-const std::string kBarrier = kTower + "/Kitchens/Street/Barrier";
+const std::string kBarrier = Declared("Barrier");
 const std::string kClearing = kBarrier + "/Blocked/Clearing";
 const std::string kCleared = kBarrier + "/Blocked/Cleared";
 const std::string kBoostBadge = "/BottomBar/Boost/Running/Multiplier/Value";
@@ -259,7 +258,7 @@ std::string TitleOf(const Screen& screen) {
 }
 
 std::vector<Screen> Screens() {
-    const std::string floor = kTower + "/Kitchens/Floor1";
+    const std::string floor = DeclaredCopy("KitchenFloor", "Floor1");
     return {
         {"settings",
          "",
@@ -270,14 +269,14 @@ std::vector<Screen> Screens() {
          Declared("Settings", "Window/Close")},
         {"about",
          Declared("Settings"),
-         {Declared("BottomBar", "Settings"), "/Popups/Settings/Window/About"},
+         {Declared("BottomBar", "Settings"), Declared("Settings", "Window/About")},
          Declared("About"),
          "about",
          "",
          Declared("About", "Window/Close")},
         {"overview",
          "",
-         {"/BottomBar/Overview"},
+         {Declared("BottomBar", "Overview")},
          Declared("OverviewPopup"),
          "overview",
          "",
@@ -319,14 +318,14 @@ std::vector<Screen> Screens() {
          Declared("KitchenPopup", "Window/Close")},
         {"elevator upgrade",
          "",
-         {kTower + "/Elevator/Upgrade"},
+         {Declared("Elevator", "Upgrade")},
          Declared("ElevatorPopup"),
          "elevatorlv",
          "1",
          Declared("ElevatorPopup", "Window/Close")},
         {"restaurant upgrade",
          "",
-         {kTower + "/Restaurant/Upgrade"},
+         {Declared("Restaurant", "Upgrade")},
          Declared("RestaurantPopup"),
          "restaurantlv",
          "1",
@@ -341,7 +340,7 @@ std::vector<Screen> Screens() {
          "kitchenname"},
         {"elevator managers",
          "",
-         {kTower + "/Elevator/Manager/Empty"},
+         {Declared("Elevator", "Manager") + "/Empty"},
          Declared("ManagerPopup"),
          "managersof",
          "",
@@ -349,7 +348,7 @@ std::vector<Screen> Screens() {
          "elevatorname"},
         {"restaurant managers",
          "",
-         {kTower + "/Restaurant/Manager/Empty"},
+         {Declared("Restaurant", "Manager") + "/Empty"},
          Declared("ManagerPopup"),
          "managersof",
          "",

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Declared.h"
 #include "PlayerFixture.h"
 #include "economy/Enumerations.h"
 #include "engine/Button.h"
@@ -13,8 +14,8 @@ namespace {
 
 using economy::Location;
 
-const std::string kScreen = "/Popups/ManagerPopup";
-const std::string kDialog = "/Popups/SellManagerPopup/Window";
+const std::string kScreen = Declared("ManagerPopup");
+const std::string kDialog = Declared("SellManagerPopup", "Window");
 
 class SaleDialogPlayTest : public PlayerFixture {
 protected:
@@ -58,7 +59,7 @@ TEST_F(SaleDialogPlayTest, TheOffersStandCentredWhetherOneOrBothShow) {
     save.restaurant[0].kitchenRecruitment = 2;
     StoreSave(save);
     Launch();
-    ASSERT_TRUE(Click("/World/Stack/Tower/Kitchens/Floor1/Manager/Empty"));
+    ASSERT_TRUE(Click(DeclaredCopy("KitchenFloor", "Floor1", "Manager") + "/Empty"));
     // Hired by video: the half price is all there is, in the middle.
     ASSERT_TRUE(OpenSaleOf("0"));
     ASSERT_FALSE(Shown(kDialog + "/SellFull"));

@@ -34,8 +34,7 @@ using LoadOutcome = state::DataManager::LoadOutcome;
 namespace fs = std::filesystem;
 
 constexpr int32_t kFloors = 5;
-const std::string kTower = "/World/Stack/Tower";
-const std::string kBarrier = kTower + "/Kitchens/Street/Barrier";
+const std::string kBarrier = Declared("Barrier");
 const std::string kCash = Declared("HUD", "Cash/Value");
 const std::string kIdle = Declared("HUD", "Idle/Value");
 const std::string kToast = Declared("Toast");
@@ -113,7 +112,7 @@ TEST_F(SavePlayTest, OneOddDetailIsMendedOnLoadAndTheRestOfTheSaveKept) {
          [](state::Database& d) { d.restaurant[0].profile[0].kitchenFloor = 9; },
          [&] {
              EXPECT_FALSE(Current().profile[0].assign) << "waits to be seated again";
-             EXPECT_TRUE(Shown(kTower + "/Kitchens/Floor1/Manager/Empty"));
+             EXPECT_TRUE(Shown(DeclaredCopy("KitchenFloor", "Floor1", "Manager") + "/Empty"));
              EXPECT_TRUE(Current().profile[1].assign);
          }},
         {"two managers on one seat",
@@ -134,7 +133,7 @@ TEST_F(SavePlayTest, OneOddDetailIsMendedOnLoadAndTheRestOfTheSaveKept) {
              EXPECT_EQ(Current().kitchen[1].level, configuration.kitchen.maxLevel);
              EXPECT_EQ(Current().elevator.level, configuration.elevator.maxLevel);
              EXPECT_EQ(Current().restaurant.level, configuration.restaurant.maxLevel);
-             EXPECT_EQ(TextAt(kTower + "/Kitchens/Floor2/Level"),
+             EXPECT_EQ(TextAt(DeclaredCopy("KitchenFloor", "Floor2", "Level")),
                        "Level\n" + std::to_string(configuration.kitchen.maxLevel));
          }},
         {"a negative stock and level",
@@ -146,8 +145,8 @@ TEST_F(SavePlayTest, OneOddDetailIsMendedOnLoadAndTheRestOfTheSaveKept) {
          },
          [&] {
              EXPECT_EQ(Current().kitchen[2].cash, 0.0);
-             EXPECT_EQ(TextAt(kTower + "/Kitchens/Floor3/Stock"), "0");
-             EXPECT_EQ(TextAt(kTower + "/Kitchens/Floor3/Level"), "Level\n1");
+             EXPECT_EQ(TextAt(DeclaredCopy("KitchenFloor", "Floor3", "Stock")), "0");
+             EXPECT_EQ(TextAt(DeclaredCopy("KitchenFloor", "Floor3", "Level")), "Level\n1");
              EXPECT_EQ(Current().elevator.cash, 0.0);
              EXPECT_EQ(Current().restaurant.level, 1);
          }},
@@ -202,8 +201,10 @@ TEST_F(SavePlayTest, OneOddDetailIsMendedOnLoadAndTheRestOfTheSaveKept) {
          },
          [&] {
              EXPECT_EQ(Current().kitchen.size(), static_cast<std::size_t>(topFloor));
-             EXPECT_NE(Find(kTower + "/Kitchens/Floor" + std::to_string(topFloor)), nullptr);
-             EXPECT_EQ(Find(kTower + "/Kitchens/Floor" + std::to_string(topFloor + 1)), nullptr);
+             EXPECT_NE(Find(DeclaredCopy("KitchenFloor", "Floor" + std::to_string(topFloor))),
+                       nullptr);
+             EXPECT_EQ(Find(DeclaredCopy("KitchenFloor", "Floor" + std::to_string(topFloor + 1))),
+                       nullptr);
              EXPECT_FALSE(Shown(kBarrier + "/Purchase")) << "the tower is complete";
              // The floors left out are not lost: the save as it was stays in the store.
              auto store = engine::PreferenceStore::Open(StoreFile());

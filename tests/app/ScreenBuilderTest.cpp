@@ -409,6 +409,15 @@ TEST_F(ScreenWatchTest, DeclaredPathsAreScenePathsAndUndeclaredOnesAreEmpty) {
     EXPECT_EQ(screens.Path("Nothing", "Window"), "");
 }
 
+TEST_F(ScreenWatchTest, CopyPathsNameTheCopyAndRefuseWhatTheFileDoesNotDeclare) {
+    EXPECT_EQ(screens.CopyPath("Small", "Small2"), "/Popups/Small2");
+    EXPECT_EQ(screens.CopyPath("Small", "Small2", "Window/Go"), "/Popups/Small2/Window/Go");
+    EXPECT_EQ(screens.CopyPath("Small", "Small2", "Window/Gone"), "");
+    EXPECT_EQ(screens.CopyPath("Small", "", "Window/Go"), "");
+    EXPECT_EQ(screens.CopyPath("Small", "Small2/Window", "Go"), "");
+    EXPECT_EQ(screens.CopyPath("Nothing", "Nothing1"), "");
+}
+
 // The shipped content with one screen file of the test's own.
 class OwnScreensTest : public PlayerFixture {
 protected:

@@ -51,7 +51,6 @@ using engine::desktop::CanvasTransform;
 using engine::desktop::TextRenderer;
 
 const fs::path kSave = fs::path(KT_FIXTURES_DIR) / "golden/save.json";
-const std::string kTower = "/World/Stack/Tower";
 
 // Ink closer than this to an edge it must keep to counts as crossing it: anti-aliasing, and
 // the rounding of a box to whole pixels.
@@ -685,23 +684,25 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
         }
     }
 
-    const std::string floor = kTower + "/Kitchens/Floor1";
+    const std::string floor = DeclaredCopy("KitchenFloor", "Floor1");
     Sweep("Settings", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Settings"))); });
     Sweep("About", [&] {
         EXPECT_TRUE(Click(Declared("BottomBar", "Settings")));
-        EXPECT_TRUE(Click("/Popups/Settings/Window/About"));
+        EXPECT_TRUE(Click(Declared("Settings", "Window/About")));
     });
     Sweep("KitchenPopup", [&] { EXPECT_TRUE(Click(floor + "/Upgrade")); });
-    Sweep("ElevatorPopup", [&] { EXPECT_TRUE(Click(kTower + "/Elevator/Upgrade")); });
-    Sweep("RestaurantPopup", [&] { EXPECT_TRUE(Click(kTower + "/Restaurant/Upgrade")); });
+    Sweep("ElevatorPopup", [&] { EXPECT_TRUE(Click(Declared("Elevator", "Upgrade"))); });
+    Sweep("RestaurantPopup", [&] { EXPECT_TRUE(Click(Declared("Restaurant", "Upgrade"))); });
     Sweep("ManagerPopup", [&] { EXPECT_TRUE(Click(floor + "/Manager/Manager/Tap")); });
-    Sweep("ManagerPopup", [&] { EXPECT_TRUE(Click(kTower + "/Kitchens/Floor5/Manager/Empty")); });
+    Sweep("ManagerPopup", [&] {
+        EXPECT_TRUE(Click(DeclaredCopy("KitchenFloor", "Floor5", "Manager") + "/Empty"));
+    });
     Sweep("SellManagerPopup", [&] {
         EXPECT_TRUE(Click(floor + "/Manager/Manager/Tap"));
         Frames(1);
         EXPECT_TRUE(ClickFirst(Declared("ManagerPopup"), "Sell"));
     });
-    Sweep("OverviewPopup", [&] { EXPECT_TRUE(Click("/BottomBar/Overview")); });
+    Sweep("OverviewPopup", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Overview"))); });
     Sweep("BoostPopup", [&] { EXPECT_TRUE(Click("/BottomBar/Boost/Button")); });
     Sweep("InventoryPopup", [&] {
         EXPECT_TRUE(Click("/BottomBar/Boost/Button"));

@@ -30,7 +30,7 @@ const std::string kSettings = Declared("Settings");
 const std::string kWindow = kSettings + "/Window";
 const std::string kAbout = Declared("About", "Window");
 const std::string kToast = Declared("Toast", "Text");
-const std::string kElevatorStock = "/World/Stack/Tower/Elevator/Stock";
+const std::string kElevatorStock = Declared("Elevator", "Stock");
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -69,22 +69,22 @@ protected:
     // with the back key before the next.
     std::vector<std::map<std::string, std::string>> ScreensInTurn() {
         EXPECT_FALSE(Shown(kSettings)) << "every screen opens from the bare main screen";
-        const char* const openers[] = {
-            "/World/Stack/Tower/Restaurant/Upgrade",
-            "/World/Stack/Tower/Elevator/Upgrade",
-            "/World/Stack/Tower/Elevator/Manager/Empty",
-            "/BottomBar/Overview",
+        const std::string openers[] = {
+            Declared("Restaurant", "Upgrade"),
+            Declared("Elevator", "Upgrade"),
+            Declared("Elevator", "Manager") + "/Empty",
+            Declared("BottomBar", "Overview"),
             "/BottomBar/Boost/Button",
             "/BottomBar/FreeDiamonds",
             "/BottomBar/Shop/Button",
         };
         std::vector<std::map<std::string, std::string>> screens;
-        for (const char* opener : openers) {
+        for (const std::string& opener : openers) {
             EXPECT_TRUE(Click(opener));
             screens.push_back(ShownTexts());
             game->BackKey();
         }
-        EXPECT_TRUE(Click("/BottomBar/Settings"));
+        EXPECT_TRUE(Click(Declared("BottomBar", "Settings")));
         EXPECT_TRUE(Click(kWindow + "/About"));
         screens.push_back(ShownTexts());
         game->BackKey();
@@ -186,7 +186,7 @@ TEST_F(SettingsPlayTest, WithoutASoundDeviceTheSwitchesSaySoundIsUnavailable) {
 TEST_F(SettingsPlayTest, ALanguageAppliesToEveryShownTextAtOnceAndIsKept) {
     StoreSave(RichSave());
     Launch();
-    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
     EXPECT_EQ(TextAt(kWindow + "/Title"), "Settings");
     const auto english = ShownTexts();
     for (const char* button : {"Chinese", "English"}) {
@@ -198,7 +198,7 @@ TEST_F(SettingsPlayTest, ALanguageAppliesToEveryShownTextAtOnceAndIsKept) {
         }
         language.clear();  // no language on the command line
         Restart();
-        ASSERT_TRUE(Click("/BottomBar/Settings"));
+        ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
         EXPECT_EQ(ShownTexts(), switched);
     }
     EXPECT_EQ(ShownTexts(), english);
@@ -213,10 +213,11 @@ TEST_F(SettingsPlayTest, ALanguageAppliesToEveryShownTextAtOnceAndIsKept) {
 
     language = "en";
     Restart();
-    EXPECT_EQ(TextAt("/HUD/Cash/Title"), "Cash") << "the command line wins for its run";
+    EXPECT_EQ(TextAt(Declared("HUD", "Cash/Title")), "Cash") << "the command line wins for its run";
     language.clear();
     Restart();
-    EXPECT_EQ(TextAt("/HUD/Cash/Title"), "现金") << "and the player's choice holds after it";
+    EXPECT_EQ(TextAt(Declared("HUD", "Cash/Title")), "现金")
+        << "and the player's choice holds after it";
 }
 
 // A notation chosen in the settings rewrites every amount on screen at once, exactly as a
@@ -234,32 +235,32 @@ TEST_F(SettingsPlayTest, ANotationAppliesToEveryShownAmountAtOnceAndIsKept) {
     };
     StoreSave(RichSave());
     Launch();
-    ASSERT_TRUE(Click("/BottomBar/Settings"));
-    EXPECT_EQ(TextAt("/HUD/Cash/Value"), "12.3M");
+    ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
+    EXPECT_EQ(TextAt(Declared("HUD", "Cash/Value")), "12.3M");
     EXPECT_EQ(TextAt(kWindow + "/Numbers/Scientific/Sample"), "1.23e7");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(Click(kWindow + "/Numbers/" + c.button));
-        EXPECT_EQ(TextAt("/HUD/Cash/Value"), c.cash);
+        EXPECT_EQ(TextAt(Declared("HUD", "Cash/Value")), c.cash);
         EXPECT_EQ(TextAt(kElevatorStock), c.elevatorStock);
         const auto switched = ShownTexts();
         game->BackKey();
         const auto screensAfterSwitch = ScreensInTurn();
         Restart();
         ExpectSameScreens(screensAfterSwitch, ScreensInTurn());
-        ASSERT_TRUE(Click("/BottomBar/Settings"));
+        ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
         EXPECT_EQ(ShownTexts(), switched);
     }
 }
 
 // The cabin's load on its way is an amount on screen too.
 TEST_F(SettingsPlayTest, ANotationRewritesTheCabinsLoad) {
-    const std::string cabin = "/World/Stack/Tower/Elevator/Stage/Cabin/Art/CabinText";
+    const std::string cabin = Declared("Elevator", "Stage/Cabin/Art/CabinText");
     state::Database save = RichSave();
     save.restaurant[save.targetRestaurant].elevator.level = configuration.elevator.maxLevel;
     StoreSave(save);
     Launch();
-    ASSERT_TRUE(Click("/World/Stack/Tower/Elevator/Tap"));
+    ASSERT_TRUE(Click(Declared("Elevator", "Tap")));
     // Letters end in a suffix from 1000 on.
     ASSERT_TRUE(PlayUntil(
         [&] {
@@ -268,7 +269,7 @@ TEST_F(SettingsPlayTest, ANotationRewritesTheCabinsLoad) {
         },
         30.0))
         << TextAt(cabin);
-    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
     ASSERT_TRUE(Click(kWindow + "/Numbers/Scientific"));
     EXPECT_NE(TextAt(cabin).find('e'), std::string::npos) << TextAt(cabin);
 }

@@ -237,8 +237,8 @@ TEST_F(ShopViewTest, SettingsOpenTheAboutPanelAndBothShareButtonsShareTheGame) {
     EXPECT_LT(At(panel).IndexInParent(), At(Declared("Confirm")).IndexInParent());
 
     At(Declared("Settings")).Show();
-    EXPECT_EQ(TextAt("/Popups/Settings/Window/About/Caption"), "About");
-    EXPECT_TRUE(Click("/Popups/Settings/Window/About"));
+    EXPECT_EQ(TextAt(Declared("Settings", "Window/About/Caption")), "About");
+    EXPECT_TRUE(Click(Declared("Settings", "Window/About")));
     EXPECT_TRUE(Shown(panel));
     const std::vector<std::pair<std::string, std::string>> texts = {
         {window + "/Title", "About"},
@@ -259,7 +259,7 @@ TEST_F(ShopViewTest, SettingsOpenTheAboutPanelAndBothShareButtonsShareTheGame) {
     EXPECT_TRUE(Click(window + "/Share"));
     EXPECT_TRUE(Click(window + "/Close"));
     EXPECT_FALSE(Shown(panel));
-    EXPECT_TRUE(Click("/Popups/Settings/Window/Share"));
+    EXPECT_TRUE(Click(Declared("Settings", "Window/Share")));
 
     const std::string cls(Nolt::NOLTManager::javaClassName);
     const HostArgument body(

@@ -26,10 +26,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kBuyFloor = Declared("Barrier", "Purchase/Cash");
-constexpr const char* kFloor = "/World/Stack/Tower/Kitchens/Floor1";
-constexpr const char* kStart = "/World/Stack/Tower/Kitchens/Floor1/Start";
-constexpr const char* kCook = "/World/Stack/Tower/Kitchens/Floor1/Stage/Cooks/Cook";
-constexpr const char* kCookFigure = "/World/Stack/Tower/Kitchens/Floor1/Stage/Cooks/Cook/Figure";
+const std::string kFloor = DeclaredCopy("KitchenFloor", "Floor1");
+const std::string kStart = DeclaredCopy("KitchenFloor", "Floor1", "Start");
+const std::string kCook = DeclaredCopy("KitchenFloor", "Floor1", "Stage/Cooks") + "/Cook";
+const std::string kCookFigure =
+    DeclaredCopy("KitchenFloor", "Floor1", "Stage/Cooks") + "/Cook/Figure";
 constexpr int kCanvasWidth = 540;
 // Game time per drawn frame until the floor is there.
 constexpr double kWindowStep = 1.0 / 16.0;
