@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -283,6 +284,12 @@ private:
     std::string window_;
 };
 
+// Each window benchmark runs once per entry of kRenderers, timed by the wall clock.
+void EveryRenderer(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("driver")->DenseRange(0, static_cast<int>(std::size(kRenderers)) - 1);
+    bench->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 // Argument: 0 the OpenGL renderer asked for, 1 SDL's software renderer, 2 none.
 void BM_WindowIdleCpu(benchmark::State& state) {
     const char* renderer = kRenderers[state.range(0)];
@@ -323,14 +330,7 @@ void BM_WindowIdleCpu(benchmark::State& state) {
     state.counters["unfocused_cpu_percent"] = unfocused;
     state.counters["quit_ms"] = quitMs;
 }
-BENCHMARK(BM_WindowIdleCpu)
-    ->ArgName("driver")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(BM_WindowIdleCpu)->Apply(EveryRenderer)->Iterations(1);
 
 // A returning player's start: one frame drawn in the window, then out with a save.
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
@@ -355,14 +355,7 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
     }
     state.SetLabel(Label(renderer, RendererInLog(data.Path())));
 }
-BENCHMARK(BM_WindowStartToFirstFrame)
-    ->ArgName("driver")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(5);
+BENCHMARK(BM_WindowStartToFirstFrame)->Apply(EveryRenderer)->Iterations(5);
 
 void BM_WindowPeakMemoryFullTower(benchmark::State& state) {
     const char* renderer = kRenderers[state.range(0)];
@@ -395,14 +388,7 @@ void BM_WindowPeakMemoryFullTower(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
     state.SetLabel(Label(renderer, RendererInLog(data.Path())));
 }
-BENCHMARK(BM_WindowPeakMemoryFullTower)
-    ->ArgName("driver")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(2);
+BENCHMARK(BM_WindowPeakMemoryFullTower)->Apply(EveryRenderer)->Iterations(2);
 
 }  // namespace
 
@@ -508,13 +494,6 @@ void BM_WindowWorstFrame(benchmark::State& state) {
     state.counters["worst_open_ms"] = worstOpen;
     state.counters["worst_resize_ms"] = worstResize;
 }
-BENCHMARK(BM_WindowWorstFrame)
-    ->ArgName("driver")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1);
+BENCHMARK(BM_WindowWorstFrame)->Apply(EveryRenderer)->Iterations(1);
 
 }  // namespace
