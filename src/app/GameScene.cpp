@@ -32,6 +32,7 @@
 #include "app/Widgets.h"
 #include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
+#include "economy/RestaurantConfiguration.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
@@ -77,6 +78,7 @@ using Nolt::advertisement::networks::AdView;
 constexpr const char* kPreferencesFile = "preferences.db";
 constexpr float kEffectVolume = 0.8f;
 constexpr float kMusicVolume = 0.45f;
+constexpr const char* kRestaurantOpened = "restaurantopened";
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -224,6 +226,7 @@ bool GameScene::LoadConfiguration() {
         error_ = loaded.error;
         return false;
     }
+    fileConfiguration_ = *loaded.value;
     configuration_ = std::move(*loaded.value);
     process_.emplace(*configuration_);
     process_->random = &gameRandom_;
@@ -643,7 +646,10 @@ void GameScene::StartGame() {
     }
     auto& game = state::GameManager::Instance();
     game.database = &data_->database;
-    game.recomputeIdleCash = !loadReport_.mends.empty();
+    StartRestaurant(game);
+    // A restaurant played after another may have been saved under a smaller lasting
+    // multiplier: its idle income is worked out again on the figures it plays with now.
+    game.recomputeIdleCash = !loadReport_.mends.empty() || data_->database.restaurant.size() > 1;
     inventory_->Start(data_->database.item);
     game.Start();
     managerScreen_->Start();
@@ -670,7 +676,44 @@ void GameScene::ShowLoadOutcome() {
         notification_->Warning(Text("storekeptaside") + "\n" + storeKeptAside_.string());
     } else if (!loadReport_.messageId.empty()) {
         notification_->Warning(Text(loadReport_.messageId));
+    } else if (openedAtStart_) {
+        notification_->Warning(Text(kRestaurantOpened));
     }
+}
+
+// The scene plays the restaurant in view on its own figures. A save whose last floor was
+// bought before the chain existed opens the next restaurant here.
+void GameScene::StartRestaurant(state::GameManager& game) {
+    chain_.emplace(data_->database, fileConfiguration_);
+    economy::RestaurantConfiguration::Apply(*configuration_, fileConfiguration_,
+                                            data_->database.targetRestaurant, chain_->Finished());
+    openedAtStart_ = chain_->OpenNextIfFinished(clock_.Now());
+    game.onKitchenUnlocked.Add([this] {
+        if (chain_->OpenNextIfFinished(clock_.Now())) {
+            notification_->Warning(Text(kRestaurantOpened));
+        }
+    });
+}
+
+bool GameScene::SwitchRestaurant(int index) {
+    if (!playing_ || restartRequested_ || quitRequested_ || !chain_ ||
+        !chain_->CanSwitchTo(index)) {
+        return false;
+    }
+    // The switch is made on the copy the save stores, after the food in the workers' hands
+    // and the unpaid lump sums have gone into the restaurant left: one write holds both, so a
+    // crash leaves the one or the other.
+    const bool stored =
+        data_->SaveForRestart([this, index](state::Database& record, engine::WallTime stamp) {
+            return state::RestaurantChain(record, fileConfiguration_).Switch(index, stamp);
+        });
+    if (!stored) {
+        engine::Log::Current().Warning(
+            fmt::format("GameScene: restaurant {} not opened, the save was not written", index));
+        return false;
+    }
+    restartRequested_ = true;
+    return true;
 }
 
 // While the game loads only the loading screen's time stands still; the game's own moments
