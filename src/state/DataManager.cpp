@@ -142,9 +142,13 @@ DataManager::LoadReport DataManager::LoadDatabase() {
 
 // Where the loaded save came from an import, says so once; remembers when it was written.
 void DataManager::NoteLoaded(LoadReport& report) {
-    const auto target = static_cast<std::size_t>(database.targetRestaurant);
-    if (database.targetRestaurant >= 0 && target < database.restaurant.size()) {
-        lastSaved_ = engine::TimeText::Parse(database.restaurant[target].dateTime);
+    // Each save stamps the restaurant in view, and a switch the one left as well: the latest
+    // stamp is when the save was written.
+    for (const Restaurant& restaurant : database.restaurant) {
+        const std::optional<engine::WallTime> stamp = engine::TimeText::Parse(restaurant.dateTime);
+        if (stamp && (!lastSaved_ || *stamp > *lastSaved_)) {
+            lastSaved_ = stamp;
+        }
     }
     beforeImportKept_ = preferences->Has(BeforeImportKey());
     if (preferences->GetInt(ImportedNoticeKey()) && preferences->Delete(ImportedNoticeKey()) &&

@@ -242,6 +242,8 @@ TEST_F(RestaurantsPlayTest, TheRestaurantLeftBehindPaysItsIdleIncomeWhenThePlaye
         SwitchTo(1);
         const std::string leftAt = Record().restaurant[0].dateTime;
         EXPECT_EQ(leftAt, engine::TimeText::Format(clock.Now()));
+        EXPECT_EQ(game->Data().LastSaved(), engine::TimeText::Parse(leftAt))
+            << "the switch was a save, whatever the stamp of the restaurant it plays";
         EXPECT_FALSE(Shown(kOffline)) << "no time away from the second yet";
         // Autosaves in the second stamp only the second.
         Play(40.0);
