@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempFolder.h"
@@ -81,6 +82,21 @@ TEST_F(LookArtTest, OnlyTheWorldSpritesTheLookDrawsAreReplaced) {
         const app::LookArt look(art.Path(), c.look);
         EXPECT_EQ(look.Resolve(c.sprite), c.drawn) << c.look << " " << c.sprite;
         EXPECT_EQ(Warned(), c.warned) << c.look;
+    }
+}
+
+TEST(LookArtWorldTest, ALooksDrawingNamesTheWorldSpriteItReplaces) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"looks/harbour/sky_top", "world/sky_top"},
+        {"world/sky_top", "world/sky_top"},
+        {"icons/cash", "icons/cash"},
+        {"looks/harbour", "looks/harbour"},
+        {"looks//sky_top", "looks//sky_top"},
+        {"looks/harbour/", "looks/harbour/"},
+        {"", ""},
+    };
+    for (const auto& [drawn, world] : cases) {
+        EXPECT_EQ(app::LookArt::WorldOf(drawn), world) << drawn;
     }
 }
 
