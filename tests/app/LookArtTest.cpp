@@ -15,6 +15,8 @@
 #include "app/LookArt.h"
 #include "app/ScreenBindings.h"
 #include "app/Screens.h"
+#include "economy/Configuration.h"
+#include "economy/ConfigurationLoader.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
@@ -184,6 +186,22 @@ TEST(ShippedLooksTest, EveryLookRedrawsThePlaceAtTheWorldSpritesSizes) {
         }
     }
     EXPECT_GE(looks, 2);
+}
+
+// A look the balancing file names without a folder would leave that restaurant in the first
+// one's art, with nothing but a log line to tell.
+TEST(ShippedLooksTest, EveryRestaurantsLookHasItsFolder) {
+    auto loaded =
+        economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
+    ASSERT_TRUE(loaded.value) << loaded.error;
+    ASSERT_GE(loaded.value->restaurants.size(), 3u);
+    for (const economy::RestaurantSection& restaurant : loaded.value->restaurants) {
+        if (!restaurant.look.empty()) {
+            EXPECT_TRUE(fs::is_directory(fs::path(KT_DEFAULT_CONTENT_DIR) / "art" / "looks" /
+                                         restaurant.look))
+                << restaurant.name << ": look " << restaurant.look;
+        }
+    }
 }
 
 }  // namespace
