@@ -17,6 +17,7 @@
 #include "app/FreeDiamondsView.h"
 #include "app/KitchenFloorView.h"
 #include "app/Layout.h"
+#include "app/LookArt.h"
 #include "app/ManagerScreenView.h"
 #include "app/OfflinePopupView.h"
 #include "app/OverviewView.h"
@@ -365,7 +366,8 @@ void GameScene::BuildWorld() {
                                    .Field("stack", layout.content)
                                    .Field("tower", layout.top)
                                    .Field("kitchens", layout.kitchens)
-                                   .Field("street", street))) {
+                                   .Field("street", street)
+                                   .Field("sign", signName_))) {
         return;
     }
     // The dining room goes in above the kitchens.
@@ -644,6 +646,7 @@ void GameScene::StartGame() {
     if (!loadReport_.problem.empty()) {
         engine::Log::Current().Warning("Save: " + loadReport_.problem);
     }
+    ShowRestaurantInView();
     auto& game = state::GameManager::Instance();
     game.database = &data_->database;
     StartRestaurant(game);
@@ -658,6 +661,21 @@ void GameScene::StartGame() {
     // The free diamonds, the shop and every screen's captions.
     engine::Lifecycle::BroadcastStart(scene_.Root());
     playing_ = true;
+}
+
+// The world stands in the place of the restaurant the save has in view: its look's art, and
+// its name on the sign. Floors built from here on are made in that look.
+void GameScene::ShowRestaurantInView() {
+    const std::vector<economy::RestaurantSection>& restaurants = configuration_->restaurants;
+    const auto target = static_cast<std::size_t>(data_->database.targetRestaurant);
+    if (target >= restaurants.size()) {
+        return;
+    }
+    screens_->SetLook(LookArt(options_.paths.ContentDir() / "art", restaurants[target].look),
+                      scene_.Root());
+    if (signName_ && !restaurants[target].name.empty()) {
+        localization::Caption::On(*signName_, restaurants[target].name);
+    }
 }
 
 // The game starts when the loading screen lifts, so none of its time passes under the screen,

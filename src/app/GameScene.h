@@ -208,6 +208,8 @@ private:
     // Reads the save and starts every component: the moment the game's clock starts.
     void StartGame();
     void StartRestaurant(state::GameManager& game);
+    // Dresses the world as the restaurant in view, once the save says which it is.
+    void ShowRestaurantInView();
     // Starts the game where the loading screen lifts, or at once without one.
     void HandOver();
     // The game's own steps into and out of the background.
@@ -261,6 +263,8 @@ private:
     std::size_t builtParts_ = 0;
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
+    // The restaurant's name on the sign over the roof.
+    engine::Label* signName_ = nullptr;
     production::ElevatorController* elevator_ = nullptr;
     production::RestaurantController* restaurant_ = nullptr;
     CashFeedbackView::Parts coins_;
