@@ -12,6 +12,7 @@
 #include "app/AdOverlay.h"
 #include "app/BarrierView.h"
 #include "app/BoostView.h"
+#include "app/BottomBarView.h"
 #include "app/CashFeedbackView.h"
 #include "app/ElevatorView.h"
 #include "app/FreeDiamondsView.h"
@@ -420,11 +421,8 @@ void GameScene::BuildHud() {
                             .Field("diamond", game.mainScreenDiamond)
                             .Field("idleTitle", captions.m_idlecashTitle)
                             .Field("idle", game.idleCashText));
-    // The other screens add their round buttons to the bar.
-    screens_->Bind(screens_->Build("BottomBar", scene_.Root()),
-                   ScreenBindings()
-                       .Action("settings", [this] { settings_->Show(true); })
-                       .Action("overview", [this] { overview_->Show(); }));
+    // Bound once the screens its buttons open are built.
+    screens_->Build("BottomBar", scene_.Root());
 }
 
 void GameScene::BuildSettings() {
@@ -492,7 +490,7 @@ void GameScene::BuildUpgradePanels() {
 
 void GameScene::BuildBoosts() {
     const BoostView::Parts parts =
-        BoostView::Build(*screens_, scene_, loop_.Tasks(), clock_, *configuration_, *mainScreen_,
+        BoostView::Build(*screens_, scene_, loop_.Tasks(), clock_, *configuration_,
                          [this] { shop_->ShowPopup(true); });
     boostManager_ = parts.boostManager;
     inventory_ = parts.inventory;
@@ -509,10 +507,8 @@ void GameScene::BuildRewards() {
     offline_->Follow(*boostManager_);
 
     auto& game = state::GameManager::Instance();
-    freeDiamonds_ =
-        &FreeDiamondsView::Build(*screens_, popups, *scene_.Find("/BottomBar"), loop_.Tasks(),
-                                 clock_, *web_, game, nolt_->servers.TimeUrl());
-    scene_.Find("/BottomBar/FreeDiamonds")->position.x = Layout::kFreeDiamondsButtonX;
+    freeDiamonds_ = &FreeDiamondsView::Build(*screens_, popups, loop_.Tasks(), clock_, *web_, game,
+                                             nolt_->servers.TimeUrl());
 }
 
 void GameScene::BuildShop() {
@@ -521,7 +517,14 @@ void GameScene::BuildShop() {
     hooks.coinItemPool = coins_.emitter;
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
     shop_ = &ShopView::Build(*screens_, scene_, *configuration_, std::move(hooks));
-    scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
+    BottomBarView::Parts bar;
+    bar.openSettings = [this] { settings_->Show(true); };
+    bar.openOverview = [this] { overview_->Show(); };
+    bar.boosts = boostManager_;
+    bar.mainScreen = mainScreen_;
+    bar.freeDiamonds = freeDiamonds_;
+    bar.shop = shop_;
+    BottomBarView::Bind(*screens_, *scene_.Find(screens_->Path("BottomBar")), bar);
     AboutView::Build(*screens_, scene_, openUrl_).showUnopened = [this](std::string address) {
         ShowUnopenedAddress("nobrowser", std::move(address));
     };
