@@ -152,18 +152,22 @@ TEST_F(RetainedCanvasTest, ANewSizeIsDrawnInBandsOverAFewFramesAndThenShowsAFull
     ExpectSameAsFullRedraw("first frame");
 
     // Twice resized, the second time before the first size was drawn whole; the scene
-    // changes in bands already drawn and in those still to come.
+    // changes in bands already drawn and in those still to come. The first frame at a new
+    // size only shows the old picture.
     renderer_.SetOutputScale(0.5f);
     for (int frame = 0; frame < 2; ++frame) {
         canvas_.Clear({255, 0, 255, 255});
         kept_.Draw(renderer_, scene_.Root());
         EXPECT_LT(kept_.RedrawnArea(), kCanvasArea / 2) << "frame " << frame;
+        if (frame == 0) {
+            EXPECT_EQ(kept_.RedrawnArea(), 0);
+        }
         canvas_.Read();
         EXPECT_NE(canvas_.At(270, 900).g, 0) << "the whole canvas shown";
     }
     renderer_.SetOutputScale(1.0f);
     const int fullBefore = kept_.FullRedraws();
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 4; ++frame) {
         mover.position.y = 200.0f + 250.0f * static_cast<float>(frame);
         cash.SetText(frame % 2 == 0 ? "1.6K" : "1.7K");
         canvas_.Clear({255, 0, 255, 255});

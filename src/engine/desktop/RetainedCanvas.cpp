@@ -41,6 +41,11 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
     const auto width = static_cast<int>(std::lround(canvasSize_.x * scale));
     const auto height = static_cast<int>(std::lround(canvasSize_.y * scale));
     const bool resized = width != width_ || height != height_;
+    if (resized && drawn_ && !failed_ && !waitedLastFrame_) {
+        ShowStaleOnly();
+        return;
+    }
+    waitedLastFrame_ = false;
     renderer.Record(root);
     const DrawList& frame = renderer.LastFrame();
     if (resized && drawn_) {
@@ -104,6 +109,13 @@ void RetainedCanvas::Show(SDL_Texture* shown) {
     const SDL_Rect old{0, staleTop, staleWidth, staleHeight - staleTop};
     const SDL_FRect oldTo{0.0f, doneUnits, canvasSize_.x, canvasSize_.y - doneUnits};
     SDL_RenderCopyF(shownOn_, stale_, &old, &oldTo);
+}
+
+void RetainedCanvas::ShowStaleOnly() {
+    KeepStale();
+    waitedLastFrame_ = true;
+    redrawnArea_ = 0;
+    Show(stale_);
 }
 
 void RetainedCanvas::KeepStale() {
