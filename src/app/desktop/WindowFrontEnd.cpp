@@ -25,11 +25,15 @@ constexpr double kUnfocusedFrameSeconds = 1.0 / 8.0;
 constexpr double kMaxCatchUpSeconds = 0.5;
 // While in the background nothing is drawn; the loop only listens for the way back.
 constexpr Uint32 kBackgroundPollMs = 50;
-// What a frame may spend rasterising art and text that only changed size (a resize): the
-// rest is drawn stretched from the old rasters and rasterised over the next frames.
+// What a frame may spend rasterising text and turning art that only changed size (a
+// resize), all together: the rest is drawn stretched from the old rasters and made over the
+// next frames. Art at a new size is made in the background meanwhile.
 constexpr double kRasterBudgetMs = 4.0;
-// What a frame may spend preparing the hidden screens' rasters, after it is shown.
+// What a frame may spend preparing the hidden screens' rasters, after it is shown, and how
+// much of the frame's work may be done before preparing starts: a frame that was heavy (a
+// resize) leaves it to the next.
 constexpr std::chrono::milliseconds kPrepareFor{3};
+constexpr std::chrono::milliseconds kPrepareWithin{8};
 // Once every hidden screen is ready, it is gone through again this often, which keeps its
 // rasters in use and prepares what has been added since.
 constexpr int kFramesBetweenPreparations = 60;
@@ -73,6 +77,8 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
               window_->Renderer()) {
     engine::desktop::SkeletonDrawer::Register(renderer_);
     renderer_.SetRasterBudget(kRasterBudgetMs);
+    // A large piece of art at a new size takes longer to rasterise than a whole frame.
+    sprites_.RasteriseInBackground(true);
     SetIcon();
     lastFrame_ = SDL_GetPerformanceCounter();
 }
@@ -97,6 +103,7 @@ void WindowFrontEnd::Frame(GameScene& game) {
     }
     Deliver(events, game);
     const double seconds = RealSecondsSinceLastFrame();
+    workStarted_ = std::chrono::steady_clock::now();
     if (focused_) {
         game.Step(seconds);
     } else {
@@ -174,8 +181,12 @@ void WindowFrontEnd::PrepareHidden(GameScene& game) {
     if (hiddenPrepared_ && ++framesSincePrepared_ < kFramesBetweenPreparations) {
         return;
     }
-    hiddenPrepared_ =
-        renderer_.Prepare(game.Scene().Root(), std::chrono::steady_clock::now() + kPrepareFor);
+    const auto now = std::chrono::steady_clock::now();
+    const auto until = std::min(now + kPrepareFor, workStarted_ + kPrepareWithin);
+    if (until <= now) {
+        return;
+    }
+    hiddenPrepared_ = renderer_.Prepare(game.Scene().Root(), until);
     framesSincePrepared_ = 0;
 }
 

@@ -4,6 +4,7 @@
 // scene, fewer times a second while another window has the focus. It keeps the drawing caches
 // for the whole run; a restarted game just gets drawn.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -85,6 +86,8 @@ private:
     bool framed_ = false;
     bool hiddenPrepared_ = false;
     int framesSincePrepared_ = 0;
+    // When this frame's work began, after waiting for its time.
+    std::chrono::steady_clock::time_point workStarted_;
     // Until told otherwise the window counts as looked at: without a window manager it may
     // never be told that it has the focus.
     bool focused_ = true;
