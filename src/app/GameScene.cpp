@@ -23,7 +23,9 @@
 #include "app/OfflinePopupView.h"
 #include "app/OverviewView.h"
 #include "app/RatingView.h"
+#include "app/RestaurantMarks.h"
 #include "app/RestaurantView.h"
+#include "app/RestaurantsView.h"
 #include "app/SaveTransferView.h"
 #include "app/SettingsView.h"
 #include "app/ShopView.h"
@@ -175,33 +177,13 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {"About",
-                                               "AdOverlay",
-                                               "Barrier",
-                                               "BoostPopup",
-                                               "BottomBar",
-                                               "Confirm",
-                                               "Elevator",
-                                               "ElevatorPopup",
-                                               "FreeDiamonds",
-                                               "HUD",
-                                               "InventoryPopup",
-                                               "InventorySlot",
-                                               "KitchenFloor",
-                                               "KitchenPopup",
-                                               "Loading",
-                                               "ManagerPopup",
-                                               "NotEnoughCash",
-                                               "OfflinePopup",
-                                               "OverviewPopup",
-                                               "Rating",
-                                               "Restaurant",
-                                               "RestaurantPopup",
-                                               "SellManagerPopup",
-                                               "Settings",
-                                               "Shop",
-                                               "Toast",
-                                               "World"};
+    static constexpr const char* kScreens[] = {
+        "About",          "AdOverlay",       "Barrier",       "BoostPopup",       "BottomBar",
+        "Confirm",        "Elevator",        "ElevatorPopup", "FreeDiamonds",     "HUD",
+        "InventoryPopup", "InventorySlot",   "KitchenFloor",  "KitchenPopup",     "Loading",
+        "ManagerPopup",   "NotEnoughCash",   "OfflinePopup",  "OverviewPopup",    "Rating",
+        "Restaurant",     "RestaurantPopup", "Restaurants",   "SellManagerPopup", "Settings",
+        "Shop",           "Toast",           "World"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -414,13 +396,20 @@ void GameScene::BuildHud() {
     auto& captions = hud.AddComponent<localization::MainScreenString>();
     captions.quit = [this] { Quit(); };
     mainScreen_ = &captions;
+    // The chain's marks: the lasting multiplier here, the restaurants button on the bar.
+    auto& marks = hud.AddComponent<RestaurantMarks>();
+    marks.buttonShown = [this] { return chain_ && chain_->ButtonShown(); };
+    marks.lastingMultiplier = [this] { return chain_ ? chain_->LastingMultiplier() : 1.0; };
+    restaurantMarks_ = &marks;
     screens_->Bind(hud, ScreenBindings()
                             .Field("cashTitle", captions.m_cashTitle)
                             .Field("cash", game.mainScreenCash)
                             .Field("diamondTitle", captions.m_diamondTitle)
                             .Field("diamond", game.mainScreenDiamond)
                             .Field("idleTitle", captions.m_idlecashTitle)
-                            .Field("idle", game.idleCashText));
+                            .Field("idle", game.idleCashText)
+                            .Field("lastingBadge", marks.lastingBadge)
+                            .Field("lasting", marks.lastingText));
     // Bound once the screens its buttons open are built.
     screens_->Build("BottomBar", scene_.Root());
 }
@@ -517,6 +506,7 @@ void GameScene::BuildShop() {
     hooks.coinItemPool = coins_.emitter;
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
     shop_ = &ShopView::Build(*screens_, scene_, *configuration_, std::move(hooks));
+    BuildRestaurants();
     BottomBarView::Parts bar;
     bar.openSettings = [this] { settings_->Show(true); };
     bar.openOverview = [this] { overview_->Show(); };
@@ -524,6 +514,8 @@ void GameScene::BuildShop() {
     bar.mainScreen = mainScreen_;
     bar.freeDiamonds = freeDiamonds_;
     bar.shop = shop_;
+    bar.openRestaurants = [this] { restaurants_->Show(); };
+    bar.restaurants = restaurantMarks_;
     BottomBarView::Bind(*screens_, *scene_.Find(screens_->Path("BottomBar")), bar);
     AboutView::Build(*screens_, scene_, openUrl_).showUnopened = [this](std::string address) {
         ShowUnopenedAddress("nobrowser", std::move(address));
@@ -531,6 +523,21 @@ void GameScene::BuildShop() {
     Node& popups = *scene_.Find("/Popups");
     notification_->notEnoughCashPopup = &WarningView::Build(
         *screens_, popups, Widgets::BelowConfirm(popups), [this] { shop_->ShowPopup(true); });
+}
+
+// The restaurants screen reads the chain of the game that started; a card's button switches.
+void GameScene::BuildRestaurants() {
+    RestaurantsView::Source source;
+    source.entries = [this] {
+        return chain_ ? chain_->Entries() : std::vector<state::RestaurantEntry>();
+    };
+    source.lastingMultiplier = [this] { return chain_ ? chain_->LastingMultiplier() : 1.0; };
+    source.finished = [this] { return chain_ ? chain_->Finished() : 0; };
+    source.perFinished = fileConfiguration_.lastingMultiplier;
+    source.switchTo = [this](int index) { SwitchRestaurant(index); };
+    Node& popups = *scene_.Find("/Popups");
+    restaurants_ = &RestaurantsView::Build(*screens_, popups, Widgets::BelowConfirm(popups),
+                                           std::move(source), options_.paths.ContentDir() / "art");
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.

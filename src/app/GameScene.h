@@ -79,6 +79,8 @@ class SoundManager;
 namespace app {
 
 class AdOverlay;
+class RestaurantMarks;
+class RestaurantsView;
 
 struct GameOptions {
     GameOptions() = default;
@@ -200,6 +202,7 @@ private:
     void BuildBoosts();
     void BuildRewards();
     void BuildShop();
+    void BuildRestaurants();
     void BuildRating();
     void BuildToast();
     void BuildAdOverlay();
@@ -263,6 +266,8 @@ private:
     std::size_t builtParts_ = 0;
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
+    RestaurantMarks* restaurantMarks_ = nullptr;
+    RestaurantsView* restaurants_ = nullptr;
     // The restaurant's name on the sign over the roof.
     engine::Label* signName_ = nullptr;
     production::ElevatorController* elevator_ = nullptr;

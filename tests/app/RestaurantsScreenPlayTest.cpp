@@ -48,6 +48,12 @@ protected:
         StoreSave(save);
     }
 
+    // A node of restaurant `index`'s card on the open restaurants screen.
+    static std::string CardAt(int index, const std::string& relative) {
+        return Declared("Restaurants", "Window/List/Cards") + "/Card" + std::to_string(index + 1) +
+               "/" + relative;
+    }
+
     std::string SpriteAt(const std::string& path) {
         const auto* picture = ComponentAt<engine::Picture>(path);
         return picture ? picture->Sprite() : std::string();
@@ -80,6 +86,67 @@ TEST_F(RestaurantsScreenPlayTest, TheWorldStandsInThePlaceOfTheRestaurantInView)
         // What no look redraws stays the world's.
         EXPECT_EQ(SpriteAt(DeclaredCopy("KitchenFloor", "Floor1", "Stove")), "world/stove");
     }
+}
+
+TEST_F(RestaurantsScreenPlayTest, TheBarsButtonOpensTheRestaurantsAndACardGoesToItsRestaurant) {
+    const int32_t top = configuration.kitchen.maxFloor;
+    const std::string button = Declared("BottomBar", "Restaurants");
+    const std::string screen = Declared("Restaurants");
+    const std::string badge = Declared("HUD", "Idle/Lasting");
+    const std::string all = std::to_string(top);
+
+    // One restaurant far from its last floor: nothing to show yet.
+    StoreRestaurants({Built(3)}, 0);
+    Launch();
+    Frames(1);
+    EXPECT_FALSE(Shown(button));
+    EXPECT_FALSE(Shown(badge));
+
+    // The first finished, the second opened.
+    StoreRestaurants({Built(top), Built(3)}, 0);
+    Launch();
+    Frames(1);
+    ASSERT_TRUE(Shown(button));
+    ASSERT_TRUE(Shown(badge));
+    EXPECT_EQ(TextAt(badge + "/Text"), "x2");
+    ASSERT_TRUE(Click(button));
+    ASSERT_TRUE(Shown(screen));
+    EXPECT_EQ(TextAt(Declared("Restaurants", "Window/Lasting/Text")),
+              Nolt::NOLTLocalization::getFormatted("restaurantslastingone", {"2"}));
+
+    EXPECT_EQ(TextAt(CardAt(0, "Name")), Text("showapptitle"));
+    EXPECT_EQ(TextAt(CardAt(0, "Floors")), "Floors: " + all + "/" + all);
+    EXPECT_EQ(TextAt(CardAt(0, "State")), Text("restaurantinview"));
+    EXPECT_FALSE(Shown(CardAt(0, "Go")));
+    EXPECT_EQ(TextAt(CardAt(1, "Name")), Text("restaurantharbour"));
+    EXPECT_EQ(TextAt(CardAt(1, "Floors")), "Floors: 3/" + all);
+    EXPECT_EQ(TextAt(CardAt(1, "State")), Text("restaurantopen"));
+    EXPECT_EQ(SpriteAt(CardAt(1, "Sky")), "looks/harbour/sky_top");
+    EXPECT_EQ(TextAt(CardAt(2, "Name")), Text("restaurantsky"));
+    EXPECT_EQ(TextAt(CardAt(2, "State")),
+              "Opens when " + Text("restaurantharbour") + " has all " + all + " floors");
+    EXPECT_FALSE(Shown(CardAt(2, "Go")));
+    EXPECT_FALSE(Shown(CardAt(2, "Floors")));
+
+    ASSERT_TRUE(Click(CardAt(1, "Go")));
+    EXPECT_FALSE(Shown(screen));
+    ASSERT_TRUE(game->RestartRequested());
+    Restart();
+    Frames(1);
+    EXPECT_EQ(Record().targetRestaurant, 1);
+    EXPECT_EQ(SpriteAt(Declared("World", "Stack/Tower/Sky")), "looks/harbour/sky_top");
+    EXPECT_EQ(TextAt(badge + "/Text"), "x2") << "the first's floors count everywhere";
+
+    // And back: the card of the one left says what it is now.
+    ASSERT_TRUE(Click(button));
+    EXPECT_EQ(TextAt(CardAt(1, "State")), Text("restaurantinview"));
+    EXPECT_EQ(TextAt(CardAt(0, "State")), Text("restaurantfinished"));
+    EXPECT_EQ(SpriteAt(CardAt(0, "Sky")), "world/sky_top");
+    ASSERT_TRUE(Click(CardAt(0, "Go")));
+    ASSERT_TRUE(game->RestartRequested());
+    Restart();
+    EXPECT_EQ(Record().targetRestaurant, 0);
+    EXPECT_EQ(SpriteAt(Declared("World", "Stack/Tower/Sky")), "world/sky_top");
 }
 
 }  // namespace
