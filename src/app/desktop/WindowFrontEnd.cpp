@@ -25,10 +25,15 @@ constexpr double kUnfocusedFrameSeconds = 1.0 / 8.0;
 constexpr double kMaxCatchUpSeconds = 0.5;
 // While in the background nothing is drawn; the loop only listens for the way back.
 constexpr Uint32 kBackgroundPollMs = 50;
-// What a frame may spend rasterising text and turning art that only changed size (a
+// What a frame may spend rasterising art and text and turning art that only changed size (a
 // resize), all together: the rest is drawn stretched from the old rasters and made over the
-// next frames. Art at a new size is made in the background meanwhile.
+// next frames.
 constexpr double kRasterBudgetMs = 4.0;
+// For this many frames after the window's pixel density changed (a resize), art at a new size
+// is rasterised on a thread of its own, the old raster standing in meanwhile: a large piece
+// takes longer than a whole frame. Otherwise new sizes are few and small (an animated scale),
+// and made at once.
+constexpr int kBackgroundFramesAfterResize = 60;
 // What a frame may spend preparing the hidden screens' rasters, after it is shown, and how
 // much of the frame's work may be done before preparing starts: a frame that was heavy (a
 // resize) leaves it to the next.
@@ -77,8 +82,6 @@ WindowFrontEnd::WindowFrontEnd(std::unique_ptr<engine::desktop::Window> window,
               window_->Renderer()) {
     engine::desktop::SkeletonDrawer::Register(renderer_);
     renderer_.SetRasterBudget(kRasterBudgetMs);
-    // A large piece of art at a new size takes longer to rasterise than a whole frame.
-    sprites_.RasteriseInBackground(true);
     SetIcon();
     lastFrame_ = SDL_GetPerformanceCounter();
 }
@@ -168,13 +171,25 @@ void WindowFrontEnd::Tap(engine::Vec2 point) {
 
 void WindowFrontEnd::Draw(GameScene& game) {
     window_->BeginFrame();
-    renderer_.SetOutputScale(window_->PixelsPerUnit());
+    const float scale = window_->PixelsPerUnit();
+    NoteResize(scale);
+    renderer_.SetOutputScale(scale);
     canvas_.Draw(renderer_, game.Scene().Root());
     if (screenshot_) {
         WriteScreenshot();
     }
     window_->Present();
     PrepareHidden(game);
+}
+
+void WindowFrontEnd::NoteResize(float scale) {
+    if (drawnScale_ > 0.0f && scale != drawnScale_) {
+        framesSinceResize_ = 0;
+    } else if (framesSinceResize_ < kBackgroundFramesAfterResize) {
+        ++framesSinceResize_;
+    }
+    drawnScale_ = scale;
+    sprites_.RasteriseInBackground(framesSinceResize_ < kBackgroundFramesAfterResize);
 }
 
 void WindowFrontEnd::PrepareHidden(GameScene& game) {
