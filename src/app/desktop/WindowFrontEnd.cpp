@@ -34,6 +34,9 @@ constexpr double kRasterBudgetMs = 4.0;
 // takes longer than a whole frame. Otherwise new sizes are few and small (an animated scale),
 // and made at once.
 constexpr int kBackgroundFramesAfterResize = 60;
+// The hidden screens wait this long after a resize before they are prepared at the new size
+// (in the background too), so the frames drawing the new size have the time to themselves.
+constexpr int kPrepareAfterResize = 30;
 // What a frame may spend preparing the hidden screens' rasters, after it is shown, and how
 // much of the frame's work may be done before preparing starts: a frame that was heavy (a
 // resize) leaves it to the next.
@@ -185,15 +188,21 @@ void WindowFrontEnd::Draw(GameScene& game) {
 void WindowFrontEnd::NoteResize(float scale) {
     if (drawnScale_ > 0.0f && scale != drawnScale_) {
         framesSinceResize_ = 0;
+        hiddenPrepared_ = false;
+        preparingNewSize_ = true;
     } else if (framesSinceResize_ < kBackgroundFramesAfterResize) {
         ++framesSinceResize_;
     }
     drawnScale_ = scale;
-    sprites_.RasteriseInBackground(framesSinceResize_ < kBackgroundFramesAfterResize);
+    sprites_.RasteriseInBackground(framesSinceResize_ < kBackgroundFramesAfterResize ||
+                                   preparingNewSize_);
 }
 
 void WindowFrontEnd::PrepareHidden(GameScene& game) {
     if (hiddenPrepared_ && ++framesSincePrepared_ < kFramesBetweenPreparations) {
+        return;
+    }
+    if (framesSinceResize_ < kPrepareAfterResize) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -202,6 +211,7 @@ void WindowFrontEnd::PrepareHidden(GameScene& game) {
         return;
     }
     hiddenPrepared_ = renderer_.Prepare(game.Scene().Root(), until);
+    preparingNewSize_ = preparingNewSize_ && !hiddenPrepared_;
     framesSincePrepared_ = 0;
 }
 

@@ -91,6 +91,8 @@ private:
     int framesSincePrepared_ = 0;
     // Window pixels per canvas unit of the last frame drawn; 0 before the first.
     float drawnScale_ = 0.0f;
+    // The hidden screens are not yet all prepared at the pixel density of the last resize.
+    bool preparingNewSize_ = false;
     // Frames since the pixel density last changed; none yet.
     int framesSinceResize_ = std::numeric_limits<int>::max();
     // When this frame's work began, after waiting for its time.
