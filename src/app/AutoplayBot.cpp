@@ -173,8 +173,12 @@ void AutoplayBot::HandleBarrier(double playSeconds) {
             if (options_.diamondsForBarriers &&
                 Hub().database->diamond >= barrier->BarrierDiamondPrice() &&
                 Click(On("Barrier", "Blocked/Clearing/Finish"))) {
+                const int32_t diamonds = Hub().database->diamond;
                 expectingDialog_ = true;
                 AnswerDialogs();
+                if (Hub().database->diamond < diamonds && onBarrierBoughtOff) {
+                    onBarrierBoughtOff();
+                }
                 break;
             }
             if (playSeconds >= nextBarrierVideo_ && VideoReady() &&
@@ -194,7 +198,7 @@ void AutoplayBot::HandleFreeDiamonds(double playSeconds) {
     }
     nextFreeDiamonds_ = playSeconds + options_.freeDiamondsEvery;
     engine::Node* panel = On("FreeDiamonds");
-    if (!panel || !Click(game_.Scene().Find("/BottomBar/FreeDiamonds"))) {
+    if (!panel || !Click(On("BottomBar", "FreeDiamonds"))) {
         return;
     }
     if (!Click(On("FreeDiamonds", "Window/Claim")) && VideoReady()) {
@@ -214,7 +218,7 @@ void AutoplayBot::HandleBoost() {
     if (remaining >= oneVideo || !VideoReady()) {
         return;
     }
-    if (!Click(game_.Scene().Find("/BottomBar/Boost/Button"))) {
+    if (!Click(On("BottomBar", "Boost/Button"))) {
         return;
     }
     if (Click(On("BoostPopup", "Window/Watch"))) {

@@ -12,11 +12,13 @@
 #include "app/AdOverlay.h"
 #include "app/BarrierView.h"
 #include "app/BoostView.h"
+#include "app/BottomBarView.h"
 #include "app/CashFeedbackView.h"
 #include "app/ElevatorView.h"
 #include "app/FreeDiamondsView.h"
 #include "app/KitchenFloorView.h"
 #include "app/Layout.h"
+#include "app/LookArt.h"
 #include "app/ManagerScreenView.h"
 #include "app/OfflinePopupView.h"
 #include "app/OverviewView.h"
@@ -32,6 +34,7 @@
 #include "app/Widgets.h"
 #include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
+#include "economy/RestaurantConfiguration.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
@@ -77,6 +80,7 @@ using Nolt::advertisement::networks::AdView;
 constexpr const char* kPreferencesFile = "preferences.db";
 constexpr float kEffectVolume = 0.8f;
 constexpr float kMusicVolume = 0.45f;
+constexpr const char* kRestaurantOpened = "restaurantopened";
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -224,6 +228,7 @@ bool GameScene::LoadConfiguration() {
         error_ = loaded.error;
         return false;
     }
+    fileConfiguration_ = *loaded.value;
     configuration_ = std::move(*loaded.value);
     process_.emplace(*configuration_);
     process_->random = &gameRandom_;
@@ -362,7 +367,8 @@ void GameScene::BuildWorld() {
                                    .Field("stack", layout.content)
                                    .Field("tower", layout.top)
                                    .Field("kitchens", layout.kitchens)
-                                   .Field("street", street))) {
+                                   .Field("street", street)
+                                   .Field("sign", signName_))) {
         return;
     }
     // The dining room goes in above the kitchens.
@@ -415,11 +421,8 @@ void GameScene::BuildHud() {
                             .Field("diamond", game.mainScreenDiamond)
                             .Field("idleTitle", captions.m_idlecashTitle)
                             .Field("idle", game.idleCashText));
-    // The other screens add their round buttons to the bar.
-    screens_->Bind(screens_->Build("BottomBar", scene_.Root()),
-                   ScreenBindings()
-                       .Action("settings", [this] { settings_->Show(true); })
-                       .Action("overview", [this] { overview_->Show(); }));
+    // Bound once the screens its buttons open are built.
+    screens_->Build("BottomBar", scene_.Root());
 }
 
 void GameScene::BuildSettings() {
@@ -487,7 +490,7 @@ void GameScene::BuildUpgradePanels() {
 
 void GameScene::BuildBoosts() {
     const BoostView::Parts parts =
-        BoostView::Build(*screens_, scene_, loop_.Tasks(), clock_, *configuration_, *mainScreen_,
+        BoostView::Build(*screens_, scene_, loop_.Tasks(), clock_, *configuration_,
                          [this] { shop_->ShowPopup(true); });
     boostManager_ = parts.boostManager;
     inventory_ = parts.inventory;
@@ -504,10 +507,8 @@ void GameScene::BuildRewards() {
     offline_->Follow(*boostManager_);
 
     auto& game = state::GameManager::Instance();
-    freeDiamonds_ =
-        &FreeDiamondsView::Build(*screens_, popups, *scene_.Find("/BottomBar"), loop_.Tasks(),
-                                 clock_, *web_, game, nolt_->servers.TimeUrl());
-    scene_.Find("/BottomBar/FreeDiamonds")->position.x = Layout::kFreeDiamondsButtonX;
+    freeDiamonds_ = &FreeDiamondsView::Build(*screens_, popups, loop_.Tasks(), clock_, *web_, game,
+                                             nolt_->servers.TimeUrl());
 }
 
 void GameScene::BuildShop() {
@@ -516,7 +517,14 @@ void GameScene::BuildShop() {
     hooks.coinItemPool = coins_.emitter;
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
     shop_ = &ShopView::Build(*screens_, scene_, *configuration_, std::move(hooks));
-    scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
+    BottomBarView::Parts bar;
+    bar.openSettings = [this] { settings_->Show(true); };
+    bar.openOverview = [this] { overview_->Show(); };
+    bar.boosts = boostManager_;
+    bar.mainScreen = mainScreen_;
+    bar.freeDiamonds = freeDiamonds_;
+    bar.shop = shop_;
+    BottomBarView::Bind(*screens_, *scene_.Find(screens_->Path("BottomBar")), bar);
     AboutView::Build(*screens_, scene_, openUrl_).showUnopened = [this](std::string address) {
         ShowUnopenedAddress("nobrowser", std::move(address));
     };
@@ -641,9 +649,13 @@ void GameScene::StartGame() {
     if (!loadReport_.problem.empty()) {
         engine::Log::Current().Warning("Save: " + loadReport_.problem);
     }
+    ShowRestaurantInView();
     auto& game = state::GameManager::Instance();
     game.database = &data_->database;
-    game.recomputeIdleCash = !loadReport_.mends.empty();
+    StartRestaurant(game);
+    // A restaurant played after another may have been saved under a smaller lasting
+    // multiplier: its idle income is worked out again on the figures it plays with now.
+    game.recomputeIdleCash = !loadReport_.mends.empty() || data_->database.restaurant.size() > 1;
     inventory_->Start(data_->database.item);
     game.Start();
     managerScreen_->Start();
@@ -652,6 +664,21 @@ void GameScene::StartGame() {
     // The free diamonds, the shop and every screen's captions.
     engine::Lifecycle::BroadcastStart(scene_.Root());
     playing_ = true;
+}
+
+// The world stands in the place of the restaurant the save has in view: its look's art, and
+// its name on the sign. Floors built from here on are made in that look.
+void GameScene::ShowRestaurantInView() {
+    const std::vector<economy::RestaurantSection>& restaurants = configuration_->restaurants;
+    const auto target = static_cast<std::size_t>(data_->database.targetRestaurant);
+    if (target >= restaurants.size()) {
+        return;
+    }
+    screens_->SetLook(LookArt(options_.paths.ContentDir() / "art", restaurants[target].look),
+                      scene_.Root());
+    if (signName_ && !restaurants[target].name.empty()) {
+        localization::Caption::On(*signName_, restaurants[target].name);
+    }
 }
 
 // The game starts when the loading screen lifts, so none of its time passes under the screen,
@@ -670,7 +697,44 @@ void GameScene::ShowLoadOutcome() {
         notification_->Warning(Text("storekeptaside") + "\n" + storeKeptAside_.string());
     } else if (!loadReport_.messageId.empty()) {
         notification_->Warning(Text(loadReport_.messageId));
+    } else if (openedAtStart_) {
+        notification_->Warning(Text(kRestaurantOpened));
     }
+}
+
+// The scene plays the restaurant in view on its own figures. A save whose last floor was
+// bought before the chain existed opens the next restaurant here.
+void GameScene::StartRestaurant(state::GameManager& game) {
+    chain_.emplace(data_->database, fileConfiguration_);
+    economy::RestaurantConfiguration::Apply(*configuration_, fileConfiguration_,
+                                            data_->database.targetRestaurant, chain_->Finished());
+    openedAtStart_ = chain_->OpenNextIfFinished(clock_.Now());
+    game.onKitchenUnlocked.Add([this] {
+        if (chain_->OpenNextIfFinished(clock_.Now())) {
+            notification_->Warning(Text(kRestaurantOpened));
+        }
+    });
+}
+
+bool GameScene::SwitchRestaurant(int index) {
+    if (!playing_ || restartRequested_ || quitRequested_ || !chain_ ||
+        !chain_->CanSwitchTo(index)) {
+        return false;
+    }
+    // The switch is made on the copy the save stores, after the food in the workers' hands
+    // and the unpaid lump sums have gone into the restaurant left: one write holds both, so a
+    // crash leaves the one or the other.
+    const bool stored =
+        data_->SaveForRestart([this, index](state::Database& record, engine::WallTime stamp) {
+            return state::RestaurantChain(record, fileConfiguration_).Switch(index, stamp);
+        });
+    if (!stored) {
+        engine::Log::Current().Warning(
+            fmt::format("GameScene: restaurant {} not opened, the save was not written", index));
+        return false;
+    }
+    restartRequested_ = true;
+    return true;
 }
 
 // While the game loads only the loading screen's time stands still; the game's own moments

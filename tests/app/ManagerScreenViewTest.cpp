@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "app/BottomBarView.h"
 #include "app/ManagerSlotView.h"
 #include "app/OverviewView.h"
 #include "app/Screens.h"
@@ -81,10 +82,8 @@ protected:
         overview = &app::OverviewView::Build(screens, popups, 2, *hub);
         overview->elevator = elevator;
         overview->restaurant = restaurant;
-        screens.Bind(screens.Build("BottomBar", scene.Root()),
-                     app::ScreenBindings().Action("settings", [] {}).Action("overview", [this] {
-                         overview->Show();
-                     }));
+        app::BottomBarView::Bind(screens, screens.Build("BottomBar", scene.Root()),
+                                 {.openOverview = [this] { overview->Show(); }});
         EXPECT_EQ(screens.Error(), "");
 
         for (auto* captions : scene.Root().GetComponentsInChildren<localization::LabelStrings>()) {

@@ -703,13 +703,13 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
         EXPECT_TRUE(ClickFirst(Declared("ManagerPopup"), "Sell"));
     });
     Sweep("OverviewPopup", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Overview"))); });
-    Sweep("BoostPopup", [&] { EXPECT_TRUE(Click("/BottomBar/Boost/Button")); });
+    Sweep("BoostPopup", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Boost/Button"))); });
     Sweep("InventoryPopup", [&] {
-        EXPECT_TRUE(Click("/BottomBar/Boost/Button"));
+        EXPECT_TRUE(Click(Declared("BottomBar", "Boost/Button")));
         EXPECT_TRUE(ClickFirst("/Popups/BoostPopup", "Inventory"));
     });
-    Sweep("FreeDiamonds", [&] { EXPECT_TRUE(Click("/BottomBar/FreeDiamonds")); });
-    Sweep("Shop", [&] { EXPECT_TRUE(Click("/BottomBar/Shop/Button")); });
+    Sweep("FreeDiamonds", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "FreeDiamonds"))); });
+    Sweep("Shop", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Shop"))); });
     Sweep("NotEnoughCash", [&] {
         game->Scene().Root().GetComponentInChildren<shell::Notification>()->NotEnoughCash();
     });
