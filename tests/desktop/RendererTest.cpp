@@ -293,24 +293,28 @@ TEST_F(RendererTest, PreparingRasterisesWhatIsHiddenSoShowingItMakesNothingNew) 
     EXPECT_EQ(text_.RasterCount(), 1);
 }
 
-TEST_F(RendererTest, PreparingInTheBackgroundQueuesTheArtAndRasterisesTheText) {
-    sprites_.RasteriseInBackground(true);
+TEST_F(RendererTest, AfterAResizePreparingQueuesTheArtInTheBackgroundAndRasterisesTheText) {
     Node& popup = Place("Popup", {270, 480}, {400, 400});
     Place(popup, "Title", {0, -150}, {300, 50}).AddComponent<Label>("Shop");
     Place(popup, "Icon", {0, 0}, {64, 64}).AddComponent<Picture>("square", Vec2{64, 64});
-    popup.Hide();
     Frame();
+    popup.Hide();
+    ASSERT_EQ(sprites_.RasterCount(), 1);
+    ASSERT_EQ(text_.RasterCount(), 1);
 
+    sprites_.RasteriseInBackground(true);
+    renderer_.SetOutputScale(2.0f);
+    SDL_RenderSetScale(canvas_.Renderer(), 2.0f, 2.0f);
     EXPECT_TRUE(renderer_.Prepare(scene_.Root(),
                                   std::chrono::steady_clock::now() + std::chrono::seconds(10)));
-    EXPECT_EQ(text_.RasterCount(), 1);
+    EXPECT_EQ(text_.RasterCount(), 2);
+    EXPECT_EQ(sprites_.RasterCount(), 1) << "queued, not made here";
     sprites_.FinishBackground();
-    EXPECT_EQ(sprites_.RasterCount(), 1);
+    EXPECT_EQ(sprites_.RasterCount(), 2);
     popup.Show();
     Frame();
-    EXPECT_EQ(canvas_.CountNot(kBackground, 238, 448, 302, 512), 64 * 64);
-    EXPECT_EQ(sprites_.RasterCount(), 1);
-    EXPECT_EQ(text_.RasterCount(), 1);
+    EXPECT_EQ(sprites_.RasterCount(), 2);
+    EXPECT_EQ(text_.RasterCount(), 2);
 }
 
 TEST_F(RendererTest, ArtTextAndTurnsShareOneBudget) {

@@ -132,13 +132,11 @@ TEST_F(SpriteCacheTest, InTheBackgroundAnotherSizeStandsInUntilTheNewSizeIsMade)
     EXPECT_TRUE(Near(DrawOverWhite(large, 10, 32), {0, 0, 255, 255}));
     EXPECT_TRUE(Near(DrawOverWhite(large, 54, 32), {0, 255, 0, 255}));
 
-    // Wanted ahead, art not drawn yet is only queued.
-    sprites_.SetAhead(true);
-    EXPECT_EQ(sprites_.Texture("square", 20, 20), nullptr);
-    sprites_.SetAhead(false);
-    sprites_.FinishBackground();
-    EXPECT_EQ(sprites_.RasterCount(), 3);
-    EXPECT_NE(sprites_.Texture("square", 20, 20), nullptr);
+    // Off again: a new size is made at once.
+    sprites_.RasteriseInBackground(false);
+    SDL_Texture* other = sprites_.Texture("icons/halves", 32, 16);
+    SDL_QueryTexture(other, nullptr, nullptr, &width, &height);
+    EXPECT_EQ(width, 32);
     EXPECT_EQ(sprites_.RasterCount(), 3);
 }
 

@@ -117,12 +117,9 @@ bool Renderer::Prepare(const Node& root, std::chrono::steady_clock::time_point u
     preparedAll_ = true;
     prepareUntil_ = until;
     budget_.Begin(-1.0);
-    // Art made in the background is only queued: nothing of this is drawn now.
-    sprites_.SetAhead(true);
     clip_ = {};
     clip_.area = {0.0f, 0.0f, canvasSize.x, canvasSize.y};
     DrawNode(root, CanvasTransform{}, Color{});
-    sprites_.SetAhead(false);
     preparing_ = false;
     return preparedAll_;
 }

@@ -131,15 +131,11 @@ SDL_Texture* SpriteCache::Texture(std::string_view name, int width, int height) 
         kept->lastUsed = frame_;
         return kept->texture;
     }
-    const bool queued = background_ != nullptr && (!sprite.rasters.empty() || ahead_) &&
-                        Queue(sprite, name, width, height);
-    if (!sprite.rasters.empty() && (queued || OverBudget())) {
+    if (!sprite.rasters.empty() &&
+        ((inBackground_ && Queue(sprite, name, width, height)) || OverBudget())) {
         Raster& standIn = NearestInSize(sprite, width, height);
         standIn.lastUsed = frame_;
         return standIn.texture;
-    }
-    if (queued) {
-        return nullptr;
     }
     SDL_Texture* texture = MakeTexture(sprite, name, width, height);
     if (texture != nullptr) {
@@ -158,9 +154,8 @@ SpriteCache::Raster* SpriteCache::Kept(Sprite& sprite, int width, int height) {
 }
 
 void SpriteCache::RasteriseInBackground(bool on) {
-    if (!on) {
-        background_.reset();
-    } else if (background_ == nullptr) {
+    inBackground_ = on;
+    if (on && background_ == nullptr) {
         background_ = std::make_unique<BackgroundRasters>();
     }
 }

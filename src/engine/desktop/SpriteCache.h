@@ -4,8 +4,8 @@
 // reported once and then simply draws nothing. A frame may be given a time budget for
 // rasterising: past it, a sprite kept at another size stands in, stretched, until a later
 // frame has the time for its own raster (a resize then costs a few frames a little each).
-// With rasterising in the background, a sprite kept at another size always stands in while
-// its new size is made on another thread, which a later frame takes.
+// With rasterising in the background (while a resize is drawn), a sprite kept at another size
+// always stands in while its new size is made on another thread, which a later frame takes.
 
 #include <chrono>
 #include <cstddef>
@@ -63,11 +63,9 @@ public:
     void ShareBudget(RasterBudget* budget) { budget_ = budget != nullptr ? budget : &ownBudget_; }
     RasterBudget& Budget() { return *budget_; }
 
-    // New sizes of art kept at another size are made on a thread of their own (off by default).
+    // While on (off by default), new sizes of art kept at another size are made on a thread
+    // of their own, started the first time. What it finishes is taken after it goes off too.
     void RasteriseInBackground(bool on);
-    // While set, what is asked for is wanted later, not drawn now: in the background it is
-    // only queued, and nothing may be returned for it yet.
-    void SetAhead(bool ahead) { ahead_ = ahead; }
     // Until the background has made everything asked of it, and its rasters are textures.
     void FinishBackground();
 
@@ -123,7 +121,7 @@ private:
     std::unique_ptr<BackgroundRasters> background_;
     // Finished in the background, not yet made into textures.
     std::deque<BackgroundRasters::Finished> finished_;
-    bool ahead_ = false;
+    bool inBackground_ = false;
 };
 
 }  // namespace engine::desktop
