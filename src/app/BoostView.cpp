@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/SlotGrid.h"
+#include "app/SystemNodes.h"
 #include "app/Widgets.h"
 #include "localization/BoostString.h"
 #include "localization/InventoryString.h"
@@ -32,10 +33,10 @@ BoostView::Parts BoostView::Build(Screens& screens, engine::Scene& scene,
                                   engine::TaskScheduler& tasks, const engine::Clock& clock,
                                   const economy::Configuration& configuration,
                                   std::function<void()> openShop) {
-    Node* systems = scene.Find("/Systems");
-    Node* popups = scene.Find("/Popups");
+    Node* systems = scene.Find(SystemNodes::Path());
+    Node* popups = scene.Find(screens.Path("Popups"));
     if (!popups) {
-        popups = &scene.Root().AddChild("Popups");
+        popups = &screens.Build("Popups", scene.Root());
     }
 
     Parts parts;
@@ -53,8 +54,8 @@ BoostView::Parts BoostView::Build(Screens& screens, engine::Scene& scene,
 rewards::BoostManager& BoostView::BuildManager(Node& parent, engine::TaskScheduler& tasks,
                                                const engine::Clock& clock,
                                                const economy::Configuration& configuration) {
-    auto& boosts =
-        parent.AddChild("BoostManager").AddComponent<rewards::BoostManager>(tasks, clock);
+    auto& boosts = parent.AddChild(SystemNodes::kBoostManager)
+                       .AddComponent<rewards::BoostManager>(tasks, clock);
     boosts.configuration = &configuration;
     for (int effective = kFirstMultiplier; effective <= kLastMultiplier; ++effective) {
         boosts.spriteBoost.push_back({MultiplierIcon(effective), {30, 30}, effective});

@@ -29,6 +29,7 @@
 #include "app/SaveTransferView.h"
 #include "app/SettingsView.h"
 #include "app/ShopView.h"
+#include "app/SystemNodes.h"
 #include "app/ToastPlacement.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
@@ -178,12 +179,12 @@ bool GameScene::BuildNextPart() {
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
     static constexpr const char* kScreens[] = {
-        "About",          "AdOverlay",       "Barrier",       "BoostPopup",       "BottomBar",
-        "Confirm",        "Elevator",        "ElevatorPopup", "FreeDiamonds",     "HUD",
-        "InventoryPopup", "InventorySlot",   "KitchenFloor",  "KitchenPopup",     "Loading",
-        "ManagerPopup",   "NotEnoughCash",   "OfflinePopup",  "OverviewPopup",    "Rating",
-        "Restaurant",     "RestaurantPopup", "Restaurants",   "SellManagerPopup", "Settings",
-        "Shop",           "Toast",           "World"};
+        "About",          "AdOverlay",     "Barrier",         "BoostPopup",    "BottomBar",
+        "Confirm",        "Elevator",      "ElevatorPopup",   "FreeDiamonds",  "HUD",
+        "InventoryPopup", "InventorySlot", "KitchenFloor",    "KitchenPopup",  "Loading",
+        "ManagerPopup",   "NotEnoughCash", "OfflinePopup",    "OverviewPopup", "Popups",
+        "Rating",         "Restaurant",    "RestaurantPopup", "Restaurants",   "SellManagerPopup",
+        "Settings",       "Shop",          "Toast",           "World"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -293,14 +294,14 @@ void GameScene::StartFramework() {
 }
 
 void GameScene::BuildSystems() {
-    Node& systems = scene_.Root().AddChild("Systems");
-    data_ = &systems.AddChild("DataManager").AddComponent<state::DataManager>();
+    Node& systems = scene_.Root().AddChild(SystemNodes::kSystems);
+    data_ = &systems.AddChild(SystemNodes::kDataManager).AddComponent<state::DataManager>();
     data_->configuration = &*configuration_;
     data_->preferences = preferences_.get();
     data_->clock = &clock_;
     data_->autosaveInterval = options_.autosaveSeconds;
 
-    auto& game = systems.AddChild("GameManager").AddComponent<state::GameManager>();
+    auto& game = systems.AddChild(SystemNodes::kGameManager).AddComponent<state::GameManager>();
     game.configuration = &*configuration_;
     game.process = &*process_;
     // A quit keeps what is on its way: food in the workers' hands, earnings not collected yet.
@@ -311,16 +312,17 @@ void GameScene::BuildSystems() {
         }
     };
 
-    sound_ = &systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
+    sound_ = &systems.AddChild(SystemNodes::kSoundManager).AddComponent<shell::SoundManager>();
     sound_->audio = &audio_;
     sound_->musicVolume = kMusicVolume;
     sound_->playerSettings = &*playerSettings_;
 
-    systems.AddChild("ObjectPool").AddComponent<production::ObjectPool>();
-    notification_ = &systems.AddChild("Notification").AddComponent<shell::Notification>();
-    systems.AddChild("Tracking").AddComponent<shell::Tracking>();
-    adsControl_ =
-        &systems.AddChild("AdsControl").AddComponent<advertisement::AdsControl>(loop_.Tasks());
+    systems.AddChild(SystemNodes::kObjectPool).AddComponent<production::ObjectPool>();
+    notification_ =
+        &systems.AddChild(SystemNodes::kNotification).AddComponent<shell::Notification>();
+    systems.AddChild(SystemNodes::kTracking).AddComponent<shell::Tracking>();
+    adsControl_ = &systems.AddChild(SystemNodes::kAdsControl)
+                       .AddComponent<advertisement::AdsControl>(loop_.Tasks());
     adsControl_->notice = [this](std::string_view id) {
         notification_->WarningWithSound(Text(id));
     };
@@ -382,8 +384,8 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     game.restaurant = restaurant_;
 
     // The mark on the stage that holds the chain back; floors carry their own.
-    auto& marks = scene_.Find("/Systems")
-                      ->AddChild("Bottleneck")
+    auto& marks = scene_.Find(SystemNodes::Path())
+                      ->AddChild(SystemNodes::kBottleneck)
                       .AddComponent<production::BottleneckMarks>(game);
     marks.elevatorMark = elevator_->bottleneckMark;
     marks.restaurantMark = restaurant_->bottleneckMark;
@@ -423,8 +425,9 @@ void GameScene::BuildSettings() {
     hooks.save.restart = [this] { restartRequested_ = true; };
     hooks.switchLanguage = [this](const std::string& code) { SwitchLanguage(code); };
     hooks.textsChanged = [this] { engine::TextRedraw::Broadcast(scene_.Root()); };
-    settings_ = &SettingsView::Build(*screens_, scene_.Root().AddChild("Popups"), *sound_, *data_,
-                                     *playerSettings_, std::move(hooks));
+    popups_ = &screens_->Build("Popups", scene_.Root());
+    settings_ = &SettingsView::Build(*screens_, *popups_, *sound_, *data_, *playerSettings_,
+                                     std::move(hooks));
 }
 
 // Every text on screen in the new language at once: the captions by their ids, then whatever
@@ -437,7 +440,7 @@ void GameScene::SwitchLanguage(const std::string& code) {
 }
 
 void GameScene::BuildConfirm() {
-    Node& layer = screens_->Build("Confirm", *scene_.Find("/Popups"));
+    Node& layer = screens_->Build("Confirm", *popups_);
     auto& captions = Widgets::WindowOf(layer).AddComponent<localization::ConfirmString>();
     notification_->confirmPopup = &layer;
     screens_->Bind(layer, ScreenBindings()
@@ -455,26 +458,24 @@ void GameScene::OpenManagerScreen(Station& station) {
 }
 
 void GameScene::BuildManagerScreens() {
-    Node& popups = *scene_.Find("/Popups");
     auto& game = state::GameManager::Instance();
-    const int at = scene_.Find("/Popups/Confirm")->IndexInParent();
-    const ManagerScreenView::Parts parts = ManagerScreenView::Build(*screens_, popups, at, game);
+    const int at = Widgets::BelowConfirm(*popups_);
+    const ManagerScreenView::Parts parts = ManagerScreenView::Build(*screens_, *popups_, at, game);
     managerScreen_ = parts.screen;
     managerScreen_->elevator = elevator_;
     managerScreen_->restaurant = restaurant_;
-    auto& overview = OverviewView::Build(*screens_, popups, at + 2, game);
+    auto& overview = OverviewView::Build(*screens_, *popups_, at + 2, game);
     overview.elevator = elevator_;
     overview.restaurant = restaurant_;
     overview_ = &overview;
 }
 
 void GameScene::BuildUpgradePanels() {
-    Node& popups = *scene_.Find("/Popups");
     auto& game = state::GameManager::Instance();
-    UpgradePanelView::BuildKitchenPopup(popups, game, &*screens_);
+    UpgradePanelView::BuildKitchenPopup(*popups_, game, &*screens_);
     // These two hook themselves to their station's upgrade button.
-    UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_, &*screens_);
-    UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_, &*screens_);
+    UpgradePanelView::BuildElevatorPopup(*popups_, game, *elevator_, &*screens_);
+    UpgradePanelView::BuildRestaurantPopup(*popups_, game, *restaurant_, &*screens_);
 }
 
 void GameScene::BuildBoosts() {
@@ -486,18 +487,18 @@ void GameScene::BuildBoosts() {
 }
 
 void GameScene::BuildRewards() {
-    Node& popups = *scene_.Find("/Popups");
-    offline_ = &OfflinePopupView::Build(*screens_, popups, clock_);
+    offline_ = &OfflinePopupView::Build(*screens_, *popups_, clock_);
     // Coins fly over the popups, under the toast and the ads, to the cash on the HUD.
-    coins_ = CashFeedbackView::Build(scene_.Root(), loop_.Tasks(), looksRandom_);
+    coins_ = CashFeedbackView::Build(scene_.Root(), scene_.Find(screens_->Path("HUD", "Cash/Icon")),
+                                     loop_.Tasks(), looksRandom_);
     OfflinePopupView::BuildCoins(*offline_, *coins_.coinLayer, *coins_.target, loop_.Tasks(),
                                  looksRandom_);
     // The boosts take the time away off first; the offline earnings follow from what is left.
     offline_->Follow(*boostManager_);
 
     auto& game = state::GameManager::Instance();
-    freeDiamonds_ = &FreeDiamondsView::Build(*screens_, popups, loop_.Tasks(), clock_, *web_, game,
-                                             nolt_->servers.TimeUrl());
+    freeDiamonds_ = &FreeDiamondsView::Build(*screens_, *popups_, loop_.Tasks(), clock_, *web_,
+                                             game, nolt_->servers.TimeUrl());
 }
 
 void GameScene::BuildShop() {
@@ -520,9 +521,8 @@ void GameScene::BuildShop() {
     AboutView::Build(*screens_, scene_, openUrl_).showUnopened = [this](std::string address) {
         ShowUnopenedAddress("nobrowser", std::move(address));
     };
-    Node& popups = *scene_.Find("/Popups");
     notification_->notEnoughCashPopup = &WarningView::Build(
-        *screens_, popups, Widgets::BelowConfirm(popups), [this] { shop_->ShowPopup(true); });
+        *screens_, *popups_, Widgets::BelowConfirm(*popups_), [this] { shop_->ShowPopup(true); });
 }
 
 // The restaurants screen reads the chain of the game that started; a card's button switches.
@@ -535,15 +535,13 @@ void GameScene::BuildRestaurants() {
     source.finished = [this] { return chain_ ? chain_->Finished() : 0; };
     source.perFinished = fileConfiguration_.lastingMultiplier;
     source.switchTo = [this](int index) { SwitchRestaurant(index); };
-    Node& popups = *scene_.Find("/Popups");
-    restaurants_ = &RestaurantsView::Build(*screens_, popups, Widgets::BelowConfirm(popups),
+    restaurants_ = &RestaurantsView::Build(*screens_, *popups_, Widgets::BelowConfirm(*popups_),
                                            std::move(source), options_.paths.ContentDir() / "art");
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
 void GameScene::BuildRating() {
-    Node& popups = *scene_.Find("/Popups");
-    rating_ = &RatingView::Build(*screens_, popups, Widgets::BelowConfirm(popups),
+    rating_ = &RatingView::Build(*screens_, *popups_, Widgets::BelowConfirm(*popups_),
                                  [this](std::string url) { return host_->OpenWebAddress(url); });
     rating_->preferences = preferences_.get();
     barrier_->onBarrierCleared = [this] { rating_->Offer(); };
@@ -552,7 +550,7 @@ void GameScene::BuildRating() {
 void GameScene::BuildToast() {
     Node& toast = screens_->Build("Toast", scene_.Root());
     auto& placement = toast.AddComponent<ToastPlacement>();
-    placement.popups = scene_.Find("/Popups");
+    placement.popups = popups_;
     placement.mainScreenY = toast.position.y;
     placement.underPopupsY = Layout::kToastUnderPopupsY;
     notification_->warningPopup = &toast;

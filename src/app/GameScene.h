@@ -262,6 +262,7 @@ private:
     shell::SettingPopup* settings_ = nullptr;
     managers::OverviewPopup* overview_ = nullptr;
     shell::SoundManager* sound_ = nullptr;
+    engine::Node* popups_ = nullptr;  // the layer every popup screen hangs in
     engine::Node* loadingScreen_ = nullptr;
     std::size_t builtParts_ = 0;
     localization::MainScreenString* mainScreen_ = nullptr;

@@ -83,9 +83,9 @@ std::string Numbered(std::string_view what, std::size_t index, std::string_view 
 
 rewards::ShopManager& ShopView::Build(Screens& screens, engine::Scene& scene,
                                       const economy::Configuration& configuration, Hooks hooks) {
-    Node* popups = scene.Find("/Popups");
+    Node* popups = scene.Find(screens.Path("Popups"));
     if (!popups) {
-        popups = &scene.Root().AddChild("Popups");
+        popups = &screens.Build("Popups", scene.Root());
     }
     return BuildPopup(screens, *popups, Widgets::BelowConfirm(*popups), configuration,
                       std::move(hooks));

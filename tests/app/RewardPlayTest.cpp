@@ -16,6 +16,7 @@
 #include "Declared.h"
 #include "PlayerFixture.h"
 #include "advertisement/AdsControl.h"
+#include "app/CashFeedbackView.h"
 #include "economy/GameUtilities.h"
 #include "localization/NOLTLocalization.h"
 #include "production/CoinItem.h"
@@ -79,7 +80,8 @@ protected:
     // Every coin of a burst shows its share from the moment it starts flying; the shares of
     // a burst of `count` coins, played frame by frame until the last has landed.
     double BurstShares(int32_t count, double seconds) {
-        engine::Node& layer = At("/CashFeedback/Coins");
+        engine::Node& layer = At(std::string("/") + app::CashFeedbackView::kLayer + "/" +
+                                 app::CashFeedbackView::kCoinLayer);
         std::set<const production::CoinItem*> flying;
         int32_t started = 0;
         double shown = 0.0;

@@ -157,7 +157,7 @@ TEST_F(RewardViewsTest, TheBarButtonOpensThePanelWhoseButtonsFollowTheRecord) {
 
 TEST_F(RewardViewsTest, EverySpriteTheyNameIsInContent) {
     std::vector<std::string> missing;
-    for (const char* root : {"/Popups", "/BottomBar"}) {
+    for (const std::string& root : {Declared("Popups"), Declared("BottomBar")}) {
         for (auto* picture : At(root).GetComponentsInChildren<engine::Picture>()) {
             const auto file = std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "art" /
                               (picture->Sprite() + ".svg");

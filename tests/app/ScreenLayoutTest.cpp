@@ -613,7 +613,7 @@ protected:
 
     // The topmost popup shown, or null on the bare main screen.
     Node* TopPopup() {
-        Node* popups = Find("/Popups");
+        Node* popups = Find(Declared("Popups"));
         for (int i = popups->ChildCount() - 1; i >= 0; --i) {
             if (popups->Child(i)->IsShown()) {
                 return popups->Child(i);
@@ -642,11 +642,11 @@ protected:
         Frames(3);
         Node* top = TopPopup();
         if (!top || top->Name() != popup) {
-            audit_->Fault("/Popups/" + popup,
+            audit_->Fault(Declared(popup),
                           fmt::format("did not open (on top: {})", top ? top->Path() : "nothing"));
             return;
         }
-        const LayoutAudit::Screen screen{popup, {"Popups/" + popup}};
+        const LayoutAudit::Screen screen{popup, {Declared(popup).substr(1)}};
         Check(screen);
         CheckOverlays(screen);
         swept_.insert(popup);
@@ -742,7 +742,7 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
     Sweep("BoostPopup", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Boost/Button"))); });
     Sweep("InventoryPopup", [&] {
         EXPECT_TRUE(Click(Declared("BottomBar", "Boost/Button")));
-        EXPECT_TRUE(ClickFirst("/Popups/BoostPopup", "Inventory"));
+        EXPECT_TRUE(ClickFirst(Declared("BoostPopup"), "Inventory"));
     });
     Sweep("FreeDiamonds", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "FreeDiamonds"))); });
     Sweep("Shop", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Shop"))); });
@@ -770,7 +770,7 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
     Sweep("Restaurants", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Restaurants"))); });
 
     // A screen this save gives no way to, shown by hand, so a new screen is swept too.
-    Node& popups = At("/Popups");
+    Node& popups = At(Declared("Popups"));
     for (int i = 0; i < popups.ChildCount(); ++i) {
         Node& layer = *popups.Child(i);
         if (!swept_.contains(layer.Name())) {

@@ -46,7 +46,7 @@ protected:
         std::map<std::string, std::string> texts;
         for (const app::ScenePaths::Entry& entry : app::ScenePaths::List(game->Scene())) {
             if (entry.kind == app::ScenePaths::Kind::Readable && entry.reachable &&
-                !entry.path.ends_with("/Save/LastSaved")) {
+                entry.path != Declared("Settings", "Window/Save/LastSaved")) {
                 texts[entry.path] = entry.text;
             }
         }
