@@ -208,6 +208,7 @@ private:
     // Reads the save and starts every component: the moment the game's clock starts.
     void StartGame();
     void StartRestaurant(state::GameManager& game);
+    void FollowFinishedRestaurants(state::GameManager& game);
     // Starts the game where the loading screen lifts, or at once without one.
     void HandOver();
     // The game's own steps into and out of the background.
@@ -279,6 +280,7 @@ private:
     std::filesystem::path storeKeptAside_;
     std::optional<state::RestaurantChain> chain_;
     bool openedAtStart_ = false;
+    int playedFinished_ = 0;  // the finished restaurants the figures in play count
     bool started_ = false;
     bool playing_ = false;
     bool quitRequested_ = false;
