@@ -79,6 +79,8 @@ class SoundManager;
 namespace app {
 
 class AdOverlay;
+class RestaurantMarks;
+class RestaurantsView;
 
 struct GameOptions {
     GameOptions() = default;
@@ -200,6 +202,7 @@ private:
     void BuildBoosts();
     void BuildRewards();
     void BuildShop();
+    void BuildRestaurants();
     void BuildRating();
     void BuildToast();
     void BuildAdOverlay();
@@ -209,6 +212,8 @@ private:
     void StartGame();
     void StartRestaurant(state::GameManager& game);
     void FollowFinishedRestaurants(state::GameManager& game);
+    // Dresses the world as the restaurant in view, once the save says which it is.
+    void ShowRestaurantInView();
     // Starts the game where the loading screen lifts, or at once without one.
     void HandOver();
     // The game's own steps into and out of the background.
@@ -258,10 +263,15 @@ private:
     shell::SettingPopup* settings_ = nullptr;
     managers::OverviewPopup* overview_ = nullptr;
     shell::SoundManager* sound_ = nullptr;
+    engine::Node* popups_ = nullptr;  // the layer every popup screen hangs in
     engine::Node* loadingScreen_ = nullptr;
     std::size_t builtParts_ = 0;
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
+    RestaurantMarks* restaurantMarks_ = nullptr;
+    RestaurantsView* restaurants_ = nullptr;
+    // The restaurant's name on the sign over the roof.
+    engine::Label* signName_ = nullptr;
     production::ElevatorController* elevator_ = nullptr;
     production::RestaurantController* restaurant_ = nullptr;
     CashFeedbackView::Parts coins_;
