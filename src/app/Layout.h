@@ -13,17 +13,8 @@ struct Layout {
 
     // The top bar: cash on the left, diamonds on the right, idle income under the cash.
     static constexpr float kHudHeight = 116.0f;
-    // The bottom bar of round buttons, each with its caption under it, clear of its face.
-    static constexpr float kBottomBarY = 898.0f;
+    // A round button of the bottom bar.
     static constexpr engine::Vec2 kRoundButton{72.0f, 72.0f};
-    static constexpr float kRoundCaptionY = 48.0f;
-    // Round buttons of the bottom bar, left to right: settings, boost, free diamonds,
-    // managers' overview, shop.
-    static constexpr float kSettingsButtonX = -214.0f;
-    static constexpr float kBoostButtonX = -124.0f;
-    static constexpr float kFreeDiamondsButtonX = -34.0f;
-    static constexpr float kOverviewButtonX = 124.0f;
-    static constexpr float kShopButtonX = 214.0f;
 
     // The world: the restaurant on top, the floors below it.
     static constexpr float kRestaurantHeight = 260.0f;
