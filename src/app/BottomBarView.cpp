@@ -1,5 +1,6 @@
 #include "app/BottomBarView.h"
 
+#include "app/RestaurantMarks.h"
 #include "engine/Label.h"
 #include "localization/MainScreenString.h"
 #include "rewards/BoostManager.h"
@@ -37,6 +38,9 @@ bool BottomBarView::Bind(Screens& screens, Node& bar, const Parts& parts) {
                      "settings", parts.openSettings ? parts.openSettings : [] {})
                  .Action(
                      "overview", parts.openOverview ? parts.openOverview : [] {})
+                 .Action(
+                     "restaurants", parts.openRestaurants ? parts.openRestaurants : [] {})
+                 .Field("restaurantsButton", parts.restaurants ? parts.restaurants->button : noNode)
                  .Action("boost", Opens(boosts))
                  .Field("boostGlow", boosts ? boosts->boostVFX : noNode)
                  .Field("boostBorder", boosts ? boosts->boostBorder : noNode)

@@ -1,8 +1,8 @@
 #pragma once
 // The bottom bar of screens/BottomBar.json bound to what its round buttons open and show: the
-// settings, the managers' overview, the boosts (the button's two faces: a boost runs, or none
-// does), the free diamonds (the badge while the daily claim waits) and the shop. A button is
-// one node of the file and one action here.
+// settings, the restaurants, the managers' overview, the boosts (the button's two faces: a boost
+// runs, or none does), the free diamonds (the badge while the daily claim waits) and the shop. A
+// button is one node of the file and one action here.
 
 #include <functional>
 
@@ -20,6 +20,8 @@ class ShopManager;
 
 namespace app {
 
+class RestaurantMarks;
+
 class BottomBarView {
 public:
     // What the buttons reach. A bar built beside a few screens only (a test's) leaves the
@@ -32,6 +34,9 @@ public:
         localization::MainScreenString* mainScreen = nullptr;
         rewards::GetFreeCoin* freeDiamonds = nullptr;
         rewards::ShopManager* shop = nullptr;
+        // The restaurants screen, and the marks that show its button while it has a use.
+        std::function<void()> openRestaurants = {};
+        RestaurantMarks* restaurants = nullptr;
     };
 
     // Binds `bar`, the screen "BottomBar" as built, once the parts exist; false, with the

@@ -18,11 +18,14 @@
 #include "app/FreeDiamondsView.h"
 #include "app/KitchenFloorView.h"
 #include "app/Layout.h"
+#include "app/LookArt.h"
 #include "app/ManagerScreenView.h"
 #include "app/OfflinePopupView.h"
 #include "app/OverviewView.h"
 #include "app/RatingView.h"
+#include "app/RestaurantMarks.h"
 #include "app/RestaurantView.h"
+#include "app/RestaurantsView.h"
 #include "app/SaveTransferView.h"
 #include "app/SettingsView.h"
 #include "app/ShopView.h"
@@ -34,6 +37,7 @@
 #include "app/Widgets.h"
 #include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
+#include "economy/RestaurantConfiguration.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
@@ -79,6 +83,7 @@ using Nolt::advertisement::networks::AdView;
 constexpr const char* kPreferencesFile = "preferences.db";
 constexpr float kEffectVolume = 0.8f;
 constexpr float kMusicVolume = 0.45f;
+constexpr const char* kRestaurantOpened = "restaurantopened";
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -174,13 +179,12 @@ bool GameScene::BuildNextPart() {
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
     static constexpr const char* kScreens[] = {
-        "About",         "AdOverlay",    "Barrier",         "BoostPopup",
-        "BottomBar",     "Confirm",      "Elevator",        "ElevatorPopup",
-        "FreeDiamonds",  "HUD",          "InventoryPopup",  "InventorySlot",
-        "KitchenFloor",  "KitchenPopup", "Loading",         "ManagerPopup",
-        "NotEnoughCash", "OfflinePopup", "OverviewPopup",   "Popups",
-        "Rating",        "Restaurant",   "RestaurantPopup", "SellManagerPopup",
-        "Settings",      "Shop",         "Toast",           "World"};
+        "About",          "AdOverlay",     "Barrier",         "BoostPopup",    "BottomBar",
+        "Confirm",        "Elevator",      "ElevatorPopup",   "FreeDiamonds",  "HUD",
+        "InventoryPopup", "InventorySlot", "KitchenFloor",    "KitchenPopup",  "Loading",
+        "ManagerPopup",   "NotEnoughCash", "OfflinePopup",    "OverviewPopup", "Popups",
+        "Rating",         "Restaurant",    "RestaurantPopup", "Restaurants",   "SellManagerPopup",
+        "Settings",       "Shop",          "Toast",           "World"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
     for (const char* name : kScreens) {
         if (!screens_->Read(name)) {
@@ -207,6 +211,7 @@ bool GameScene::LoadConfiguration() {
         error_ = loaded.error;
         return false;
     }
+    fileConfiguration_ = *loaded.value;
     configuration_ = std::move(*loaded.value);
     process_.emplace(*configuration_);
     process_->random = &gameRandom_;
@@ -346,7 +351,8 @@ void GameScene::BuildWorld() {
                                    .Field("stack", layout.content)
                                    .Field("tower", layout.top)
                                    .Field("kitchens", layout.kitchens)
-                                   .Field("street", street))) {
+                                   .Field("street", street)
+                                   .Field("sign", signName_))) {
         return;
     }
     // The dining room goes in above the kitchens.
@@ -392,13 +398,20 @@ void GameScene::BuildHud() {
     auto& captions = hud.AddComponent<localization::MainScreenString>();
     captions.quit = [this] { Quit(); };
     mainScreen_ = &captions;
+    // The chain's marks: the lasting multiplier here, the restaurants button on the bar.
+    auto& marks = hud.AddComponent<RestaurantMarks>();
+    marks.buttonShown = [this] { return chain_ && chain_->ButtonShown(); };
+    marks.lastingMultiplier = [this] { return chain_ ? chain_->LastingMultiplier() : 1.0; };
+    restaurantMarks_ = &marks;
     screens_->Bind(hud, ScreenBindings()
                             .Field("cashTitle", captions.m_cashTitle)
                             .Field("cash", game.mainScreenCash)
                             .Field("diamondTitle", captions.m_diamondTitle)
                             .Field("diamond", game.mainScreenDiamond)
                             .Field("idleTitle", captions.m_idlecashTitle)
-                            .Field("idle", game.idleCashText));
+                            .Field("idle", game.idleCashText)
+                            .Field("lastingBadge", marks.lastingBadge)
+                            .Field("lasting", marks.lastingText));
     // Bound once the screens its buttons open are built.
     screens_->Build("BottomBar", scene_.Root());
 }
@@ -494,6 +507,7 @@ void GameScene::BuildShop() {
     hooks.coinItemPool = coins_.emitter;
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
     shop_ = &ShopView::Build(*screens_, scene_, *configuration_, std::move(hooks));
+    BuildRestaurants();
     BottomBarView::Parts bar;
     bar.openSettings = [this] { settings_->Show(true); };
     bar.openOverview = [this] { overview_->Show(); };
@@ -501,12 +515,28 @@ void GameScene::BuildShop() {
     bar.mainScreen = mainScreen_;
     bar.freeDiamonds = freeDiamonds_;
     bar.shop = shop_;
+    bar.openRestaurants = [this] { restaurants_->Show(); };
+    bar.restaurants = restaurantMarks_;
     BottomBarView::Bind(*screens_, *scene_.Find(screens_->Path("BottomBar")), bar);
     AboutView::Build(*screens_, scene_, openUrl_).showUnopened = [this](std::string address) {
         ShowUnopenedAddress("nobrowser", std::move(address));
     };
     notification_->notEnoughCashPopup = &WarningView::Build(
         *screens_, *popups_, Widgets::BelowConfirm(*popups_), [this] { shop_->ShowPopup(true); });
+}
+
+// The restaurants screen reads the chain of the game that started; a card's button switches.
+void GameScene::BuildRestaurants() {
+    RestaurantsView::Source source;
+    source.entries = [this] {
+        return chain_ ? chain_->Entries() : std::vector<state::RestaurantEntry>();
+    };
+    source.lastingMultiplier = [this] { return chain_ ? chain_->LastingMultiplier() : 1.0; };
+    source.finished = [this] { return chain_ ? chain_->Finished() : 0; };
+    source.perFinished = fileConfiguration_.lastingMultiplier;
+    source.switchTo = [this](int index) { SwitchRestaurant(index); };
+    restaurants_ = &RestaurantsView::Build(*screens_, *popups_, Widgets::BelowConfirm(*popups_),
+                                           std::move(source), options_.paths.ContentDir() / "art");
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
@@ -624,9 +654,13 @@ void GameScene::StartGame() {
     if (!loadReport_.problem.empty()) {
         engine::Log::Current().Warning("Save: " + loadReport_.problem);
     }
+    ShowRestaurantInView();
     auto& game = state::GameManager::Instance();
     game.database = &data_->database;
-    game.recomputeIdleCash = !loadReport_.mends.empty();
+    StartRestaurant(game);
+    // A restaurant played after another may have been saved under a smaller lasting
+    // multiplier: its idle income is worked out again on the figures it plays with now.
+    game.recomputeIdleCash = !loadReport_.mends.empty() || data_->database.restaurant.size() > 1;
     inventory_->Start(data_->database.item);
     game.Start();
     managerScreen_->Start();
@@ -635,6 +669,21 @@ void GameScene::StartGame() {
     // The free diamonds, the shop and every screen's captions.
     engine::Lifecycle::BroadcastStart(scene_.Root());
     playing_ = true;
+}
+
+// The world stands in the place of the restaurant the save has in view: its look's art, and
+// its name on the sign. Floors built from here on are made in that look.
+void GameScene::ShowRestaurantInView() {
+    const std::vector<economy::RestaurantSection>& restaurants = configuration_->restaurants;
+    const auto target = static_cast<std::size_t>(data_->database.targetRestaurant);
+    if (target >= restaurants.size()) {
+        return;
+    }
+    screens_->SetLook(LookArt(options_.paths.ContentDir() / "art", restaurants[target].look),
+                      scene_.Root());
+    if (signName_ && !restaurants[target].name.empty()) {
+        localization::Caption::On(*signName_, restaurants[target].name);
+    }
 }
 
 // The game starts when the loading screen lifts, so none of its time passes under the screen,
@@ -653,7 +702,44 @@ void GameScene::ShowLoadOutcome() {
         notification_->Warning(Text("storekeptaside") + "\n" + storeKeptAside_.string());
     } else if (!loadReport_.messageId.empty()) {
         notification_->Warning(Text(loadReport_.messageId));
+    } else if (openedAtStart_) {
+        notification_->Warning(Text(kRestaurantOpened));
     }
+}
+
+// The scene plays the restaurant in view on its own figures. A save whose last floor was
+// bought before the chain existed opens the next restaurant here.
+void GameScene::StartRestaurant(state::GameManager& game) {
+    chain_.emplace(data_->database, fileConfiguration_);
+    economy::RestaurantConfiguration::Apply(*configuration_, fileConfiguration_,
+                                            data_->database.targetRestaurant, chain_->Finished());
+    openedAtStart_ = chain_->OpenNextIfFinished(clock_.Now());
+    game.onKitchenUnlocked.Add([this] {
+        if (chain_->OpenNextIfFinished(clock_.Now())) {
+            notification_->Warning(Text(kRestaurantOpened));
+        }
+    });
+}
+
+bool GameScene::SwitchRestaurant(int index) {
+    if (!playing_ || restartRequested_ || quitRequested_ || !chain_ ||
+        !chain_->CanSwitchTo(index)) {
+        return false;
+    }
+    // The switch is made on the copy the save stores, after the food in the workers' hands
+    // and the unpaid lump sums have gone into the restaurant left: one write holds both, so a
+    // crash leaves the one or the other.
+    const bool stored =
+        data_->SaveForRestart([this, index](state::Database& record, engine::WallTime stamp) {
+            return state::RestaurantChain(record, fileConfiguration_).Switch(index, stamp);
+        });
+    if (!stored) {
+        engine::Log::Current().Warning(
+            fmt::format("GameScene: restaurant {} not opened, the save was not written", index));
+        return false;
+    }
+    restartRequested_ = true;
+    return true;
 }
 
 // While the game loads only the loading screen's time stands still; the game's own moments

@@ -9,6 +9,7 @@
 #include "app/ScreenBindings.h"
 #include "app/Screens.h"
 #include "app/TowerLayout.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
 
@@ -17,11 +18,13 @@ struct WorldScreen {
     WorldScreen(app::Screens& screens, engine::Node& root)
         : world(screens.Build("World", root)), layout(world.AddComponent<app::TowerLayout>()) {
         engine::Picture* ground = nullptr;
+        engine::Label* sign = nullptr;
         const bool bound = screens.Bind(world, app::ScreenBindings()
                                                    .Field("stack", layout.content)
                                                    .Field("tower", layout.top)
                                                    .Field("kitchens", layout.kitchens)
-                                                   .Field("street", ground));
+                                                   .Field("street", ground)
+                                                   .Field("sign", sign));
         EXPECT_TRUE(bound) << screens.Error();
         if (!bound) {
             return;
