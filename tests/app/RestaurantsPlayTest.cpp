@@ -301,6 +301,34 @@ TEST_F(RestaurantsPlayTest, EveryFinishedRestaurantMultipliesTheIncomeOfEveryRes
     EXPECT_GT(Current().idleCash, 1.9 * first.idleCash);
 }
 
+// The restaurant finished by the floor just bought earns the multiplier it added at once.
+TEST_F(RestaurantsPlayTest, TheLastFloorMultipliesTheIncomeOfItsOwnRestaurantAtOnce) {
+    state::Restaurant first = Built(MaxFloor() - 1, 150, MaxFloor() - 1);
+    first.idleCash = IdleIncomeOf(first);
+    StoreSave(SaveOf({first}, 0));
+    Launch();
+    const double before = Hub().kitchenController[0]->TotalExtraction();
+    EXPECT_EQ(before, KitchenAt(0, 150).totalExtraction);
+    Hub().SetCash(process.GetFloorPrice(MaxFloor() - 1) - Record().cash);
+    ASSERT_TRUE(Click(kBarrier + "/Purchase/Cash"));
+    ASSERT_EQ(Chain().Finished(), 1);
+
+    const economy::Configuration figures = Figures(0, 1);
+    const economy::GameProcess formulas(figures);
+    EXPECT_EQ(Hub().kitchenController[0]->TotalExtraction(),
+              formulas.GetKitchenProperties(KitchenDistance(), 0, 150, 1.0f).totalExtraction);
+    EXPECT_GT(Hub().kitchenController[0]->TotalExtraction(), 1.9 * before);
+    EXPECT_EQ(Hub().elevator->Transportation(),
+              formulas
+                  .GetElevatorProperties(
+                      state::GameManager::floorDistance * static_cast<float>(MaxFloor()), 150)
+                  .transportation);
+    const double idle = IdleIncomeOn(figures, Current());
+    EXPECT_EQ(Current().idleCash, idle);
+    EXPECT_EQ(TextAt(kIdle), Currencies::Convert(idle) + "/s");
+    EXPECT_GT(idle, 1.9 * first.idleCash);
+}
+
 // A save written before there were more restaurants (no parked cash in its record).
 TEST_F(RestaurantsPlayTest, AnOldSaveLoadsAsOneRestaurant) {
     std::ifstream file(std::filesystem::path(KT_FIXTURES_DIR) / "golden" / "save.json");
