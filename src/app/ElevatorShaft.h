@@ -1,7 +1,10 @@
 #pragma once
 // Keeps the elevator shaft as long as the tower: one shaft segment beside every floor view in
-// the kitchens container, and the shaft's tap area stretched over all of them. It looks again
-// only when the container's children change.
+// the kitchens container, drawn like the segments declared above them, and the shaft's tap area
+// stretched over all of them. It looks again only when the container's children change.
+
+#include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 
@@ -14,6 +17,8 @@ namespace app {
 class ElevatorShaft : public engine::Component {
 public:
     static constexpr float kWidth = 90.0f;
+    // A segment's art where the shaft has none declared to copy.
+    static constexpr std::string_view kSegmentSprite = "world/elevator_shaft";
 
     // Wired by the elevator view: the floors' container, where segments go (its space has the
     // floors' top edge at y 0), and the tap area's node.
@@ -32,6 +37,7 @@ public:
 
 private:
     int CountFloors() const;
+    std::string SegmentSprite() const;
 
     int seenChildren_ = -1;
     int floors_ = 0;
