@@ -63,11 +63,13 @@ production::ElevatorController& ElevatorView::Build(Screens& screens, Node& towe
                            controller.levelUp[arrows++] = &arrow;
                        }
                    })
-            .Nodes("seat",
+            .Inner("seat",
                    [&](Node& seat) {
-                       controller.managerController = &ManagerSlotView::Dress(
-                           seat, tasks, clock, controller.boostController,
-                           [&controller] { controller.ShowManagerProfile(); }, figures);
+                       return ManagerSlotView::Bindings(
+                           seat,
+                           {tasks, clock, controller.boostController,
+                            [&controller] { controller.ShowManagerProfile(); }, figures},
+                           controller.managerController);
                    })
             .Nodes("tutorial3",
                    [&](Node& hint) { controller.tutorial_3 = &TutorialHint::Attach(hint); })
@@ -77,17 +79,19 @@ production::ElevatorController& ElevatorView::Build(Screens& screens, Node& towe
         controller.cabinText->SetText("0");
     }
     if (segments && tap) {
-        FitShaft(elevator, kitchens, *segments, *tap);
+        FitShaft(screens, elevator, kitchens, *segments, *tap);
     }
     // tutorial_4 points at the counter: the restaurant's own pointer, which its view hands
     // over, so that the counter hides the very hint the elevator shows.
     return controller;
 }
 
-void ElevatorView::FitShaft(Node& elevator, Node& kitchens, Node& segments, Node& tap) {
+void ElevatorView::FitShaft(Screens& screens, Node& elevator, Node& kitchens, Node& segments,
+                            Node& tap) {
     auto& shaft = elevator.AddComponent<ElevatorShaft>();
     shaft.kitchens = &kitchens;
     shaft.segments = &segments;
+    shaft.segment = screens.Template("Elevator", "Segment", [](Node&) { return ScreenBindings(); });
     shaft.tapArea = &tap;
     shaft.aboveFloors = kAboveFloors;
     shaft.floorHeight = Layout::kFloorHeight;

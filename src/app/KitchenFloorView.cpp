@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "app/Layout.h"
 #include "app/ManagerSlotView.h"
 #include "app/TutorialHint.h"
 #include "engine/SkeletonAnimation.h"
@@ -14,9 +13,6 @@ namespace app {
 namespace {
 
 using engine::Node;
-
-// The cook figure drawn a little larger than its art.
-constexpr float kCookScale = 1.2f;
 
 // Which floor a new view is: the floors already in its container come before it.
 int FloorsBefore(const Node& view) {
@@ -40,25 +36,28 @@ engine::Template KitchenFloorView::Template(Screens& screens, engine::TaskSchedu
                                             const engine::Clock& clock, Open openKitchenPopup,
                                             Open openManagerPopup,
                                             engine::SkeletonLibrary* figures) {
-    Wiring wiring{&tasks, &clock, std::move(openKitchenPopup), std::move(openManagerPopup),
-                  figures ? figures : &ManagerSlotView::ShippedFigures()};
+    engine::SkeletonLibrary& library = figures ? *figures : ManagerSlotView::ShippedFigures();
+    Wiring wiring{&tasks,
+                  &clock,
+                  std::move(openKitchenPopup),
+                  std::move(openManagerPopup),
+                  &library,
+                  CookTemplate(screens, tasks, library.Get("cook"))};
     return screens.Template("KitchenFloor", "Kitchen",
                             [wiring](Node& view) { return Bindings(view, wiring); });
 }
 
-engine::Template KitchenFloorView::CookTemplate(engine::TaskScheduler& tasks,
+engine::Template KitchenFloorView::CookTemplate(Screens& screens, engine::TaskScheduler& tasks,
                                                 std::shared_ptr<const engine::Skeleton> figure) {
-    return engine::Template("Cook", [scheduler = &tasks, figure](Node& view) {
+    return screens.Template("Stations", "Cook", [scheduler = &tasks, figure](Node& view) {
         auto& cook = view.AddComponent<production::TransporterController>(*scheduler);
-        // The figure lives in pixels under the stage's world units.
-        Node& body = view.AddChild("Figure");
-        const float scale = kCookScale / Layout::kPixelsPerUnit;
-        body.scale = {scale, scale};
-        auto& animation = body.AddComponent<engine::SkeletonAnimation>(figure);
-        animation.Play(production::TransporterController::kRest);
-        cook.animator = &animation;
-        cook.animatorTransform = &body;
         cook.movement = 1.0f;
+        return ScreenBindings().Nodes("figure", [&cook, figure](Node& body) {
+            auto& animation = body.AddComponent<engine::SkeletonAnimation>(figure);
+            animation.Play(production::TransporterController::kRest);
+            cook.animator = &animation;
+            cook.animatorTransform = &body;
+        });
     });
 }
 
@@ -68,7 +67,7 @@ ScreenBindings KitchenFloorView::Bindings(Node& view, const Wiring& wiring) {
     auto& floor = view.AddComponent<production::KitchenController>();
     floor.openKitchenPopup = wiring.openKitchenPopup;
     floor.openManagerPopup = wiring.openManagerPopup;
-    floor.transporterPrefab = CookTemplate(*wiring.tasks, wiring.figures->Get("cook"));
+    floor.transporterPrefab = wiring.cook;
     return ScreenBindings()
         .Field("gatheringPoint", floor.gatheringPoint)
         .Field("exploitedPoint", floor.exploitedPoint)
@@ -87,11 +86,13 @@ ScreenBindings KitchenFloorView::Bindings(Node& view, const Wiring& wiring) {
                        }
                    }
                })
-        .Nodes("seat",
+        .Inner("seat",
                [&floor, wiring](Node& seat) {
-                   floor.managerController = &ManagerSlotView::Dress(
-                       seat, *wiring.tasks, *wiring.clock, floor.boostController,
-                       [&floor] { floor.ShowManagerProfile(); }, wiring.figures);
+                   return ManagerSlotView::Bindings(
+                       seat,
+                       {*wiring.tasks, *wiring.clock, floor.boostController,
+                        [&floor] { floor.ShowManagerProfile(); }, wiring.figures},
+                       floor.managerController);
                })
         .Nodes("tutorial2",
                [&floor](Node& hint) { floor.tutorial_2 = &TutorialHint::Attach(hint); })

@@ -316,6 +316,46 @@ TEST_F(ScreenWatchTest, TemplatesAreMadeWhereTheyAreUsedAndCopiedForTheGame) {
     EXPECT_THAT(screens.Error(), HasSubstr("template Row: Row/Title: binds \"title\""));
 }
 
+// A part made from a template (a station's manager seat) binds to a table of its own, made for
+// its node; its faults name its path in the screen.
+TEST_F(ScreenWatchTest, APartBindsToATableOfItsOwnMadeForItsNode) {
+    Write(folder / "Parts.json", kParts);
+    Write(folder / "List.json",
+          Replaced(kList, R"("text": "+",)", R"("text": "+", "bind": "plus",)"));
+    engine::Label* minus = nullptr;
+    engine::Node* rows = nullptr;
+    engine::Node* part = nullptr;
+    engine::Label* caption = nullptr;
+    int ups = 0;
+    auto table = [&](bool whole) {
+        return app::ScreenBindings()
+            .Field("MinusCaption", minus)
+            .Field("rows", rows)
+            .Action("down", [] {})
+            .Inner("plus", [&, whole](engine::Node& node) {
+                part = &node;
+                app::ScreenBindings own;
+                if (whole) {
+                    own.Field("PlusCaption", caption);
+                }
+                return own.Action("up", [&ups] { ++ups; });
+            });
+    };
+    engine::Node& root = screens.Build("List", popups);
+    ASSERT_TRUE(screens.Bind(root, table(true))) << screens.Error();
+    EXPECT_EQ(part, root.Find("Plus"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(&caption->GetNode(), root.Find("Plus/Caption"));
+    root.Show();
+    root.Find("Plus")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(ups, 1);
+
+    app::Screens other(folder.Path());
+    EXPECT_FALSE(other.Bind(other.Build("List", popups), table(false)));
+    EXPECT_THAT(other.Error(), HasSubstr("screens/List.json: List/Plus/Caption: binds "
+                                         "\"PlusCaption\", which no field of the screen takes"));
+}
+
 TEST(ScreenTemplateTest, AUseOfNoTemplateIsRefusedNamingIt) {
     TempFolder folder{"screens"};
     Write(folder.Path() / "List.json", Replaced(kList, R"("use": "Box")", R"("use": "Crate")"));

@@ -354,8 +354,8 @@ private:
     }
 
     ManagerController& Seat(engine::Node& station, managers::BoostController& holder) {
-        return app::ManagerSlotView::Build(station, "Manager", {}, loop.Tasks(), clock_, holder, {},
-                                           &figures);
+        return app::ManagerSlotView::Build(station, "Manager", {},
+                                           {loop.Tasks(), clock_, holder, {}, &figures}, &screens);
     }
 
     void BuildStations(engine::Node& parent) {
