@@ -1,12 +1,11 @@
 #include "app/ElevatorView.h"
 
-#include <cstddef>
 #include <utility>
 
 #include "app/BottomAnchor.h"
 #include "app/ElevatorShaft.h"
 #include "app/Layout.h"
-#include "app/ManagerSlotView.h"
+#include "app/StationBindings.h"
 #include "app/TutorialHint.h"
 #include "engine/Panel.h"
 
@@ -34,10 +33,9 @@ production::ElevatorController& ElevatorView::Build(Screens& screens, Node& towe
     controller.openManagerPopup = std::move(openManagerPopup);
     Node* segments = nullptr;
     Node* tap = nullptr;
-    std::size_t arrows = 0;
     screens.Bind(
         elevator,
-        ScreenBindings()
+        StationBindings::For(controller, tasks, clock, figures)
             .Field("shaft", segments)
             .Field("tap", tap)
             .Field("productFX", controller.productFX)
@@ -55,22 +53,6 @@ production::ElevatorController& ElevatorView::Build(Screens& screens, Node& towe
             .Field("cabinText", controller.cabinText)
             .Field("progress", controller.progress)
             .Field("progressFill", controller.processFill)
-            .Field("level", controller.levelText)
-            .Field("bottleneck", controller.bottleneckMark)
-            .Nodes("levelUp",
-                   [&](Node& arrow) {
-                       if (arrows < controller.levelUp.size()) {
-                           controller.levelUp[arrows++] = &arrow;
-                       }
-                   })
-            .Inner("seat",
-                   [&](Node& seat) {
-                       return ManagerSlotView::Bindings(
-                           seat,
-                           {tasks, clock, controller.boostController,
-                            [&controller] { controller.ShowManagerProfile(); }, figures},
-                           controller.managerController);
-                   })
             .Nodes("tutorial3",
                    [&](Node& hint) { controller.tutorial_3 = &TutorialHint::Attach(hint); })
             .Action("transport", [&controller] { controller.StartTransport(); })

@@ -180,9 +180,6 @@ private:
     void BuildStations(engine::Node& tower, engine::Node& restaurant, engine::Node& kitchens);
     void BuildUpgradePanels();
     void BuildManagerScreens();
-    // A tap on a station's manager seat. The manager screen comes with its own builder.
-    template <class Station>
-    void OpenManagerScreen(Station& station);
     void BuildBoosts();
     void BuildRewards();
     void BuildShop();

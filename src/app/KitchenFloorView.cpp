@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/ManagerSlotView.h"
+#include "app/StationBindings.h"
 #include "app/TutorialHint.h"
 #include "engine/SkeletonAnimation.h"
 #include "production/TransporterController.h"
@@ -68,32 +69,12 @@ ScreenBindings KitchenFloorView::Bindings(Node& view, const Wiring& wiring) {
     floor.openKitchenPopup = wiring.openKitchenPopup;
     floor.openManagerPopup = wiring.openManagerPopup;
     floor.transporterPrefab = wiring.cook;
-    return ScreenBindings()
+    return StationBindings::For(floor, *wiring.tasks, *wiring.clock, wiring.figures)
         .Field("gatheringPoint", floor.gatheringPoint)
         .Field("exploitedPoint", floor.exploitedPoint)
         .Field("cooks", floor.kitchenGroup)
         .Field("floorNumber", floor.floorText)
         .Field("stock", floor.cashText)
-        .Field("level", floor.levelText)
-        .Field("bottleneck", floor.bottleneckMark)
-        .Nodes("levelUp",
-               [&floor](Node& arrow) {
-                   // The arrows in the file's order, one to a slot.
-                   for (engine::Node*& slot : floor.levelUp) {
-                       if (!slot) {
-                           slot = &arrow;
-                           break;
-                       }
-                   }
-               })
-        .Inner("seat",
-               [&floor, wiring](Node& seat) {
-                   return ManagerSlotView::Bindings(
-                       seat,
-                       {*wiring.tasks, *wiring.clock, floor.boostController,
-                        [&floor] { floor.ShowManagerProfile(); }, wiring.figures},
-                       floor.managerController);
-               })
         .Nodes("tutorial2",
                [&floor](Node& hint) { floor.tutorial_2 = &TutorialHint::Attach(hint); })
         .Nodes("tutorial5",

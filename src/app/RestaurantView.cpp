@@ -1,10 +1,10 @@
 #include "app/RestaurantView.h"
 
-#include <cstddef>
 #include <string>
 #include <utility>
 
 #include "app/ManagerSlotView.h"
+#include "app/StationBindings.h"
 #include "app/TutorialHint.h"
 #include "engine/Button.h"
 #include "engine/Scene.h"
@@ -41,27 +41,10 @@ production::RestaurantController& RestaurantView::Build(
     controller.openRestaurantPopup = std::move(openRestaurantPopup);
     controller.openManagerPopup = std::move(openManagerPopup);
     controller.waiterPrefab = WaiterTemplate(screens, tasks, library.Get("waiter"));
-    std::size_t arrows = 0;
     screens.Bind(
         restaurant,
-        ScreenBindings()
+        StationBindings::For(controller, tasks, clock, &library)
             .Nodes("chef", [&](Node& chef) { DressChef(chef, tasks, looks, library); })
-            .Inner("seat",
-                   [&](Node& seat) {
-                       return ManagerSlotView::Bindings(
-                           seat,
-                           {tasks, clock, controller.boostController,
-                            [&controller] { controller.ShowManagerProfile(); }, &library},
-                           controller.managerController);
-                   })
-            .Nodes("levelUp",
-                   [&](Node& arrow) {
-                       if (arrows < controller.levelUp.size()) {
-                           controller.levelUp[arrows++] = &arrow;
-                       }
-                   })
-            .Field("level", controller.levelText)
-            .Field("bottleneck", controller.bottleneckMark)
             .Field("gatheringPoint", controller.gatheringPoint)
             .Field("exploitedPoint", controller.exploitedPoint)
             .Field("waiters", controller.restaurantGroup)
