@@ -173,8 +173,12 @@ void AutoplayBot::HandleBarrier(double playSeconds) {
             if (options_.diamondsForBarriers &&
                 Hub().database->diamond >= barrier->BarrierDiamondPrice() &&
                 Click(On("Barrier", "Blocked/Clearing/Finish"))) {
+                const int32_t diamonds = Hub().database->diamond;
                 expectingDialog_ = true;
                 AnswerDialogs();
+                if (Hub().database->diamond < diamonds && onBarrierBoughtOff) {
+                    onBarrierBoughtOff();
+                }
                 break;
             }
             if (playSeconds >= nextBarrierVideo_ && VideoReady() &&

@@ -55,6 +55,8 @@ public:
 
     // Told of every purchase the bot made, with its game cost.
     std::function<void(const AutoplayOffers::Offer&)> onPurchase;
+    // Told when the bot finished a clearing barrier with diamonds.
+    std::function<void()> onBarrierBoughtOff;
 
 private:
     bool AdOnScreen();

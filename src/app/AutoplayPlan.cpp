@@ -65,24 +65,89 @@ std::string ReadStretch(std::string_view part, AutoplayPlan::Stretch& stretch) {
     return {};
 }
 
+// The end of the part that starts at `start`: the next comma outside parentheses, or the end.
+std::size_t PartEnd(std::string_view text, std::size_t start) {
+    int depth = 0;
+    for (std::size_t i = start; i < text.size(); ++i) {
+        depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+        if (text[i] == ',' && depth <= 0) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+std::string ReadList(std::string_view text, std::vector<AutoplayPlan::Stretch>& stretches);
+
+// "4 x (30m on, 3h off)": the count and the stretches inside, or the reason it is not a
+// repeat. `isRepeat` says whether the part looks like one at all.
+std::string ReadRepeat(std::string_view part, bool& isRepeat,
+                       std::vector<AutoplayPlan::Stretch>& stretches) {
+    const auto open = part.find('(');
+    isRepeat = open != std::string_view::npos;
+    if (!isRepeat) {
+        return {};
+    }
+    const std::string_view head = Trim(part.substr(0, open));
+    if (head.empty() || head.back() != 'x' || part.back() != ')') {
+        return "a repeat is written \"N x (stretches)\", like \"4 x (30m on, 3h off)\"";
+    }
+    const std::string_view count = Trim(head.substr(0, head.size() - 1));
+    int times = 0;
+    const auto [rest, error] = std::from_chars(count.data(), count.data() + count.size(), times);
+    if (error != std::errc() || rest != count.data() + count.size() || times < 1 ||
+        times > AutoplayPlan::kMaxRepeat) {
+        return fmt::format("\"{}\" is not a count of repeats from 1 to {}", count,
+                           AutoplayPlan::kMaxRepeat);
+    }
+    std::vector<AutoplayPlan::Stretch> once;
+    const std::string inner = ReadList(part.substr(open + 1, part.size() - open - 2), once);
+    if (!inner.empty()) {
+        return "inside the repeat: " + inner;
+    }
+    if (stretches.size() + once.size() * static_cast<std::size_t>(times) >
+        AutoplayPlan::kMaxStretches) {
+        return fmt::format("makes more than {} stretches", AutoplayPlan::kMaxStretches);
+    }
+    for (int i = 0; i < times; ++i) {
+        stretches.insert(stretches.end(), once.begin(), once.end());
+    }
+    return {};
+}
+
+// Comma-separated stretches and repeats, appended to `stretches`; the reason when they are not.
+std::string ReadList(std::string_view text, std::vector<AutoplayPlan::Stretch>& stretches) {
+    int index = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = PartEnd(text, start);
+        const std::string_view part = Trim(text.substr(start, comma - start));
+        ++index;
+        bool isRepeat = false;
+        std::string problem = part.empty() ? "is empty" : ReadRepeat(part, isRepeat, stretches);
+        if (problem.empty() && !part.empty() && !isRepeat) {
+            AutoplayPlan::Stretch stretch;
+            problem = ReadStretch(part, stretch);
+            if (problem.empty()) {
+                stretches.push_back(stretch);
+            }
+        }
+        if (!problem.empty()) {
+            return fmt::format("sessions, part {} (\"{}\"): {}", index, part, problem);
+        }
+        start = comma + 1;
+    }
+    return {};
+}
+
 }  // namespace
 
 std::optional<AutoplayPlan> AutoplayPlan::Parse(std::string_view text, std::string& error) {
     AutoplayPlan plan;
-    int index = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = std::min(text.find(',', start), text.size());
-        const std::string_view part = Trim(text.substr(start, comma - start));
-        ++index;
-        Stretch stretch;
-        const std::string problem = part.empty() ? "is empty" : ReadStretch(part, stretch);
-        if (!problem.empty()) {
-            error = fmt::format("sessions, part {} (\"{}\"): {}", index, part, problem);
-            return std::nullopt;
-        }
-        plan.stretches_.push_back(stretch);
-        start = comma + 1;
+    const std::string problem = ReadList(text, plan.stretches_);
+    if (!problem.empty()) {
+        error = problem;
+        return std::nullopt;
     }
     if (plan.PlaySeconds() <= 0.0) {
         error = "sessions: no stretch of play (\"… on\") in the plan";

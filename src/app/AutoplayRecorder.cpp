@@ -43,6 +43,10 @@ std::string AutoplayRecorder::BarrierMilestone(int32_t barrier, bool cleared) {
     return fmt::format("barrier {} {}", barrier, cleared ? "cleared" : "paid");
 }
 
+std::string AutoplayRecorder::BarrierWaitedMilestone(int32_t barrier) {
+    return fmt::format("barrier {} waited out", barrier);
+}
+
 const AutoplayRecorder::Milestone* AutoplayRecorder::Find(const std::string& name) const {
     const auto found = std::find_if(milestones_.begin(), milestones_.end(),
                                     [&name](const Milestone& m) { return m.name == name; });
@@ -57,18 +61,25 @@ void AutoplayRecorder::Reach(const std::string& name, double played, double elap
 
 void AutoplayRecorder::Observe(double played, double elapsed, double cheapestOffer) {
     WatchMilestones(played, elapsed);
-    if (played > kStretchWindow) {
-        return;
-    }
     const bool affordable = game_.database && game_.database->cash >= cheapestOffer;
     if (affordable) {
         unaffordableSince_.reset();
     } else if (!unaffordableSince_) {
         unaffordableSince_ = played;
     } else {
-        longestUnaffordable_ = std::max(longestUnaffordable_, played - *unaffordableSince_);
+        const double stretch = played - *unaffordableSince_;
+        longestUnaffordableInAll_ = std::max(longestUnaffordableInAll_, stretch);
+        if (played <= kStretchWindow) {
+            longestUnaffordable_ = std::max(longestUnaffordable_, stretch);
+        }
     }
-    longestWithoutPurchase_ = std::max(longestWithoutPurchase_, played - lastPurchase_);
+    if (played <= kStretchWindow) {
+        longestWithoutPurchase_ = std::max(longestWithoutPurchase_, played - lastPurchase_);
+    }
+}
+
+void AutoplayRecorder::BarrierFinishedWithDiamonds() {
+    clearingBoughtOff_ = true;
 }
 
 void AutoplayRecorder::Purchased(double played) {
@@ -112,6 +123,10 @@ void AutoplayRecorder::WatchMilestones(double played, double elapsed) {
             Reach(BarrierMilestone(barriersPaid_, false), played, elapsed);
         }
         Reach(BarrierMilestone(barriersCleared_, true), played, elapsed);
+        if (!clearingBoughtOff_) {
+            Reach(BarrierWaitedMilestone(barriersCleared_), played, elapsed);
+        }
+        clearingBoughtOff_ = false;
     }
     if (clearing && barriersPaid_ == barriersCleared_) {
         ++barriersPaid_;
@@ -172,6 +187,17 @@ std::vector<AutoplayRecorder::Check> AutoplayRecorder::Pacing(double played) con
     stretch.held = longestUnaffordable_ <= kStretchLimit;
     stretch.detail = "longest " + Minutes(longestUnaffordable_);
     checks.push_back(stretch);
+    if (played > kStretchWindow) {
+        Check inAll;
+        inAll.name = fmt::format("no stretch over {} without an affordable purchase in all",
+                                 Minutes(kLongStretchLimit));
+        inAll.held = longestUnaffordableInAll_ <= kLongStretchLimit;
+        inAll.detail = "longest " + Minutes(longestUnaffordableInAll_);
+        checks.push_back(inAll);
+    }
+    if (std::optional<Check> waited = WaitedBarrier()) {
+        checks.push_back(*waited);
+    }
     Check last;
     last.name = "the last floor reached";
     const Milestone* lastFloor = Find(kLastFloor);
@@ -180,6 +206,31 @@ std::vector<AutoplayRecorder::Check> AutoplayRecorder::Pacing(double played) con
                             : "not in this run";
     checks.push_back(last);
     return checks;
+}
+
+// Judged once a barrier from the third on was waited out, or once every barrier is behind.
+std::optional<AutoplayRecorder::Check> AutoplayRecorder::WaitedBarrier() const {
+    const int32_t step = std::max(game_.configuration->kitchen.barrierStep, 1);
+    const int32_t barriers = (game_.configuration->kitchen.maxFloor - 1) / step;
+    if (barriers < kFirstBarrierToWait) {
+        return std::nullopt;
+    }
+    std::string waited;
+    for (int32_t barrier = kFirstBarrierToWait; barrier <= barriersCleared_; ++barrier) {
+        if (Find(BarrierWaitedMilestone(barrier))) {
+            waited += (waited.empty() ? "" : ", ") + std::to_string(barrier);
+        }
+    }
+    if (waited.empty() && barriersCleared_ < barriers) {
+        return std::nullopt;
+    }
+    Check check;
+    check.name =
+        fmt::format("a barrier from barrier {} on waited out, not bought off with diamonds",
+                    kFirstBarrierToWait);
+    check.held = !waited.empty();
+    check.detail = check.held ? "barrier " + waited : "every one finished with diamonds";
+    return check;
 }
 
 void AutoplayRecorder::WriteSeries(std::ostream& out) const {

@@ -54,6 +54,8 @@ public:
     // After every bot turn: milestones and the stretches without an affordable purchase.
     void Observe(double played, double elapsed, double cheapestOffer);
     void Purchased(double played);
+    // The bot finished the clearing barrier with diamonds rather than wait for it.
+    void BarrierFinishedWithDiamonds();
     // A row of the time series.
     void Sample(double played, double elapsed);
 
@@ -78,6 +80,8 @@ public:
     static constexpr const char* kFullAutomation = "every floor managed";
     // "barrier 1 paid", "barrier 1 cleared", ...
     static std::string BarrierMilestone(int32_t barrier, bool cleared);
+    // "barrier 3 waited out": cleared by its own time (and videos), without diamonds.
+    static std::string BarrierWaitedMilestone(int32_t barrier);
 
     // Pacing limits, in seconds of play.
     static constexpr double kFirstManagerWithin = 5 * 60.0;
@@ -85,10 +89,15 @@ public:
     static constexpr double kFirstBarrierWithin = 3600.0;
     static constexpr double kStretchLimit = 15 * 60.0;
     static constexpr double kStretchWindow = 12 * 3600.0;
+    // Over the whole run, however long.
+    static constexpr double kLongStretchLimit = 30 * 60.0;
+    // From this barrier on, diamonds are short enough that some barrier is waited out.
+    static constexpr int32_t kFirstBarrierToWait = 3;
 
 private:
     void Reach(const std::string& name, double played, double elapsed);
     void WatchMilestones(double played, double elapsed);
+    std::optional<Check> WaitedBarrier() const;
 
     state::GameManager& game_;
     uint64_t cashListener_ = 0;
@@ -99,10 +108,13 @@ private:
     std::vector<Milestone> milestones_;
     std::optional<double> unaffordableSince_;
     double longestUnaffordable_ = 0.0;
+    double longestUnaffordableInAll_ = 0.0;
     double lastPurchase_ = 0.0;
     double longestWithoutPurchase_ = 0.0;
     int32_t barriersPaid_ = 0;
     int32_t barriersCleared_ = 0;
+    // The barrier being cleared was finished with diamonds.
+    bool clearingBoughtOff_ = false;
 };
 
 }  // namespace app

@@ -119,6 +119,7 @@ AutoplayRun::Result AutoplayRun::Play(const Options& options) {
     double away = 0.0;
     auto played = [&frames] { return static_cast<double>(frames) * kFrame; };
     bot.onPurchase = [&](const AutoplayOffers::Offer&) { recorder.Purchased(played()); };
+    bot.onBarrierBoughtOff = [&recorder] { recorder.BarrierFinishedWithDiamonds(); };
     std::optional<std::pair<double, double>> fullTowerFrom;  // (played, wall) when it began
     const double total = options.plan.TotalSeconds();
 

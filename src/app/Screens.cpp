@@ -131,13 +131,14 @@ engine::Template Screens::Template(std::string_view name, std::string_view part,
         Fail(std::move(error));
         return {};
     }
-    return engine::Template(
-        copyName, [made = *declared, where, instance = std::move(instance)](engine::Node& root) {
-            if (std::string error = ScreenBuilder::Instantiate(made, where, root, instance);
-                !error.empty()) {
-                engine::Log::Current().Error(error);
-            }
-        });
+    return engine::Template(copyName, [made = *declared, where, instance = std::move(instance),
+                                       look = look_](engine::Node& root) {
+        if (std::string error = ScreenBuilder::Instantiate(made, where, root, instance);
+            !error.empty()) {
+            engine::Log::Current().Error(error);
+        }
+        look->Dress(root);
+    });
 }
 
 engine::Node& Screens::Build(std::string_view name, engine::Node& parent, int index) {
@@ -150,6 +151,7 @@ engine::Node& Screens::Build(std::string_view name, engine::Node& parent, int in
     }
     Entry& entry = *Find(name);
     engine::Node& root = ScreenBuilder::Build(entry.file, parent, index);
+    look_->Dress(root);
     entry.built.push_back(&root);
     return root;
 }
@@ -160,6 +162,7 @@ bool Screens::Dress(std::string_view name, engine::Node& node) {
     }
     Entry& entry = *Find(name);
     ScreenBuilder::Dress(entry.file, node);
+    look_->Dress(node);
     if (std::find(entry.built.begin(), entry.built.end(), &node) == entry.built.end()) {
         entry.built.push_back(&node);
     }
@@ -257,8 +260,14 @@ void Screens::Look(Entry& entry) {
     entry.file = std::move(*read.value);
     for (engine::Node* root : entry.built) {
         ScreenBuilder::Restyle(entry.file, *root);
+        look_->Dress(*root);
     }
     log.Info(where + ": new layout applied");
+}
+
+void Screens::SetLook(LookArt look, engine::Node& built) {
+    *look_ = std::move(look);
+    look_->Dress(built);
 }
 
 void Screens::LogFault() const {

@@ -3,16 +3,20 @@
 // once, builds and binds screens through ScreenBuilder, and keeps the first fault so the game
 // can refuse to start with it. With watching on, it polls the files and lays a changed file's
 // new looks over the screens already built; a changed structure only says a restart is due.
+// Every picture it makes, and every copy made of its templates, is drawn in the restaurant's
+// look (LookArt) once one is set.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/LookArt.h"
 #include "app/ScreenBindings.h"
 #include "app/ScreenFile.h"
 #include "engine/Node.h"
@@ -52,6 +56,11 @@ public:
     // Makes the screen in a node of its name its owner placed already (ScreenBuilder::Dress):
     // a room of the tower. False, with Error(), when its file cannot be read.
     bool Dress(std::string_view name, engine::Node& node);
+
+    // The look the world is drawn in: `built`, the tree the screens were built in so far, is
+    // dressed in it at once, and everything built or copied later as it is made.
+    void SetLook(LookArt look, engine::Node& built);
+    const LookArt& Look() const { return *look_; }
 
     // The first fault; empty while there is none.
     const std::string& Error() const { return error_; }
@@ -98,6 +107,8 @@ private:
     std::map<std::string, Entry, std::less<>> entries_;
     std::string error_;
     double sinceLook_ = 0.0;
+    // Shared with the templates' recipes, which make copies for as long as the game runs.
+    std::shared_ptr<LookArt> look_ = std::make_shared<LookArt>();
 };
 
 class Screens::OrShipped {

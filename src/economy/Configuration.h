@@ -11,10 +11,22 @@
 
 namespace economy {
 
+// One restaurant of the chain as the balancing file lists it: its name and look, and how its
+// figures scale those of the file. The first is the restaurant a new game starts in.
+struct RestaurantSection {
+    std::string name;          // string-table id
+    std::string look;          // art set under art/looks/; empty: the art of the first restaurant
+    double priceScale = 1.0;   // floor, upgrade and barrier prices
+    double outputScale = 1.0;  // what the cooks, the cabin and the waiters move
+    double startCash = 0.0;    // the restaurant's cash when it opens
+    double barrierTimeScale = 1.0;
+    double managerPriceScale = 1.0;
+};
+
 struct Configuration {
     struct General {
-        std::string dataName;     // preference key of the save record
-        double startCash = 0.0;   // cash of a new save
+        std::string dataName;    // preference key of the save record
+        double startCash = 0.0;  // cash of a new save
         int32_t startDiamond = 0;
         int32_t idleCashRate = 0;    // percent of the bottleneck throughput paid as idle income
         int32_t minOfflineTime = 0;  // s, shortest absence that earns offline income
@@ -120,6 +132,14 @@ struct Configuration {
         Experience experience = Experience::Junior;
     };
 
+    // What the restaurant being played multiplies the file's figures by. Never read from the
+    // file: ForRestaurant sets it, and 1 plays the figures as written.
+    struct Scaling {
+        double price = 1.0;
+        double output = 1.0;  // the restaurant's own scale times the lasting multiplier
+        double managerPrice = 1.0;
+    };
+
     General general;
     Boost boost;
     Kitchen kitchen;
@@ -130,6 +150,11 @@ struct Configuration {
     std::vector<SkillRate> skillRate;
     std::vector<ExperienceRate> experienceRate;
     std::vector<SkillEffective> skillEffective;
+    // At least one once loaded: a file without the list plays one restaurant as written.
+    std::vector<RestaurantSection> restaurants;
+    // Every finished restaurant multiplies the income of every restaurant by this.
+    double lastingMultiplier = 1.0;
+    Scaling scaling;
 };
 
 }  // namespace economy

@@ -22,6 +22,10 @@ using Json = JsonReader::Json;
 constexpr std::size_t kMaxFileSize = 16u * 1024u * 1024u;
 // Every floor is a scene object with its cooks; the checks below also walk every floor once.
 constexpr int32_t kMaxFloorLimit = 10000;
+// Each restaurant is a line on the restaurants screen and a record in the save.
+constexpr std::size_t kMaxRestaurants = 100;
+constexpr const char* kRestaurantsKey = "restaurants";
+constexpr const char* kFirstRestaurantName = "showapptitle";
 
 constexpr JsonReader::Names<Experience, 4> kExperienceNames{{
     {"Junior", Experience::Junior},
@@ -249,6 +253,44 @@ void ReadSkillEffective(JsonReader& in, const Json& j, Configuration::SkillEffec
     Read(in, j, "experience", out.experience);
 }
 
+// The first restaurant opens with a new game, on general.startCash: its entry may leave its
+// start cash out (and is refused when it says otherwise).
+void ReadRestaurantSection(JsonReader& in, const Json& j, RestaurantSection& out, bool first) {
+    Read(in, j, "name", out.name);
+    Read(in, j, "look", out.look);
+    Read(in, j, "priceScale", out.priceScale);
+    Read(in, j, "outputScale", out.outputScale);
+    Read(in, j, first ? JsonReader::Optional("startCash") : JsonReader::Key("startCash"),
+         out.startCash);
+    Read(in, j, "barrierTimeScale", out.barrierTimeScale);
+    Read(in, j, "managerPriceScale", out.managerPriceScale);
+}
+
+// Files from before the chain of restaurants play their one restaurant as written, under the
+// name its sign shows.
+void ReadRestaurants(JsonReader& in, const Json& j, Configuration& configuration) {
+    const bool listed = j.contains(kRestaurantsKey);
+    auto& rows = configuration.restaurants;
+    in.List(j, JsonReader::Optional(kRestaurantsKey), [&](const Json& value, std::size_t i) {
+        rows.resize(i + 1);
+        rows[i].startCash = configuration.general.startCash;
+        return in.Record(
+            value,
+            [&](const Json& row) {
+                ReadRestaurantSection(in, row, rows[i], i == 0);
+                return !in.Refused();
+            },
+            JsonReader::Unknown::Ignore);
+    });
+    in.Number(j, JsonReader::Optional("lastingMultiplier"), configuration.lastingMultiplier);
+    if (!listed && !in.Refused()) {
+        RestaurantSection only;
+        only.name = kFirstRestaurantName;
+        only.startCash = configuration.general.startCash;
+        rows.push_back(only);
+    }
+}
+
 Configuration ReadConfiguration(JsonReader& in, const Json& root) {
     Configuration configuration;
     in.Record(
@@ -264,6 +306,7 @@ Configuration ReadConfiguration(JsonReader& in, const Json& root) {
             ReadRows(in, j, "skillRate", configuration.skillRate, ReadSkillRate);
             ReadRows(in, j, "experienceRate", configuration.experienceRate, ReadExperienceRate);
             ReadRows(in, j, "skillEffective", configuration.skillEffective, ReadSkillEffective);
+            ReadRestaurants(in, j, configuration);
             return !in.Refused();
         },
         JsonReader::Unknown::Ignore);
@@ -714,6 +757,129 @@ void CheckRestaurantFigures(JsonReader& refusal, const Configuration::Restaurant
                                 restaurant.maxLevel});
 }
 
+// The largest price and the largest load the file's stations reach, the first restaurant's.
+struct LargestFigures {
+    double price = 0.0;
+    double load = 0.0;
+    double managerPrice = 0.0;
+};
+
+LargestFigures Largest(const Configuration& configuration) {
+    const auto& kitchen = configuration.kitchen;
+    const auto& elevator = configuration.elevator;
+    const auto& restaurant = configuration.restaurant;
+    LargestFigures largest;
+    const auto keep = [](double& into, double value) { into = std::max(into, value); };
+    const double kitchenRatio = PriceRatio(kitchen.upgradePriceFactor);
+    const double kitchenLoadRatio =
+        static_cast<double>((kitchen.upgradeBonusFactor + 100.0f) / 100.0f);
+    const double capacityFactor = kitchen.transporterCapacityFactor;
+    for (int32_t floor = 0; floor < kitchen.maxFloor; ++floor) {
+        const double price = FloorPrice(kitchen, floor);
+        keep(largest.price,
+             price * std::pow(kitchenRatio, kitchen.maxLevel) / (kitchenRatio - 1.0));
+        keep(largest.load, price * (capacityFactor / std::pow(capacityFactor, floor)) *
+                               std::pow(kitchenLoadRatio, kitchen.maxLevel - 1));
+    }
+    const auto carrier = [&](float priceFactor, float loadBonusFactor, double baseLoad,
+                             int32_t basePrice, int32_t maxLevel) {
+        const double ratio = PriceRatio(priceFactor);
+        const double loadRatio = static_cast<double>((loadBonusFactor + 100.0f) / 100.0f);
+        keep(largest.price, basePrice * std::pow(ratio, maxLevel) / (ratio - 1.0));
+        keep(largest.load, baseLoad * std::pow(loadRatio, maxLevel - 1));
+    };
+    carrier(elevator.upgradePriceFactor, elevator.upgradeLoadBonusFactor,
+            (elevator.loadFactor + 100.0f) / 100.0f * static_cast<float>(elevator.baseUpgradePrice),
+            elevator.baseUpgradePrice, elevator.maxLevel);
+    carrier(restaurant.upgradePriceFactor, restaurant.upgradeLoadBonusFactor,
+            restaurant.loadFactor / 100.0f * static_cast<float>(restaurant.baseUpgradePrice),
+            restaurant.baseUpgradePrice, restaurant.maxLevel);
+    // Kitchen managers are hired up to one a floor, the others a few times over.
+    for (const auto& [base, factor] :
+         {std::pair{kitchen.baseManagerPrice, kitchen.hireManagerFactor},
+          std::pair{elevator.baseManagerPrice, elevator.hireManagerFactor},
+          std::pair{restaurant.baseManagerPrice, restaurant.hireManagerFactor}}) {
+        keep(largest.managerPrice,
+             base * std::pow(static_cast<double>(factor), static_cast<double>(kitchen.maxFloor)));
+    }
+    return largest;
+}
+
+// A look names a folder beside the others: no path, nothing hidden.
+bool PlainFolderName(const std::string& name) {
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= '0' && c <= '9') || c == '-' || c == '_';
+                       }) &&
+           (name.empty() || name.front() != '-');
+}
+
+void ScaleTooHigh(JsonReader& refusal, std::string_view path, double scale, double figure,
+                  std::string_view what) {
+    if (!std::isfinite(figure * scale)) {
+        refusal.FailAt(path, fmt::format("is too high: {} overflow, got {}", what, scale));
+    }
+}
+
+// A later restaurant plays the same formulas on larger figures: scales below 1 could round a
+// price or a load to nothing, which the checks of the file's own figures rule out.
+void CheckRestaurants(JsonReader& refusal, const Configuration& configuration) {
+    const auto& rows = configuration.restaurants;
+    if (rows.empty()) {
+        refusal.FailAt(kRestaurantsKey, "must hold at least one restaurant");
+        return;
+    }
+    if (rows.size() > kMaxRestaurants) {
+        refusal.FailAt(kRestaurantsKey, fmt::format("must hold at most {} restaurants, got {}",
+                                                    kMaxRestaurants, rows.size()));
+        return;
+    }
+    AtLeast(refusal, "lastingMultiplier", configuration.lastingMultiplier, 1.0);
+    const double lasting =
+        std::pow(configuration.lastingMultiplier, static_cast<double>(rows.size()));
+    const LargestFigures largest = Largest(configuration);
+    const double firstFloor = FloorPrice(configuration.kitchen, 0);
+    for (std::size_t i = 0; i < rows.size() && !refusal.Refused(); ++i) {
+        const RestaurantSection& row = rows[i];
+        const std::string at = Element(kRestaurantsKey, i);
+        NotEmpty(refusal, Member(at, "name"), row.name);
+        if (!PlainFolderName(row.look)) {
+            refusal.FailAt(Member(at, "look"),
+                           fmt::format("must be a folder name (letters, digits, - and _), got "
+                                       "\"{}\"",
+                                       JsonReader::Printable(row.look)));
+        }
+        AtLeast(refusal, Member(at, "priceScale"), row.priceScale, 1.0);
+        AtLeast(refusal, Member(at, "outputScale"), row.outputScale, 1.0);
+        AtLeast(refusal, Member(at, "managerPriceScale"), row.managerPriceScale, 1.0);
+        GreaterThan(refusal, Member(at, "barrierTimeScale"), row.barrierTimeScale, 0.0);
+        if (refusal.Refused()) {
+            return;
+        }
+        ScaleTooHigh(refusal, Member(at, "priceScale"), row.priceScale, largest.price,
+                     "the top prices");
+        ScaleTooHigh(refusal, Member(at, "outputScale"), row.outputScale * lasting, largest.load,
+                     "the top loads with every restaurant finished");
+        ScaleTooHigh(refusal, Member(at, "managerPriceScale"), row.managerPriceScale,
+                     largest.managerPrice, "the manager prices");
+        AtMost(refusal, Member(at, "barrierTimeScale"), row.barrierTimeScale, 1e6);
+        // A restaurant opens without a floor: its start cash buys the first one.
+        const double scaledFirstFloor = RoundEven(firstFloor * row.priceScale);
+        if (!(row.startCash >= scaledFirstFloor) || !std::isfinite(row.startCash)) {
+            refusal.FailAt(Member(at, "startCash"),
+                           fmt::format("must pay for the first floor ({}), got {}",
+                                       scaledFirstFloor, row.startCash));
+        }
+    }
+    // The first restaurant is the one a new game starts in, with the general start cash.
+    if (!refusal.Refused() && rows.front().startCash != configuration.general.startCash) {
+        refusal.FailAt(Member(Element(kRestaurantsKey, 0), "startCash"),
+                       fmt::format("must equal general.startCash ({}) or be left out, got {}",
+                                   configuration.general.startCash, rows.front().startCash));
+    }
+}
+
 // A new save owns no floor and earns nothing until it buys one.
 void CheckFirstFloor(JsonReader& refusal, const Configuration& configuration) {
     const double firstFloor = FloorPrice(configuration.kitchen, 0);
@@ -746,6 +912,10 @@ void CheckConfiguration(JsonReader& refusal, const Configuration& configuration)
     CheckKitchenFloors(refusal, configuration.kitchen);
     CheckElevatorFigures(refusal, configuration.elevator);
     CheckRestaurantFigures(refusal, configuration.restaurant);
+    if (refusal.Refused()) {
+        return;
+    }
+    CheckRestaurants(refusal, configuration);
 }
 
 ConfigurationLoader::LoadResult Failure(std::string reason) {

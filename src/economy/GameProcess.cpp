@@ -133,6 +133,12 @@ int32_t GameProcess::GetMaxLevel(Location location) const {
 }
 
 double GameProcess::GetFloorPrice(int32_t floor) const {
+    return Rounding::RoundEven(FilePrice(floor) * configuration.scaling.price);
+}
+
+// The floor's price as the file gives it: the kitchen's output grows with it, the restaurant's
+// price scale leaves the output alone.
+double GameProcess::FilePrice(int32_t floor) const {
     if (floor >= 0 && static_cast<std::size_t>(floor) < floorPrices_.size()) {
         return floorPrices_[static_cast<std::size_t>(floor)];
     }
@@ -167,10 +173,10 @@ double GameProcess::GetUpgradePrice(int32_t level, int32_t step, int32_t reduce,
     double base = 0.0;
     switch (location) {
         case Location::Elevator:
-            base = configuration.elevator.baseUpgradePrice;
+            base = configuration.elevator.baseUpgradePrice * configuration.scaling.price;
             break;
         case Location::Restaurant:
-            base = configuration.restaurant.baseUpgradePrice;
+            base = configuration.restaurant.baseUpgradePrice * configuration.scaling.price;
             break;
         case Location::Kitchen:
             base = GetFloorPrice(floor);
@@ -266,7 +272,7 @@ double GameProcess::GetTotalPerformance(int32_t loop, float distance, float move
 KitchenProperties GameProcess::GetKitchenProperties(float distance, int32_t floor, int32_t level,
                                                     float multiplier) const {
     const Configuration::Kitchen& kitchen = configuration.kitchen;
-    const double price = GetFloorPrice(floor);
+    const double price = FilePrice(floor);
     const double c = kitchen.transporterCapacityFactor;
     const double perFloor = c / std::pow(c, floor);  // c^(1 - floor)
     const float g = PercentRatio(kitchen.upgradeBonusFactor);
@@ -275,8 +281,9 @@ KitchenProperties GameProcess::GetKitchenProperties(float distance, int32_t floo
     properties.transporter = 1 + CountReached(kitchen.bonusTransporterLevel, level);
     properties.walkingSpeed = kitchen.baseWalkingSpeed;
     properties.transporterCapacity = Rounding::RoundEven(
-        ((price * perFloor) * std::pow(static_cast<double>(g), Exponent(level, -1))) *
-        static_cast<double>(multiplier));
+        (((price * perFloor) * std::pow(static_cast<double>(g), Exponent(level, -1))) *
+         static_cast<double>(multiplier)) *
+        configuration.scaling.output);
     properties.workingSpeed = Rounding::RoundEven(properties.transporterCapacity /
                                                   static_cast<double>(kitchen.baseCookingTime));
     properties.totalExtraction =
@@ -296,8 +303,9 @@ ElevatorProperties GameProcess::GetElevatorProperties(float distance, int32_t le
                             static_cast<float>(level);
 
     ElevatorProperties properties;
-    properties.load = Rounding::RoundEven(std::pow(static_cast<double>(u), Exponent(level, -1)) *
-                                          static_cast<double>(firstLoad));
+    properties.load = Rounding::RoundEven(
+        (std::pow(static_cast<double>(u), Exponent(level, -1)) * static_cast<double>(firstLoad)) *
+        configuration.scaling.output);
     properties.loadingSpeed =
         Rounding::RoundEven(properties.load / static_cast<double>(elevator.baseLoadingTime));
     properties.movementSpeed = static_cast<float>(Rounding::RoundEven2(speed));
@@ -317,7 +325,8 @@ RestaurantProperties GameProcess::GetRestaurantProperties(float distance, int32_
     properties.waiter = 1 + CountReached(restaurant.bonusWaiterLevel, level);
     properties.walkingSpeed = restaurant.baseWalkingSpeed;
     properties.loadPerWaiter = Rounding::RoundEven(
-        std::pow(static_cast<double>(u), Exponent(level, -1)) * static_cast<double>(firstLoad));
+        (std::pow(static_cast<double>(u), Exponent(level, -1)) * static_cast<double>(firstLoad)) *
+        configuration.scaling.output);
     properties.loadingSpeed = Rounding::RoundEven(properties.loadPerWaiter /
                                                   static_cast<double>(restaurant.baseLoadingTime));
     // A waiter loads twice per cycle: takes at the elevator, hands over at the counter.
@@ -356,7 +365,7 @@ double GameProcess::GetManagerPrice(int32_t count, Location position) const {
         default:
             return 0.0;
     }
-    return Rounding::RoundEven(base *
+    return Rounding::RoundEven((base * configuration.scaling.managerPrice) *
                                std::pow(static_cast<double>(factor), static_cast<double>(count)));
 }
 

@@ -26,7 +26,8 @@ public:
 
     int32_t GetMaxLevel(Location location) const;
 
-    // Cash price of unlocking kitchen floor `floor` (floors count from 0).
+    // Cash price of unlocking kitchen floor `floor` (floors count from 0). Prices and outputs
+    // follow configuration.scaling, the restaurant being played.
     double GetFloorPrice(int32_t floor) const;
     // Diamond price of that floor: the whole minutes of idle income its cash price stands for,
     // held within the configured bounds.
@@ -101,6 +102,7 @@ private:
 
     static PriceGrowth MakePriceGrowth(float upgradePriceFactor, int32_t maxLevel);
     double ComputeFloorPrice(int32_t floor) const;
+    double FilePrice(int32_t floor) const;
     const PriceGrowth& Growth(Location location) const;
     const std::vector<Configuration::NextBonusLevel>& Bonus(Location location) const;
     const Configuration::SkillEffective* FindSkillEffective(Experience experience,

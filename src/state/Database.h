@@ -103,6 +103,8 @@ struct Restaurant {
     int32_t kitchenRecruitment = 0;
     int32_t elevatorRecruitment = 0;
     int32_t restaurantRecruitment = 0;
+    // The restaurant's cash while another is in view (Database.cash is the one in view's).
+    double cash = 0.0;
     bool operator==(const Restaurant&) const = default;
 };
 

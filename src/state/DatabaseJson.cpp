@@ -71,7 +71,7 @@ public:
 
 private:
     Json Write(const Restaurant& r) {
-        return Members(11)
+        return Members(12)
             .Add("idleCash", Number(r.idleCash, "idleCash"))
             .Add("dateTime", r.dateTime)
             .Add("boost", Members(2)
@@ -108,6 +108,7 @@ private:
             .Add("kitchenRecruitment", r.kitchenRecruitment)
             .Add("elevatorRecruitment", r.elevatorRecruitment)
             .Add("restaurantRecruitment", r.restaurantRecruitment)
+            .Add("cash", Number(r.cash, "cash"))
             .Done();
     }
 
@@ -172,7 +173,7 @@ private:
 using Key = engine::JsonReader::Key;
 
 // A field that saves from before its version lack: in_.Int(j, Added("newField"), ...).
-[[maybe_unused]] constexpr Key Added(std::string_view name) {
+constexpr Key Added(std::string_view name) {
     return engine::JsonReader::Optional(name);
 }
 
@@ -265,7 +266,8 @@ private:
                         }) &&
                    in_.Int(j, "kitchenRecruitment", r.kitchenRecruitment, 0) &&
                    in_.Int(j, "elevatorRecruitment", r.elevatorRecruitment, 0) &&
-                   in_.Int(j, "restaurantRecruitment", r.restaurantRecruitment, 0);
+                   in_.Int(j, "restaurantRecruitment", r.restaurantRecruitment, 0) &&
+                   in_.Number(j, Added("cash"), r.cash);
         });
     }
 

@@ -67,6 +67,7 @@ void SaveRepair::MendRestaurant(Restaurant& restaurant, const std::string& at,
     MendLevel(restaurant.elevator.level, configuration_.elevator.maxLevel, at + "elevator.level",
               mends);
     MendAmount(restaurant.elevator.cash, at + "elevator.cash", mends);
+    MendAmount(restaurant.cash, at + "cash", mends);
     MendLevel(restaurant.restaurant.level, configuration_.restaurant.maxLevel,
               at + "restaurant.level", mends);
 

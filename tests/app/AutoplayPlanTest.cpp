@@ -21,6 +21,10 @@ TEST(AutoplayPlanTest, ReadsStretchesOfPlayAndAbsence) {
         {"1.5h on", {{true, 5400.0}}},
         {"  2d on ,1h   off,5m on ", {{true, 172800.0}, {false, 3600.0}, {true, 300.0}}},
         {"1h off, 1m on", {{false, 3600.0}, {true, 60.0}}},
+        {"2 x (10m on, 1h off)", {{true, 600.0}, {false, 3600.0}, {true, 600.0}, {false, 3600.0}}},
+        {"5m on, 2x(1m on), 1h off", {{true, 300.0}, {true, 60.0}, {true, 60.0}, {false, 3600.0}}},
+        {"2 x (1m on, 2 x (1s off))",
+         {{true, 60.0}, {false, 1.0}, {false, 1.0}, {true, 60.0}, {false, 1.0}, {false, 1.0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -49,6 +53,14 @@ TEST(AutoplayPlanTest, RefusesBadPlansSayingWhichPartAndWhy) {
         {"0s on", "\"0s\" is not a duration above zero"},
         {"-5m on", "\"-5m\" is not a duration above zero"},
         {"1h off, 2h off", "sessions: no stretch of play"},
+        {"3 x (1h off)", "sessions: no stretch of play"},
+        {"0 x (10m on)", "part 1 (\"0 x (10m on)\"): \"0\" is not a count of repeats from 1"},
+        {"two x (10m on)", "\"two\" is not a count of repeats"},
+        {"2 (10m on)", "a repeat is written \"N x (stretches)\""},
+        {"2 x (10m on", "a repeat is written"},
+        {"2 x (10m on, 5m)", "inside the repeat: sessions, part 2 (\"5m\"): expected a duration"},
+        {"2 x ()", "inside the repeat: sessions, part 1 (\"\"): is empty"},
+        {"10000 x (10000 x (1s on))", "makes more than 100000 stretches"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -70,6 +82,14 @@ TEST(AutoplayPlanTest, ContinuousPlayAndTotals) {
     ASSERT_TRUE(sessions);
     EXPECT_DOUBLE_EQ(sessions->PlaySeconds(), 2400.0);
     EXPECT_DOUBLE_EQ(sessions->TotalSeconds(), 9600.0);
+
+    // Four plays a day of half an hour, the nights away, for twelve days.
+    const auto days = AutoplayPlan::Parse(
+        "12 x (30m on, 3.5h off, 30m on, 4.5h off, 30m on, 3.5h off, 30m on, 10.5h off)", error);
+    ASSERT_TRUE(days) << error;
+    EXPECT_EQ(days->Stretches().size(), 96u);
+    EXPECT_DOUBLE_EQ(days->PlaySeconds(), 12 * 2 * 3600.0);
+    EXPECT_DOUBLE_EQ(days->TotalSeconds(), 12 * 86400.0);
 }
 
 }  // namespace

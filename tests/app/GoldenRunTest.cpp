@@ -36,6 +36,9 @@ namespace fs = std::filesystem;
 constexpr uint64_t kFrames = 20'000;
 const fs::path kSave = fs::path(KT_FIXTURES_DIR) / "golden/save.json";
 const fs::path kDigest = fs::path(KT_FIXTURES_DIR) / "golden/digest.txt";
+// The balancing the run was recorded with, kept here so that tuning the shipped file does not
+// move the run.
+const fs::path kBalance = fs::path(KT_FIXTURES_DIR) / "golden/balance.json";
 
 constexpr std::array<const char*, 3> kLocations = {"kitchen", "elevator", "restaurant"};
 constexpr std::array<const char*, 4> kExperiences = {"junior", "senior", "expert", "master"};
@@ -63,7 +66,7 @@ std::optional<std::string> ReadFile(const fs::path& file) {
 
 class GoldenRunTest : public PlayerFixture {
 protected:
-    GoldenRunTest() : PlayerFixture("kt-golden") {}
+    GoldenRunTest() : PlayerFixture("kt-golden", kBalance) {}
 
     // The run's end as text: the save record, the stations' live counters and the HUD.
     std::string Digest() {

@@ -49,11 +49,18 @@ protected:
 
     explicit PlayerFixture(std::string_view folderPrefix)
         : folder(folderPrefix), configuration(LoadBalance()), process(configuration) {}
+    // Plays with a balancing file of the test's own instead of the shipped one.
+    PlayerFixture(std::string_view folderPrefix, const std::filesystem::path& balance)
+        : folder(folderPrefix),
+          configuration(LoadBalance(balance)),
+          process(configuration),
+          balanceFile(balance) {}
     ~PlayerFixture() override { game.reset(); }
 
-    static economy::Configuration LoadBalance() {
-        auto loaded = economy::ConfigurationLoader::LoadFile(
-            std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
+    static economy::Configuration LoadBalance(
+        const std::filesystem::path& file = std::filesystem::path(KT_DEFAULT_CONTENT_DIR) /
+                                            "balance.json") {
+        auto loaded = economy::ConfigurationLoader::LoadFile(file);
         if (!loaded.value) {
             ADD_FAILURE() << loaded.error;
             return {};

@@ -150,9 +150,14 @@ TEST_F(SavePlayTest, OneOddDetailIsMendedOnLoadAndTheRestOfTheSaveKept) {
              EXPECT_EQ(Current().elevator.cash, 0.0);
              EXPECT_EQ(Current().restaurant.level, 1);
          }},
-        {"negative cash", [](state::Database& d) { d.cash = -1.0; },
+        {"negative cash",
+         [](state::Database& d) {
+             d.cash = -1.0;
+             d.restaurant[0].cash = -3.0;
+         },
          [&] {
              EXPECT_EQ(Record().cash, 0.0);
+             EXPECT_EQ(Current().cash, 0.0);
              EXPECT_EQ(TextAt(kCash), "0");
          }},
         {"boost times past their length",

@@ -450,7 +450,51 @@ INSTANTIATE_TEST_SUITE_P(
                    "the field \"freeCash\" is missing"},
         BrokenFile{"RowFieldMissing",
                    [](Json& j) { At(j, "/skillEffective/3").erase("remaining"); },
-                   "skillEffective[3]: the field \"remaining\" is missing"}),
+                   "skillEffective[3]: the field \"remaining\" is missing"},
+        // The chain of restaurants.
+        BrokenFile{"NoRestaurant", [](Json& j) { j["restaurants"] = Json::array(); },
+                   "restaurants: must hold at least one restaurant"},
+        BrokenFile{"TooManyRestaurants",
+                   [](Json& j) {
+                       for (int i = 0; i < 100; ++i) {
+                           j["restaurants"].push_back(j["restaurants"][1]);
+                       }
+                   },
+                   "restaurants: must hold at most 100 restaurants, got 103"},
+        BrokenFile{"RestaurantNameEmpty", [](Json& j) { At(j, "/restaurants/1/name") = ""; },
+                   "restaurants[1].name: must not be empty"},
+        BrokenFile{"RestaurantLookAPath",
+                   [](Json& j) { At(j, "/restaurants/2/look") = "../../etc"; },
+                   "restaurants[2].look: must be a folder name"},
+        BrokenFile{"RestaurantPriceScaleBelowOne",
+                   [](Json& j) { At(j, "/restaurants/1/priceScale") = 0.5; },
+                   "restaurants[1].priceScale: must be at least 1, got 0.5"},
+        BrokenFile{"RestaurantOutputScaleZero",
+                   [](Json& j) { At(j, "/restaurants/2/outputScale") = 0; },
+                   "restaurants[2].outputScale: must be at least 1, got 0"},
+        BrokenFile{"RestaurantBarrierTimeScaleZero",
+                   [](Json& j) { At(j, "/restaurants/1/barrierTimeScale") = 0; },
+                   "restaurants[1].barrierTimeScale: must be greater than 0, got 0"},
+        BrokenFile{"RestaurantPricesOverflow",
+                   [](Json& j) { At(j, "/restaurants/2/priceScale") = 1e300; },
+                   "restaurants[2].priceScale: is too high: the top prices overflow"},
+        BrokenFile{"RestaurantLoadsOverflowOnceEveryOneIsFinished",
+                   [](Json& j) { j["lastingMultiplier"] = 1e100; },
+                   "restaurants[0].outputScale: is too high: the top loads with every "
+                   "restaurant finished overflow"},
+        BrokenFile{"RestaurantStartCashShortOfTheFirstFloor",
+                   [](Json& j) { At(j, "/restaurants/1/startCash") = 1000; },
+                   "restaurants[1].startCash: must pay for the first floor (250000), got 1000"},
+        BrokenFile{"LaterRestaurantWithoutStartCash",
+                   [](Json& j) { At(j, "/restaurants/1").erase("startCash"); },
+                   "restaurants[1]: the field \"startCash\" is missing"},
+        BrokenFile{"FirstRestaurantStartCashDiffers",
+                   [](Json& j) { At(j, "/restaurants/0/startCash") = 60; },
+                   "restaurants[0].startCash: must equal general.startCash (50) or be left out"},
+        BrokenFile{"LastingMultiplierBelowOne", [](Json& j) { j["lastingMultiplier"] = 0.5; },
+                   "lastingMultiplier: must be at least 1, got 0.5"},
+        BrokenFile{"RestaurantsNotAList", [](Json& j) { j["restaurants"] = 3; },
+                   "restaurants: expected a list, found number"}),
     [](const ::testing::TestParamInfo<BrokenFile>& info) { return std::string(info.param.name); });
 
 TEST(ConfigurationLoaderTest, AcceptsTheEdgesOfTheRules) {
@@ -479,6 +523,47 @@ TEST(ConfigurationLoaderTest, AcceptsTheEdgesOfTheRules) {
         const auto result = LoadMutated(mutate);
         EXPECT_TRUE(result.value.has_value()) << result.error;
     }
+}
+
+TEST(ConfigurationLoaderTest, RestaurantsArriveInOrder) {
+    const auto result = ConfigurationLoader::LoadText(ShippedText());
+    ASSERT_TRUE(result.value) << result.error;
+    const Json json = ShippedJson();
+    const auto& restaurants = result.value->restaurants;
+    ASSERT_EQ(restaurants.size(), json["restaurants"].size());
+    for (std::size_t i = 0; i < restaurants.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Json& row = json["restaurants"][i];
+        EXPECT_EQ(restaurants[i].name, row["name"]);
+        EXPECT_EQ(restaurants[i].look, row["look"]);
+        EXPECT_EQ(restaurants[i].priceScale, row["priceScale"].get<double>());
+        EXPECT_EQ(restaurants[i].outputScale, row["outputScale"].get<double>());
+        EXPECT_EQ(restaurants[i].barrierTimeScale, row["barrierTimeScale"].get<double>());
+        EXPECT_EQ(restaurants[i].managerPriceScale, row["managerPriceScale"].get<double>());
+        EXPECT_EQ(restaurants[i].startCash, row.contains("startCash")
+                                                ? row["startCash"].get<double>()
+                                                : result.value->general.startCash);
+    }
+    EXPECT_EQ(result.value->lastingMultiplier, json["lastingMultiplier"].get<double>());
+}
+
+// A file from before the chain plays its one restaurant as written.
+TEST(ConfigurationLoaderTest, AFileWithoutRestaurantsPlaysOneAsWritten) {
+    const auto result = LoadMutated([](Json& j) {
+        j.erase("restaurants");
+        j.erase("lastingMultiplier");
+    });
+    ASSERT_TRUE(result.value) << result.error;
+    ASSERT_EQ(result.value->restaurants.size(), 1u);
+    const RestaurantSection& only = result.value->restaurants[0];
+    EXPECT_EQ(only.name, "showapptitle");
+    EXPECT_EQ(only.look, "");
+    EXPECT_EQ(only.priceScale, 1.0);
+    EXPECT_EQ(only.outputScale, 1.0);
+    EXPECT_EQ(only.barrierTimeScale, 1.0);
+    EXPECT_EQ(only.managerPriceScale, 1.0);
+    EXPECT_EQ(only.startCash, result.value->general.startCash);
+    EXPECT_EQ(result.value->lastingMultiplier, 1.0);
 }
 
 TEST(ConfigurationLoaderTest, RefusesAFieldWrittenTwice) {

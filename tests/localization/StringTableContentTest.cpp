@@ -16,6 +16,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "economy/ConfigurationLoader.h"
 #include "localization/RequestedIds.h"
 
 namespace localization {
@@ -352,6 +353,20 @@ TEST(StringTableContentTest, ScanReadsEveryLabelComponent) {
                 << file;
         }
     }
+}
+
+// The balancing file names its restaurants by string id: each must read in both languages.
+TEST(StringTableContentTest, EveryRestaurantOfTheBalancingFileHasANameInBothLanguages) {
+    const auto balance = economy::ConfigurationLoader::LoadFile(
+        std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
+    ASSERT_TRUE(balance.value) << balance.error;
+    RequestedIds::Requests requests;
+    for (const economy::RestaurantSection& restaurant : balance.value->restaurants) {
+        requests[restaurant.name].insert("balance.json");
+    }
+    EXPECT_THAT(requests, ::testing::SizeIs(balance.value->restaurants.size()))
+        << "two restaurants share a name";
+    EXPECT_THAT(MissingTexts(requests, ShippedTables()), IsEmpty());
 }
 
 TEST(StringTableContentTest, ReadingFollowsTheLookupRules) {

@@ -74,6 +74,7 @@ Database FullRecord() {
     r.kitchenRecruitment = 9;
     r.elevatorRecruitment = 1;
     r.restaurantRecruitment = 2;
+    r.cash = 0.7 * 3.0;
     d.restaurant.push_back(r);
     return d;
 }
@@ -83,6 +84,7 @@ std::vector<uint64_t> DoubleBits(const Database& d) {
     for (const Restaurant& r : d.restaurant) {
         bits.push_back(std::bit_cast<uint64_t>(r.idleCash));
         bits.push_back(std::bit_cast<uint64_t>(r.elevator.cash));
+        bits.push_back(std::bit_cast<uint64_t>(r.cash));
         for (const KitchenData& k : r.kitchen) {
             bits.push_back(std::bit_cast<uint64_t>(k.cash));
         }
@@ -118,7 +120,7 @@ TEST_F(DatabaseJsonTest, ANewSaveIsStoredInFieldOrderWithEnumerationsAsNumbers) 
         R"("barrier":{"state":0,"unlockRemaining":0,"nextBarrierFloor":5},)"
         R"("elevator":{"level":1,"cash":0.0},"restaurant":{"level":1},"kitchen":[],)"
         R"("profile":[],"kitchenRecruitment":0,"elevatorRecruitment":0,)"
-        R"("restaurantRecruitment":0}],"tutorialCompleted":[]})";
+        R"("restaurantRecruitment":0,"cash":0.0}],"tutorialCompleted":[]})";
     EXPECT_EQ(DatabaseJson::ToText(fresh_), expected);
     EXPECT_EQ(t, "2024-03-10 " + t.substr(11)) << "the time text is the local form of now";
 }
@@ -186,6 +188,20 @@ TEST_F(DatabaseJsonTest, ATextWithAFieldMissingOrAKeyTheGameNeverWritesIsRefused
         EXPECT_FALSE(read.value);
         EXPECT_THAT(read.error, HasSubstr(c.message));
     }
+}
+
+// Saves from before a restaurant kept its own cash read unchanged, each restaurant's parked
+// cash none.
+TEST_F(DatabaseJsonTest, ASaveWrittenBeforeRestaurantsHeldCashReadsUnchanged) {
+    Json tree = DatabaseJson::ToJson(FullRecord());
+    for (Json& restaurant : tree["restaurant"]) {
+        restaurant.erase("cash");
+    }
+    DatabaseJson::ReadResult read = DatabaseJson::FromJson(tree, fresh_);
+    ASSERT_TRUE(read.value) << read.error;
+    Database expected = FullRecord();
+    expected.restaurant[1].cash = 0.0;
+    EXPECT_EQ(*read.value, expected);
 }
 
 // What the game cannot play but can mend without guessing reads as it is: SaveRepair mends it.
