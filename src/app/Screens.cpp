@@ -50,7 +50,8 @@ bool Screens::Read(std::string_view name) {
         Fail(std::move(read.error));
         return false;
     }
-    if (!Expand(*read.value)) {
+    if (std::string error = Expand(*read.value); !error.empty()) {
+        Fail(std::move(error));
         return false;
     }
     const Stamp stamp = StampOf(file);
@@ -77,7 +78,7 @@ bool Screens::ReadAll() {
                        [this](const std::string& name) { return Read(name); });
 }
 
-bool Screens::Expand(ScreenFile& file) {
+std::string Screens::Expand(ScreenFile& file) {
     const ScreenFile::TemplateLookup find = [&](std::string_view use) -> const ScreenFile::Node* {
         const std::size_t slash = use.find('/');
         if (slash == std::string_view::npos) {
@@ -98,11 +99,8 @@ bool Screens::Expand(ScreenFile& file) {
     if (error.empty() && !file.root.name.empty()) {
         error = ScreenFile::Expand(file.root, find);
     }
-    if (!error.empty()) {
-        Fail(fmt::format("screens/{}: {}", file.file.filename().string(), error));
-        return false;
-    }
-    return true;
+    return error.empty() ? error
+                         : fmt::format("screens/{}: {}", file.file.filename().string(), error);
 }
 
 engine::Template Screens::Template(std::string_view name, std::string_view part,
@@ -248,8 +246,10 @@ void Screens::Look(Entry& entry) {
     }
     entry.text = *text.value;
     engine::Result<ScreenFile> read = ScreenFile::Parse(entry.text, entry.file.file);
-    if (!read) {
-        log.Warning(read.error + "; the screen stays as it is");
+    // Compared with the screen as its templates make it, as it was built.
+    const std::string error = read ? Expand(*read.value) : read.error;
+    if (!error.empty()) {
+        log.Warning(error + "; the screen stays as it is");
         return;
     }
     if (!ScreenFile::SameStructure(read.value->root, entry.file.root) ||

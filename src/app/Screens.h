@@ -99,7 +99,8 @@ private:
     // "parent/root/relative", the scene's root "/" adding no slash of its own.
     static std::string Under(std::string_view parent, std::string_view root,
                              std::string_view relative);
-    bool Expand(ScreenFile& file);
+    // Makes every `use` of the file; the fault, if any.
+    std::string Expand(ScreenFile& file);
     void Fail(std::string error);
     void Look(Entry& entry);
 

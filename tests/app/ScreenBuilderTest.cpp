@@ -225,8 +225,8 @@ protected:
     ScreenWatchTest() { Write(folder / "Small.json", kSmall); }
 
     // Changes the file the way an editor does, with a time of its own.
-    void Edit(const std::string& text) {
-        const fs::path file = folder / "Small.json";
+    void Edit(const std::string& text, const char* name = "Small.json") {
+        const fs::path file = folder / name;
         const auto before = fs::last_write_time(file);
         Write(file, text);
         fs::last_write_time(file, before + std::chrono::seconds(1));
@@ -409,6 +409,18 @@ TEST_F(ScreenWatchTest, ALayoutChangeShowsAtOnceAndOtherChangesAreOnlyReported) 
     EXPECT_EQ(note->fontSize, 26.0f);
     screens.Poll();
     EXPECT_THAT(Lines(), ::testing::IsEmpty()) << "each change is told once";
+}
+
+// A screen that uses templates is compared with what they make, so moving a node made from one
+// shows at once like any other layout change.
+TEST_F(ScreenWatchTest, ALayoutChangeOfAScreenThatUsesTemplatesShowsAtOnce) {
+    Write(folder / "Parts.json", kParts);
+    Write(folder / "List.json", kList);
+    engine::Node& root = screens.Build("List", popups);
+    Edit(Replaced(kList, R"("position": [10, 0])", R"("position": [30, 0])"), "List.json");
+    screens.Poll();
+    EXPECT_EQ(root.Find("Plus")->position.x, 30.0f);
+    EXPECT_THAT(Lines(), ::testing::ElementsAre(HasSubstr("new layout applied")));
 }
 
 TEST_F(ScreenWatchTest, ATemplateMakesBoundCopiesOrStopsAtOnceOnATableThatDoesNotFit) {
