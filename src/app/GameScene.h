@@ -39,10 +39,6 @@
 namespace advertisement {
 class AdsControl;
 }
-namespace engine {
-class Label;
-class Picture;
-}  // namespace engine
 namespace barrier {
 class BarrierController;
 }
@@ -55,7 +51,6 @@ class OverviewPopup;
 }  // namespace managers
 namespace production {
 class ElevatorController;
-class KitchenController;
 class RestaurantController;
 }  // namespace production
 namespace rewards {
