@@ -14,6 +14,7 @@
 #include "Declared.h"
 #include "TempFolder.h"
 #include "app/CashFeedbackView.h"
+#include "app/ElevatorView.h"
 #include "app/Layout.h"
 #include "app/RestaurantView.h"
 #include "app/Screens.h"
@@ -72,14 +73,8 @@ protected:
         Node& tower = *layout.top;
         game->kitchenContent = layout.kitchens;
         restaurantNode = &screens.Build("Restaurant", tower, game->kitchenContent->IndexInParent());
-        Node& elevatorNode = tower.AddChild("Elevator");
-        elevator = &elevatorNode.AddComponent<production::ElevatorController>(loop.Tasks());
-        elevator->cabinPoint = &elevatorNode.AddChild("CabinPoint");
-        elevator->targetCabin = &elevatorNode.AddChild("Cabin");
-        elevator->managerController =
-            &elevatorNode.AddChild("Seat").AddComponent<managers::ManagerController>(loop.Tasks(),
-                                                                                     clock);
-        elevator->managerController->boostController = &elevator->boostController;
+        elevator = &app::ElevatorView::Build(screens, tower, *layout.kitchens, loop.Tasks(), clock,
+                                             {}, {}, &figures);
         game->elevator = elevator;
 
         screens.Build("HUD", root);
