@@ -46,13 +46,13 @@ Nolt::NoltAbout& AboutView::Build(engine::Scene& scene, OpenUrl openUrl) {
 }
 
 Nolt::NoltAbout& AboutView::Build(Screens& screens, engine::Scene& scene, OpenUrl openUrl) {
-    Node* popups = scene.Find("/Popups");
+    Node* popups = scene.Find(screens.Path("Popups"));
     if (!popups) {
-        popups = &scene.Root().AddChild("Popups");
+        popups = &screens.Build("Popups", scene.Root());
     }
     Nolt::NoltAbout& about =
         BuildPanel(screens, *popups, Widgets::BelowConfirm(*popups), std::move(openUrl));
-    if (Node* settings = popups->Find("Settings/Window")) {
+    if (Node* settings = scene.Find(screens.Path("Settings", "Window"))) {
         BindSettingsButtons(*settings, about);
     }
     return about;

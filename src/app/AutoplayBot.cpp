@@ -198,7 +198,7 @@ void AutoplayBot::HandleFreeDiamonds(double playSeconds) {
     }
     nextFreeDiamonds_ = playSeconds + options_.freeDiamondsEvery;
     engine::Node* panel = On("FreeDiamonds");
-    if (!panel || !Click(game_.Scene().Find("/BottomBar/FreeDiamonds"))) {
+    if (!panel || !Click(On("BottomBar", "FreeDiamonds"))) {
         return;
     }
     if (!Click(On("FreeDiamonds", "Window/Claim")) && VideoReady()) {
@@ -218,7 +218,7 @@ void AutoplayBot::HandleBoost() {
     if (remaining >= oneVideo || !VideoReady()) {
         return;
     }
-    if (!Click(game_.Scene().Find("/BottomBar/Boost/Button"))) {
+    if (!Click(On("BottomBar", "Boost/Button"))) {
         return;
     }
     if (Click(On("BoostPopup", "Window/Watch"))) {

@@ -1,19 +1,13 @@
 #include "app/BoostView.h"
 
 #include <string>
-#include <string_view>
 #include <utility>
 
-#include "app/Layout.h"
 #include "app/SlotGrid.h"
+#include "app/SystemNodes.h"
 #include "app/Widgets.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
-#include "engine/Picture.h"
 #include "localization/BoostString.h"
 #include "localization/InventoryString.h"
-#include "localization/MainScreenString.h"
-#include "localization/NOLTLocalization.h"
 #include "rewards/BoostManager.h"
 #include "rewards/Inventory.h"
 #include "rewards/InventoryItem.h"
@@ -23,10 +17,7 @@ namespace app {
 
 namespace {
 
-using engine::HorizontalAlign;
 using engine::Node;
-using engine::Vec2;
-using engine::Vec3;
 
 // The item multipliers the shop sells, and their icons.
 constexpr int kFirstMultiplier = 2;
@@ -38,37 +29,20 @@ std::string MultiplierIcon(int effective) {
 
 }  // namespace
 
-BoostView::Parts BoostView::Build(engine::Scene& scene, engine::TaskScheduler& tasks,
-                                  const engine::Clock& clock,
-                                  const economy::Configuration& configuration,
-                                  localization::MainScreenString& mainScreen,
-                                  std::function<void()> openShop) {
-    Screens shipped = Screens::Shipped();
-    const Parts parts =
-        Build(shipped, scene, tasks, clock, configuration, mainScreen, std::move(openShop));
-    shipped.LogFault();
-    return parts;
-}
-
 BoostView::Parts BoostView::Build(Screens& screens, engine::Scene& scene,
                                   engine::TaskScheduler& tasks, const engine::Clock& clock,
                                   const economy::Configuration& configuration,
-                                  localization::MainScreenString& mainScreen,
                                   std::function<void()> openShop) {
-    Node* systems = scene.Find("/Systems");
-    Node* bottomBar = scene.Find("/BottomBar");
-    Node* popups = scene.Find("/Popups");
+    Node* systems = scene.Find(SystemNodes::Path());
+    Node* popups = scene.Find(screens.Path("Popups"));
     if (!popups) {
-        popups = &scene.Root().AddChild("Popups");
+        popups = &screens.Build("Popups", scene.Root());
     }
 
     Parts parts;
     rewards::BoostManager& boosts =
         BuildManager(systems ? *systems : scene.Root(), tasks, clock, configuration);
     parts.boostManager = &boosts;
-    if (bottomBar) {
-        BuildButton(*bottomBar, boosts, mainScreen);
-    }
     const int index = Widgets::BelowConfirm(*popups);
     BuildPopup(screens, *popups, index, boosts);
     parts.inventory =
@@ -80,50 +54,14 @@ BoostView::Parts BoostView::Build(Screens& screens, engine::Scene& scene,
 rewards::BoostManager& BoostView::BuildManager(Node& parent, engine::TaskScheduler& tasks,
                                                const engine::Clock& clock,
                                                const economy::Configuration& configuration) {
-    auto& boosts =
-        parent.AddChild("BoostManager").AddComponent<rewards::BoostManager>(tasks, clock);
+    auto& boosts = parent.AddChild(SystemNodes::kBoostManager)
+                       .AddComponent<rewards::BoostManager>(tasks, clock);
     boosts.configuration = &configuration;
     for (int effective = kFirstMultiplier; effective <= kLastMultiplier; ++effective) {
         boosts.spriteBoost.push_back({MultiplierIcon(effective), {30, 30}, effective});
     }
     boosts.Awake();
     return boosts;
-}
-
-void BoostView::BuildButton(Node& bottomBar, rewards::BoostManager& boosts,
-                            localization::MainScreenString& mainScreen) {
-    Node& root = Widgets::Place(bottomBar, "Boost", {kButtonX, 0, 0}, Layout::kRoundButton);
-    // Behind the button, then the button, then what sits on it.
-    Node& glow =
-        Widgets::Image(root, "Glow", "world/boost_effect", {0, 0, 0}, {108, 108}).GetNode();
-    boosts.boostVFX = &glow;
-    engine::Button& button =
-        Widgets::ImageButton(root, "Button", "ui/button_round", {0, 0, 0}, Layout::kRoundButton,
-                             [&boosts] { boosts.ShowPopup(true); });
-    Widgets::Image(button.GetNode(), "Icon", "icons/boost", {0, -1, 0}, {44, 44});
-    boosts.boostBorder =
-        &Widgets::Image(root, "Border", "ui/boost_border", {0, -1, 0}, {88, 88}).GetNode();
-
-    Node& running = Widgets::Place(root, "Running", {0, 0, 0}, Layout::kRoundButton);
-    Node& tag =
-        Widgets::Image(running, "Multiplier", "ui/boost_badge", {26, -30, 0}, {48, 26}).GetNode();
-    boosts.mainScreenEffectiveHolder = &tag;
-    boosts.mainScreenEffective = &Widgets::OutlinedText(tag, "Value", {0, -1, 0}, {44, 22}, 16);
-    // Smaller than the idle caption: the time comes with its multiplier ("x4 for 59m51s").
-    boosts.mainScreenRemaining =
-        &Widgets::OutlinedText(running, "Time", {0, Layout::kRoundCaptionY, 0}, {120, 22}, 14);
-    boosts.enablePanel = &running;
-
-    Node& idle = Widgets::Place(root, "Idle", {0, 0, 0}, Layout::kRoundButton);
-    Widgets::Image(idle, "Video", "icons/video", {26, -28, 0}, {28, 28});
-    mainScreen.m_boostTitle =
-        &Widgets::OutlinedText(idle, "Title", {0, Layout::kRoundCaptionY, 0}, {120, 22}, 16);
-    boosts.disablePanel = &idle;
-
-    // Nothing runs until the boosts start.
-    glow.Hide();
-    boosts.boostBorder->Hide();
-    running.Hide();
 }
 
 Node& BoostView::BuildPopup(Screens& screens, Node& popups, int index,

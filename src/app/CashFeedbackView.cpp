@@ -20,11 +20,12 @@ constexpr float kCoinSpeed = 9.0f;
 
 }  // namespace
 
-CashFeedbackView::Parts CashFeedbackView::Build(engine::Node& root, engine::TaskScheduler& tasks,
+CashFeedbackView::Parts CashFeedbackView::Build(engine::Node& root, engine::Node* target,
+                                                engine::TaskScheduler& tasks,
                                                 engine::Random& looks) {
     // The layer is the canvas itself: its space is canvas pixels, like the coins' waypoints.
-    engine::Node& layer = root.AddChild("CashFeedback");
-    engine::Node& coins = layer.AddChild("Coins");
+    engine::Node& layer = root.AddChild(kLayer);
+    engine::Node& coins = layer.AddChild(kCoinLayer);
     engine::Node& emitterNode = Widgets::Place(layer, "Emitter", kEmitter, {});
     auto& emitter = emitterNode.AddComponent<production::CoinItemPool>(tasks, looks);
     emitter.itemCount = kCoins;
@@ -36,10 +37,6 @@ CashFeedbackView::Parts CashFeedbackView::Build(engine::Node& root, engine::Task
         production::ObjectPool::Prespawn(emitter.coinPrefab, kCoins);
     }
 
-    engine::Node* target = root.Find("HUD/Cash/Icon");
-    if (!target) {
-        target = root.Find("HUD/Cash");
-    }
     if (!target) {
         target = &Widgets::Place(layer, "Target", {0, 0, 0}, {});
     }

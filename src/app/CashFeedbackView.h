@@ -24,11 +24,16 @@ public:
         engine::Node* coinLayer = nullptr;
     };
 
-    // Adds the layer "CashFeedback" to `root` (the scene's root, after the HUD and the popups
-    // so the coins fly over them). The target is the HUD's cash icon, "/HUD/Cash/Icon", or
-    // "/HUD/Cash" itself; without either the coins fly to the canvas's top-left corner.
-    // `looks` scatters the coins. `tasks` and `looks` must outlive the layer.
-    static Parts Build(engine::Node& root, engine::TaskScheduler& tasks, engine::Random& looks);
+    // The layer's name and that of the coins' node in it.
+    static constexpr const char* kLayer = "CashFeedback";
+    static constexpr const char* kCoinLayer = "Coins";
+
+    // Adds the layer kLayer to `root` (the scene's root, after the HUD and the popups so the
+    // coins fly over them). The coins fly to `target`, the HUD's cash icon; without one, to the
+    // canvas's top-left corner. `looks` scatters the coins. `tasks` and `looks` must outlive
+    // the layer.
+    static Parts Build(engine::Node& root, engine::Node* target, engine::TaskScheduler& tasks,
+                       engine::Random& looks);
 
     // One coin: the cash icon with its CoinItem. Every emitter's coins share the pool's "Coin"
     // queue, so emitters should make them from this one template.

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "app/Widgets.h"
 #include "engine/Label.h"
 #include "rewards/GetFreeCoin.h"
 #include "state/GameManager.h"
@@ -12,19 +11,7 @@ namespace app {
 
 using engine::Node;
 
-rewards::GetFreeCoin& FreeDiamondsView::Build(Node& popups, Node& bottomBar,
-                                              engine::TaskScheduler& tasks,
-                                              const engine::Clock& clock, engine::WebClient& web,
-                                              state::GameManager& game,
-                                              std::optional<std::string> timeUrl) {
-    Screens shipped = Screens::Shipped();
-    rewards::GetFreeCoin& panel =
-        Build(shipped, popups, bottomBar, tasks, clock, web, game, std::move(timeUrl));
-    shipped.LogFault();
-    return panel;
-}
-
-rewards::GetFreeCoin& FreeDiamondsView::Build(Screens& screens, Node& popups, Node& bottomBar,
+rewards::GetFreeCoin& FreeDiamondsView::Build(Screens& screens, Node& popups,
                                               engine::TaskScheduler& tasks,
                                               const engine::Clock& clock, engine::WebClient& web,
                                               state::GameManager& game,
@@ -48,19 +35,7 @@ rewards::GetFreeCoin& FreeDiamondsView::Build(Screens& screens, Node& popups, No
         const int amount = game.configuration ? game.configuration->freeCash.diamondBonus : 0;
         bonus->SetText("+" + std::to_string(amount));
     }
-    BuildBarButton(bottomBar, panel);
     return panel;
-}
-
-// A round button with the gift and, while the daily claim waits, a badge at its corner.
-void FreeDiamondsView::BuildBarButton(Node& bottomBar, rewards::GetFreeCoin& panel) {
-    engine::Button& button = Widgets::RoundButton(bottomBar, "FreeDiamonds", "icons/gift",
-                                                  kBarButton, [&panel] { panel.ShowPopup(true); });
-    Widgets::RoundCaption(button.GetNode(), "bargift");
-    Node& badge =
-        Widgets::Image(button.GetNode(), "Badge", "ui/badge", {26, -26, 0}, {28, 28}).GetNode();
-    badge.Hide();
-    panel.notification.push_back(&badge);
 }
 
 }  // namespace app

@@ -11,18 +11,23 @@
 #include "app/AdOverlay.h"
 #include "app/BarrierView.h"
 #include "app/BoostView.h"
+#include "app/BottomBarView.h"
 #include "app/CashFeedbackView.h"
 #include "app/ElevatorView.h"
 #include "app/FreeDiamondsView.h"
 #include "app/KitchenFloorView.h"
 #include "app/Layout.h"
+#include "app/LookArt.h"
 #include "app/ManagerScreenView.h"
 #include "app/OfflinePopupView.h"
 #include "app/OverviewView.h"
 #include "app/RatingView.h"
+#include "app/RestaurantMarks.h"
 #include "app/RestaurantView.h"
+#include "app/RestaurantsView.h"
 #include "app/SettingsView.h"
 #include "app/ShopView.h"
+#include "app/SystemNodes.h"
 #include "app/ToastPlacement.h"
 #include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
@@ -30,6 +35,7 @@
 #include "app/Widgets.h"
 #include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
+#include "economy/RestaurantConfiguration.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
@@ -70,6 +76,7 @@ using Nolt::advertisement::networks::AdView;
 constexpr const char* kPreferencesFile = "preferences.db";
 constexpr float kEffectVolume = 0.8f;
 constexpr float kMusicVolume = 0.45f;
+constexpr const char* kRestaurantOpened = "restaurantopened";
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -188,6 +195,7 @@ bool GameScene::LoadConfiguration() {
         error_ = loaded.error;
         return false;
     }
+    fileConfiguration_ = *loaded.value;
     configuration_ = std::move(*loaded.value);
     process_.emplace(*configuration_);
     process_->random = &gameRandom_;
@@ -270,14 +278,14 @@ void GameScene::StartFramework() {
 }
 
 void GameScene::BuildSystems() {
-    Node& systems = scene_.Root().AddChild("Systems");
-    data_ = &systems.AddChild("DataManager").AddComponent<state::DataManager>();
+    Node& systems = scene_.Root().AddChild(SystemNodes::kSystems);
+    data_ = &systems.AddChild(SystemNodes::kDataManager).AddComponent<state::DataManager>();
     data_->configuration = &*configuration_;
     data_->preferences = preferences_.get();
     data_->clock = &clock_;
     data_->autosaveInterval = options_.autosaveSeconds;
 
-    auto& game = systems.AddChild("GameManager").AddComponent<state::GameManager>();
+    auto& game = systems.AddChild(SystemNodes::kGameManager).AddComponent<state::GameManager>();
     game.configuration = &*configuration_;
     game.process = &*process_;
     // A quit keeps what is on its way: food in the workers' hands, earnings not collected yet.
@@ -288,16 +296,17 @@ void GameScene::BuildSystems() {
         }
     };
 
-    sound_ = &systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
+    sound_ = &systems.AddChild(SystemNodes::kSoundManager).AddComponent<shell::SoundManager>();
     sound_->audio = &audio_;
     sound_->musicVolume = kMusicVolume;
     sound_->playerSettings = &*playerSettings_;
 
-    systems.AddChild("ObjectPool").AddComponent<production::ObjectPool>();
-    notification_ = &systems.AddChild("Notification").AddComponent<shell::Notification>();
-    systems.AddChild("Tracking").AddComponent<shell::Tracking>();
-    adsControl_ =
-        &systems.AddChild("AdsControl").AddComponent<advertisement::AdsControl>(loop_.Tasks());
+    systems.AddChild(SystemNodes::kObjectPool).AddComponent<production::ObjectPool>();
+    notification_ =
+        &systems.AddChild(SystemNodes::kNotification).AddComponent<shell::Notification>();
+    systems.AddChild(SystemNodes::kTracking).AddComponent<shell::Tracking>();
+    adsControl_ = &systems.AddChild(SystemNodes::kAdsControl)
+                       .AddComponent<advertisement::AdsControl>(loop_.Tasks());
     adsControl_->notice = [this](std::string_view id) {
         notification_->WarningWithSound(Text(id));
     };
@@ -319,7 +328,7 @@ void GameScene::BuildWorld() {
     // The world lies under the HUD and scrolls; its content is the tower from the sky down to
     // the street, hung from an anchor at the content's top edge so it can grow downwards. The
     // floors go in directly after the kitchens' first child, the street below them.
-    TowerLayout& layout = TowerLayout::Build(*screens_, scene_.Root());
+    TowerLayout& layout = TowerLayout::Build(*screens_, scene_.Root(), &signName_);
     if (!layout.top) {
         return;
     }
@@ -349,8 +358,8 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     game.restaurant = restaurant_;
 
     // The mark on the stage that holds the chain back; floors carry their own.
-    auto& marks = scene_.Find("/Systems")
-                      ->AddChild("Bottleneck")
+    auto& marks = scene_.Find(SystemNodes::Path())
+                      ->AddChild(SystemNodes::kBottleneck)
                       .AddComponent<production::BottleneckMarks>(game);
     marks.elevatorMark = elevator_->bottleneckMark;
     marks.restaurantMark = restaurant_->bottleneckMark;
@@ -363,18 +372,22 @@ void GameScene::BuildHud() {
     auto& captions = hud.AddComponent<localization::MainScreenString>();
     captions.quit = [this] { Quit(); };
     mainScreen_ = &captions;
+    // The chain's marks: the lasting multiplier here, the restaurants button on the bar.
+    auto& marks = hud.AddComponent<RestaurantMarks>();
+    marks.buttonShown = [this] { return chain_ && chain_->ButtonShown(); };
+    marks.lastingMultiplier = [this] { return chain_ ? chain_->LastingMultiplier() : 1.0; };
+    restaurantMarks_ = &marks;
     screens_->Bind(hud, ScreenBindings()
                             .Field("cashTitle", captions.m_cashTitle)
                             .Field("cash", game.mainScreenCash)
                             .Field("diamondTitle", captions.m_diamondTitle)
                             .Field("diamond", game.mainScreenDiamond)
                             .Field("idleTitle", captions.m_idlecashTitle)
-                            .Field("idle", game.idleCashText));
-    // The other screens add their round buttons to the bar.
-    screens_->Bind(screens_->Build("BottomBar", scene_.Root()),
-                   ScreenBindings()
-                       .Action("settings", [this] { settings_->Show(true); })
-                       .Action("overview", [this] { overview_->Show(); }));
+                            .Field("idle", game.idleCashText)
+                            .Field("lastingBadge", marks.lastingBadge)
+                            .Field("lasting", marks.lastingText));
+    // Bound once the screens its buttons open are built.
+    screens_->Build("BottomBar", scene_.Root());
 }
 
 void GameScene::BuildSettings() {
@@ -386,8 +399,9 @@ void GameScene::BuildSettings() {
     hooks.save.restart = [this] { restartRequested_ = true; };
     hooks.switchLanguage = [this](const std::string& code) { SwitchLanguage(code); };
     hooks.textsChanged = [this] { engine::TextRedraw::Broadcast(scene_.Root()); };
-    settings_ = &SettingsView::Build(*screens_, scene_.Root().AddChild("Popups"), *sound_, *data_,
-                                     *playerSettings_, std::move(hooks));
+    popups_ = &screens_->Build("Popups", scene_.Root());
+    settings_ = &SettingsView::Build(*screens_, *popups_, *sound_, *data_, *playerSettings_,
+                                     std::move(hooks));
 }
 
 // Every text on screen in the new language at once: the captions by their ids, then whatever
@@ -400,55 +414,51 @@ void GameScene::SwitchLanguage(const std::string& code) {
 }
 
 void GameScene::BuildConfirm() {
-    WarningView::BuildConfirm(*screens_, *scene_.Find("/Popups"), *notification_);
+    WarningView::BuildConfirm(*screens_, *popups_, *notification_);
 }
 
 void GameScene::BuildManagerScreens() {
-    Node& popups = *scene_.Find("/Popups");
     auto& game = state::GameManager::Instance();
-    const int at = scene_.Find("/Popups/Confirm")->IndexInParent();
-    const ManagerScreenView::Parts parts = ManagerScreenView::Build(*screens_, popups, at, game);
+    const int at = Widgets::BelowConfirm(*popups_);
+    const ManagerScreenView::Parts parts = ManagerScreenView::Build(*screens_, *popups_, at, game);
     managerScreen_ = parts.screen;
     managerScreen_->elevator = elevator_;
     managerScreen_->restaurant = restaurant_;
-    auto& overview = OverviewView::Build(*screens_, popups, at + 2, game);
+    auto& overview = OverviewView::Build(*screens_, *popups_, at + 2, game);
     overview.elevator = elevator_;
     overview.restaurant = restaurant_;
     overview_ = &overview;
 }
 
 void GameScene::BuildUpgradePanels() {
-    Node& popups = *scene_.Find("/Popups");
     auto& game = state::GameManager::Instance();
-    UpgradePanelView::BuildKitchenPopup(popups, game, &*screens_);
+    UpgradePanelView::BuildKitchenPopup(*popups_, game, &*screens_);
     // These two hook themselves to their station's upgrade button.
-    UpgradePanelView::BuildElevatorPopup(popups, game, *elevator_, &*screens_);
-    UpgradePanelView::BuildRestaurantPopup(popups, game, *restaurant_, &*screens_);
+    UpgradePanelView::BuildElevatorPopup(*popups_, game, *elevator_, &*screens_);
+    UpgradePanelView::BuildRestaurantPopup(*popups_, game, *restaurant_, &*screens_);
 }
 
 void GameScene::BuildBoosts() {
     const BoostView::Parts parts =
-        BoostView::Build(*screens_, scene_, loop_.Tasks(), clock_, *configuration_, *mainScreen_,
+        BoostView::Build(*screens_, scene_, loop_.Tasks(), clock_, *configuration_,
                          [this] { shop_->ShowPopup(true); });
     boostManager_ = parts.boostManager;
     inventory_ = parts.inventory;
 }
 
 void GameScene::BuildRewards() {
-    Node& popups = *scene_.Find("/Popups");
-    offline_ = &OfflinePopupView::Build(*screens_, popups, clock_);
+    offline_ = &OfflinePopupView::Build(*screens_, *popups_, clock_);
     // Coins fly over the popups, under the toast and the ads, to the cash on the HUD.
-    coins_ = CashFeedbackView::Build(scene_.Root(), loop_.Tasks(), looksRandom_);
+    coins_ = CashFeedbackView::Build(scene_.Root(), scene_.Find(screens_->Path("HUD", "Cash/Icon")),
+                                     loop_.Tasks(), looksRandom_);
     OfflinePopupView::BuildCoins(*offline_, *coins_.coinLayer, *coins_.target, loop_.Tasks(),
                                  looksRandom_);
     // The boosts take the time away off first; the offline earnings follow from what is left.
     offline_->Follow(*boostManager_);
 
     auto& game = state::GameManager::Instance();
-    freeDiamonds_ =
-        &FreeDiamondsView::Build(*screens_, popups, *scene_.Find("/BottomBar"), loop_.Tasks(),
-                                 clock_, *web_, game, nolt_->servers.TimeUrl());
-    scene_.Find("/BottomBar/FreeDiamonds")->position.x = Layout::kFreeDiamondsButtonX;
+    freeDiamonds_ = &FreeDiamondsView::Build(*screens_, *popups_, loop_.Tasks(), clock_, *web_,
+                                             game, nolt_->servers.TimeUrl());
 }
 
 void GameScene::BuildShop() {
@@ -457,19 +467,41 @@ void GameScene::BuildShop() {
     hooks.coinItemPool = coins_.emitter;
     hooks.openFreeDiamonds = [this] { freeDiamonds_->ShowPopup(true); };
     shop_ = &ShopView::Build(*screens_, scene_, *configuration_, std::move(hooks));
-    scene_.Find("/BottomBar/Shop")->position.x = Layout::kShopButtonX;
+    BuildRestaurants();
+    BottomBarView::Parts bar;
+    bar.openSettings = [this] { settings_->Show(true); };
+    bar.openOverview = [this] { overview_->Show(); };
+    bar.boosts = boostManager_;
+    bar.mainScreen = mainScreen_;
+    bar.freeDiamonds = freeDiamonds_;
+    bar.shop = shop_;
+    bar.openRestaurants = [this] { restaurants_->Show(); };
+    bar.restaurants = restaurantMarks_;
+    BottomBarView::Bind(*screens_, *scene_.Find(screens_->Path("BottomBar")), bar);
     AboutView::Build(*screens_, scene_, openUrl_).showUnopened = [this](std::string address) {
         ShowUnopenedAddress("nobrowser", std::move(address));
     };
-    Node& popups = *scene_.Find("/Popups");
     notification_->notEnoughCashPopup = &WarningView::Build(
-        *screens_, popups, Widgets::BelowConfirm(popups), [this] { shop_->ShowPopup(true); });
+        *screens_, *popups_, Widgets::BelowConfirm(*popups_), [this] { shop_->ShowPopup(true); });
+}
+
+// The restaurants screen reads the chain of the game that started; a card's button switches.
+void GameScene::BuildRestaurants() {
+    RestaurantsView::Source source;
+    source.entries = [this] {
+        return chain_ ? chain_->Entries() : std::vector<state::RestaurantEntry>();
+    };
+    source.lastingMultiplier = [this] { return chain_ ? chain_->LastingMultiplier() : 1.0; };
+    source.finished = [this] { return chain_ ? chain_->Finished() : 0; };
+    source.perFinished = fileConfiguration_.lastingMultiplier;
+    source.switchTo = [this](int index) { SwitchRestaurant(index); };
+    restaurants_ = &RestaurantsView::Build(*screens_, *popups_, Widgets::BelowConfirm(*popups_),
+                                           std::move(source), options_.paths.ContentDir() / "art");
 }
 
 // Offered when the player has just acknowledged a cleared barrier, a good moment to ask.
 void GameScene::BuildRating() {
-    Node& popups = *scene_.Find("/Popups");
-    rating_ = &RatingView::Build(*screens_, popups, Widgets::BelowConfirm(popups),
+    rating_ = &RatingView::Build(*screens_, *popups_, Widgets::BelowConfirm(*popups_),
                                  [this](std::string url) { return host_->OpenWebAddress(url); });
     rating_->preferences = preferences_.get();
     barrier_->onBarrierCleared = [this] { rating_->Offer(); };
@@ -478,7 +510,7 @@ void GameScene::BuildRating() {
 void GameScene::BuildToast() {
     Node& toast = WarningView::BuildToast(*screens_, scene_.Root(), *notification_);
     auto& placement = toast.AddComponent<ToastPlacement>();
-    placement.popups = scene_.Find("/Popups");
+    placement.popups = popups_;
     placement.mainScreenY = toast.position.y;
     placement.underPopupsY = Layout::kToastUnderPopupsY;
     // The player hears once that saves fail, and the toast stays until one is written.
@@ -546,9 +578,13 @@ void GameScene::StartGame() {
     if (!loadReport_.problem.empty()) {
         engine::Log::Current().Warning("Save: " + loadReport_.problem);
     }
+    ShowRestaurantInView();
     auto& game = state::GameManager::Instance();
     game.database = &data_->database;
-    game.recomputeIdleCash = !loadReport_.mends.empty();
+    StartRestaurant(game);
+    // A restaurant played after another may have been saved under a smaller lasting
+    // multiplier: its idle income is worked out again on the figures it plays with now.
+    game.recomputeIdleCash = !loadReport_.mends.empty() || data_->database.restaurant.size() > 1;
     inventory_->Start(data_->database.item);
     game.Start();
     managerScreen_->Start();
@@ -557,6 +593,21 @@ void GameScene::StartGame() {
     // The free diamonds, the shop and every screen's captions.
     engine::Lifecycle::BroadcastStart(scene_.Root());
     playing_ = true;
+}
+
+// The world stands in the place of the restaurant the save has in view: its look's art, and
+// its name on the sign. Floors built from here on are made in that look.
+void GameScene::ShowRestaurantInView() {
+    const std::vector<economy::RestaurantSection>& restaurants = configuration_->restaurants;
+    const auto target = static_cast<std::size_t>(data_->database.targetRestaurant);
+    if (target >= restaurants.size()) {
+        return;
+    }
+    screens_->SetLook(LookArt(options_.paths.ContentDir() / "art", restaurants[target].look),
+                      scene_.Root());
+    if (signName_ && !restaurants[target].name.empty()) {
+        localization::Caption::On(*signName_, restaurants[target].name);
+    }
 }
 
 // The game starts when the loading screen lifts, so none of its time passes under the screen,
@@ -575,7 +626,44 @@ void GameScene::ShowLoadOutcome() {
         notification_->Warning(Text("storekeptaside") + "\n" + storeKeptAside_.string());
     } else if (!loadReport_.messageId.empty()) {
         notification_->Warning(Text(loadReport_.messageId));
+    } else if (openedAtStart_) {
+        notification_->Warning(Text(kRestaurantOpened));
     }
+}
+
+// The scene plays the restaurant in view on its own figures. A save whose last floor was
+// bought before the chain existed opens the next restaurant here.
+void GameScene::StartRestaurant(state::GameManager& game) {
+    chain_.emplace(data_->database, fileConfiguration_);
+    economy::RestaurantConfiguration::Apply(*configuration_, fileConfiguration_,
+                                            data_->database.targetRestaurant, chain_->Finished());
+    openedAtStart_ = chain_->OpenNextIfFinished(clock_.Now());
+    game.onKitchenUnlocked.Add([this] {
+        if (chain_->OpenNextIfFinished(clock_.Now())) {
+            notification_->Warning(Text(kRestaurantOpened));
+        }
+    });
+}
+
+bool GameScene::SwitchRestaurant(int index) {
+    if (!playing_ || restartRequested_ || quitRequested_ || !chain_ ||
+        !chain_->CanSwitchTo(index)) {
+        return false;
+    }
+    // The switch is made on the copy the save stores, after the food in the workers' hands
+    // and the unpaid lump sums have gone into the restaurant left: one write holds both, so a
+    // crash leaves the one or the other.
+    const bool stored =
+        data_->SaveForRestart([this, index](state::Database& record, engine::WallTime stamp) {
+            return state::RestaurantChain(record, fileConfiguration_).Switch(index, stamp);
+        });
+    if (!stored) {
+        engine::Log::Current().Warning(
+            fmt::format("GameScene: restaurant {} not opened, the save was not written", index));
+        return false;
+    }
+    restartRequested_ = true;
+    return true;
 }
 
 // While the game loads only the loading screen's time stands still; the game's own moments

@@ -35,6 +35,7 @@
 #include "services/ServerSettings.h"
 #include "shell/PlayerSettings.h"
 #include "state/DataManager.h"
+#include "state/RestaurantChain.h"
 
 namespace advertisement {
 class AdsControl;
@@ -60,6 +61,9 @@ class Inventory;
 class OfflinePopup;
 class ShopManager;
 }  // namespace rewards
+namespace state {
+class GameManager;
+}
 namespace shell {
 class Notification;
 class Rating;
@@ -70,6 +74,8 @@ class SoundManager;
 namespace app {
 
 class AdOverlay;
+class RestaurantMarks;
+class RestaurantsView;
 
 struct GameOptions {
     GameOptions() = default;
@@ -130,8 +136,18 @@ public:
     void ReturnToForeground();
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
-    // A pasted save was stored: whoever runs the game starts it again to play that save.
+    // A pasted save was stored, or another restaurant is to be played: whoever runs the game
+    // starts it again (after the frame) to play the save as stored.
     bool RestartRequested() const { return restartRequested_; }
+
+    // Saves, with restaurant `index` in view and the cash of the one left parked in its
+    // record, and asks for the restart that plays it (RestartRequested). The restaurant
+    // returned to pays what it earned while away through the offline popup. False, with the
+    // game playing on, when that restaurant is not open or is the one in view, or the save
+    // could not be written.
+    bool SwitchRestaurant(int index);
+    // The restaurants of this game, once it has started.
+    const state::RestaurantChain* Restaurants() const { return chain_ ? &*chain_ : nullptr; }
     // The quit's save was due and could not be written: the play since the last good save
     // is lost.
     bool QuitSaveFailed() const { return quitSaveFailed_; }
@@ -178,6 +194,7 @@ private:
     void BuildBoosts();
     void BuildRewards();
     void BuildShop();
+    void BuildRestaurants();
     void BuildRating();
     void BuildToast();
     void BuildAdOverlay();
@@ -185,6 +202,9 @@ private:
     void KeepLoadingOnTop();
     // Reads the save and starts every component: the moment the game's clock starts.
     void StartGame();
+    void StartRestaurant(state::GameManager& game);
+    // Dresses the world as the restaurant in view, once the save says which it is.
+    void ShowRestaurantInView();
     // Starts the game where the loading screen lifts, or at once without one.
     void HandOver();
     // The game's own steps into and out of the background.
@@ -198,6 +218,9 @@ private:
     engine::AudioOutput& audio_;
     std::string error_;
 
+    // The balancing file as read, and the figures of the restaurant in view that every
+    // component holds (the same until the save says which restaurant that is).
+    economy::Configuration fileConfiguration_;
     std::optional<economy::Configuration> configuration_;
     std::optional<economy::GameProcess> process_;
     std::optional<app::Screens> screens_;
@@ -231,10 +254,15 @@ private:
     shell::SettingPopup* settings_ = nullptr;
     managers::OverviewPopup* overview_ = nullptr;
     shell::SoundManager* sound_ = nullptr;
+    engine::Node* popups_ = nullptr;  // the layer every popup screen hangs in
     engine::Node* loadingScreen_ = nullptr;
     std::size_t builtParts_ = 0;
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
+    RestaurantMarks* restaurantMarks_ = nullptr;
+    RestaurantsView* restaurants_ = nullptr;
+    // The restaurant's name on the sign over the roof.
+    engine::Label* signName_ = nullptr;
     production::ElevatorController* elevator_ = nullptr;
     production::RestaurantController* restaurant_ = nullptr;
     CashFeedbackView::Parts coins_;
@@ -251,6 +279,8 @@ private:
     advertisement::AdsControl* adsControl_ = nullptr;
     state::DataManager::LoadReport loadReport_;
     std::filesystem::path storeKeptAside_;
+    std::optional<state::RestaurantChain> chain_;
+    bool openedAtStart_ = false;
     bool started_ = false;
     bool playing_ = false;
     bool quitRequested_ = false;

@@ -11,17 +11,8 @@ struct Layout {
     static constexpr engine::Vec2 kCanvas{540.0f, 960.0f};
     static constexpr engine::Vec3 kCanvasCentre{270.0f, 480.0f, 0.0f};
 
-    // The bottom bar of round buttons, each with its caption under it, clear of its face.
-    static constexpr float kBottomBarY = 898.0f;
+    // A round button of the bottom bar.
     static constexpr engine::Vec2 kRoundButton{72.0f, 72.0f};
-    static constexpr float kRoundCaptionY = 48.0f;
-    // Round buttons of the bottom bar, left to right: settings, boost, free diamonds,
-    // managers' overview, shop.
-    static constexpr float kSettingsButtonX = -214.0f;
-    static constexpr float kBoostButtonX = -124.0f;
-    static constexpr float kFreeDiamondsButtonX = -34.0f;
-    static constexpr float kOverviewButtonX = 124.0f;
-    static constexpr float kShopButtonX = 214.0f;
 
     // The world: the restaurant on top, the floors below it.
     static constexpr float kFloorHeight = 150.0f;

@@ -56,6 +56,18 @@ std::string LookArt::Resolve(std::string_view sprite) const {
     return resolved;
 }
 
+std::string LookArt::WorldOf(std::string_view sprite) {
+    if (!sprite.starts_with(kLooks)) {
+        return std::string(sprite);
+    }
+    const std::string_view inLook = sprite.substr(kLooks.size());
+    const std::size_t slash = inLook.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash + 1 == inLook.size()) {
+        return std::string(sprite);
+    }
+    return std::string(kWorld) + std::string(inLook.substr(slash + 1));
+}
+
 void LookArt::Dress(engine::Node& root) const {
     if (replaced_.empty()) {
         return;

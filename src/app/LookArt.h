@@ -28,6 +28,9 @@ public:
     const std::string& Look() const { return look_; }
     // The sprite to draw for `sprite` in this look.
     std::string Resolve(std::string_view sprite) const;
+    // The world sprite a look's drawing replaces ("looks/harbour/sky_top" gives
+    // "world/sky_top"); any other sprite as it is.
+    static std::string WorldOf(std::string_view sprite);
     // Every picture of the tree under `root`, itself included, drawn in this look.
     void Dress(engine::Node& root) const;
 

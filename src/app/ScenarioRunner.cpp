@@ -112,6 +112,8 @@ std::string ScenarioRunner::Perform(const ScenarioScript::Step& step) {
             return {};
         case Command::Restart:
             return Restart();
+        case Command::Restaurant:
+            return SwitchRestaurant(step.restaurant);
         case Command::ExpectText:
             return ExpectText(step.path, step.text);
         case Command::ExpectShown:
@@ -170,6 +172,22 @@ std::string ScenarioRunner::Wait(double seconds) {
         waited += delta > 0.0 ? delta : time.FixedStep().value_or(kDefaultFrameSeconds);
     }
     return {};
+}
+
+// The switch saves; the game then starts again on the restaurant, as the program does after
+// the frame that asked for it.
+std::string ScenarioRunner::SwitchRestaurant(int index) {
+    // Already there: nothing to play again, as a tap on the one in view does nothing.
+    if (host_.game().Playing() && host_.game().Data().database.targetRestaurant == index) {
+        return {};
+    }
+    if (!host_.game().SwitchRestaurant(index)) {
+        return fmt::format(
+            "restaurant {} cannot be played now (not open, already in view, or "
+            "the save could not be written)",
+            index);
+    }
+    return Restart();
 }
 
 std::string ScenarioRunner::Restart() {

@@ -51,6 +51,7 @@ private:
     void Tap(engine::Vec2 point);
     std::string Wait(double seconds);
     std::string Restart();
+    std::string SwitchRestaurant(int index);
     std::string ExpectText(const std::string& path, const std::string& expected);
     std::string ExpectShown(const std::string& path, bool shown);
     void Frames(uint64_t count);

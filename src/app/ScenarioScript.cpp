@@ -24,7 +24,7 @@ struct Word {
     Command command;
 };
 
-constexpr std::array<Word, 13> kWords{{
+constexpr std::array<Word, 14> kWords{{
     {"click", Command::Click},
     {"tap", Command::Tap},
     {"frames", Command::Frames},
@@ -35,6 +35,7 @@ constexpr std::array<Word, 13> kWords{{
     {"back", Command::Back},
     {"quit", Command::Quit},
     {"restart", Command::Restart},
+    {"restaurant", Command::Restaurant},
     {"expect-text", Command::ExpectText},
     {"expect-shown", Command::ExpectShown},
     {"expect-hidden", Command::ExpectHidden},
@@ -118,6 +119,8 @@ public:
                 return WaitSeconds();
             case Command::Clock:
                 return ClockSeconds();
+            case Command::Restaurant:
+                return RestaurantIndex();
             case Command::Background:
             case Command::Foreground:
             case Command::Back:
@@ -174,6 +177,20 @@ private:
         }
         step_.frames = frames;
         return Extra("after the frame count");
+    }
+
+    std::string RestaurantIndex() {
+        const std::string_view word = TakeWord(rest_);
+        if (word.empty()) {
+            return "missing the restaurant's number";
+        }
+        int index = 0;
+        const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), index);
+        if (error != std::errc() || end != word.data() + word.size() || index < 0) {
+            return fmt::format("the restaurant \"{}\" is not a number from 0", word);
+        }
+        step_.restaurant = index;
+        return Extra("after the restaurant's number");
     }
 
     std::string WaitSeconds() {

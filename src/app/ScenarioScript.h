@@ -13,6 +13,9 @@
 //   back                    the Escape key, then one frame
 //   quit                    quits (and saves)
 //   restart                 quits with a save and starts again on the same data folder
+//   restaurant N            plays restaurant N (from 0) as its button on the restaurants
+//                           screen does: saves, and the game starts again on it; nothing
+//                           when it is the one in view
 //   expect-text PATH TEXT   the label at PATH reads TEXT (the rest of the line, exactly)
 //   expect-shown PATH       the node at PATH is shown, its parents too
 //   expect-hidden PATH      the node at PATH is hidden (by itself or by a parent)
@@ -40,6 +43,7 @@ public:
         Back,
         Quit,
         Restart,
+        Restaurant,
         ExpectText,
         ExpectShown,
         ExpectHidden,
@@ -53,6 +57,7 @@ public:
         std::string text;    // expect-text
         engine::Vec2 point;  // tap, in canvas units
         uint64_t frames = 0;
+        int restaurant = 0;    // restaurant
         double seconds = 0.0;  // wait (never negative) and clock (either sign)
     };
 

@@ -8,9 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "app/Layout.h"
 #include "app/Widgets.h"
-#include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/ScrollView.h"
 #include "localization/ShopeeString.h"
@@ -83,34 +81,14 @@ std::string Numbered(std::string_view what, std::size_t index, std::string_view 
 
 }  // namespace
 
-rewards::ShopManager& ShopView::Build(engine::Scene& scene,
-                                      const economy::Configuration& configuration, Hooks hooks) {
-    Screens shipped = Screens::Shipped();
-    rewards::ShopManager& shop = Build(shipped, scene, configuration, std::move(hooks));
-    shipped.LogFault();
-    return shop;
-}
-
 rewards::ShopManager& ShopView::Build(Screens& screens, engine::Scene& scene,
                                       const economy::Configuration& configuration, Hooks hooks) {
-    Node* popups = scene.Find("/Popups");
+    Node* popups = scene.Find(screens.Path("Popups"));
     if (!popups) {
-        popups = &scene.Root().AddChild("Popups");
+        popups = &screens.Build("Popups", scene.Root());
     }
-    rewards::ShopManager& shop = BuildPopup(screens, *popups, Widgets::BelowConfirm(*popups),
-                                            configuration, std::move(hooks));
-    if (Node* bottomBar = scene.Find("/BottomBar")) {
-        BuildButton(*bottomBar, shop);
-    }
-    return shop;
-}
-void ShopView::BuildButton(Node& bottomBar, rewards::ShopManager& shop) {
-    Node& root = Widgets::Place(bottomBar, "Shop", {kButtonX, 0, 0}, Layout::kRoundButton);
-    engine::Button& button =
-        Widgets::ImageButton(root, "Button", "ui/button_round", {0, 0, 0}, Layout::kRoundButton,
-                             [&shop] { shop.ShowPopup(true); });
-    Widgets::Image(button.GetNode(), "Icon", "icons/shop", {0, -1, 0}, {44, 44});
-    Widgets::RoundCaption(root, "shop");
+    return BuildPopup(screens, *popups, Widgets::BelowConfirm(*popups), configuration,
+                      std::move(hooks));
 }
 
 rewards::ShopManager& ShopView::BuildPopup(Screens& screens, Node& popups, int index,

@@ -1,8 +1,8 @@
 #pragma once
 // The shop of screens/Shop.json wired to its ShopManager (the player's cash and diamonds, four
 // section buttons and the scrolling list of the four sections: cash, boost items, diamonds
-// with the free-diamonds offer, packs) and the bottom bar's shop button. The catalogue itself,
-// ids, prices, amounts and times, is kept here.
+// with the free-diamonds offer, packs). The catalogue itself, ids, prices, amounts and times,
+// is kept here.
 
 #include <functional>
 
@@ -10,7 +10,6 @@
 #include "economy/Configuration.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/Vec2.h"
 
 namespace production {
 class CoinItemPool;
@@ -23,9 +22,6 @@ namespace app {
 
 class ShopView {
 public:
-    // The shop button's place in the bottom bar, at its right end.
-    static constexpr float kButtonX = 214.0f;
-
     struct Hooks {
         // The coins that carry bought cash (to the shop's cash display unless coinTarget is
         // given); with no pool the cash is credited at once.
@@ -35,21 +31,18 @@ public:
         std::function<void()> openFreeDiamonds;
     };
 
-    // Everything, in the game scene as GameScene builds it: the popup "Shop" in /Popups below
-    // the confirmation dialog (over the inventory when built after it), the button "Shop" in
-    // /BottomBar. Sets GameManager's shop cash and diamond labels, so it must run before
-    // GameManager::Start. `configuration` must outlive the scene.
+    // The popup "Shop" in /Popups below the confirmation dialog (over the inventory when built
+    // after it), as GameScene builds it; the bar's button is BottomBarView's. Sets
+    // GameManager's shop cash and diamond labels, so it must run before GameManager::Start.
+    // `configuration` must outlive the scene.
     static rewards::ShopManager& Build(Screens& screens, engine::Scene& scene,
                                        const economy::Configuration& configuration, Hooks hooks);
-    // The same from the shipped screen files.
-    static rewards::ShopManager& Build(engine::Scene& scene,
-                                       const economy::Configuration& configuration, Hooks hooks);
 
-    // The parts on their own. Layer "Shop" at `index` of `popups` (negative: on top).
+private:
+    // Layer "Shop" at `index` of `popups` (negative: on top).
     static rewards::ShopManager& BuildPopup(Screens& screens, engine::Node& popups, int index,
                                             const economy::Configuration& configuration,
                                             Hooks hooks);
-    static void BuildButton(engine::Node& bottomBar, rewards::ShopManager& shop);
 };
 
 }  // namespace app

@@ -7,15 +7,17 @@
 
 namespace app {
 
-TowerLayout& TowerLayout::Build(Screens& screens, engine::Node& root) {
+TowerLayout& TowerLayout::Build(Screens& screens, engine::Node& root, engine::Label** sign) {
     engine::Node& world = screens.Build("World", root);
     auto& layout = world.AddComponent<TowerLayout>();
     engine::Picture* street = nullptr;
+    engine::Label* name = nullptr;
     if (!screens.Bind(world, ScreenBindings()
                                  .Field("stack", layout.content)
                                  .Field("tower", layout.top)
                                  .Field("kitchens", layout.kitchens)
-                                 .Field("street", street))) {
+                                 .Field("street", street)
+                                 .Field("sign", sign ? *sign : name))) {
         return layout;
     }
     layout.aboveFloors = layout.kitchens->position.y;

@@ -8,6 +8,7 @@
 
 #include "app/Screens.h"
 #include "engine/Component.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 
 namespace app {
@@ -16,8 +17,9 @@ class TowerLayout : public engine::Component {
 public:
     // The world of screens/World.json under `root`, laid out by the layout it returns: the
     // scrolling stack, the tower hung from its top, the floors' container with the street in
-    // it. A file that does not bind leaves its fault in `screens`' Error() and `top` unset.
-    static TowerLayout& Build(Screens& screens, engine::Node& root);
+    // it, and the restaurant's name on its sign, which goes to `sign` when one is given. A file
+    // that does not bind leaves its fault in `screens`' Error() and `top` unset.
+    static TowerLayout& Build(Screens& screens, engine::Node& root, engine::Label** sign = nullptr);
 
     // Wired by the scene: the scrolled content, the anchor at its top edge that everything
     // hangs from, and the kitchens container.

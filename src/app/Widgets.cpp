@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "app/Layout.h"
-#include "localization/Caption.h"
 #include "shell/Popup.h"
 
 namespace app {
@@ -88,13 +87,6 @@ engine::Button& Widgets::RoundButton(engine::Node& parent, std::string name, std
                                          Layout::kRoundButton, std::move(onClick));
     Image(button.GetNode(), "Icon", std::move(icon), {0, 0, 0}, {44, 44});
     return button;
-}
-
-engine::Label& Widgets::RoundCaption(engine::Node& button, std::string id) {
-    engine::Label& caption =
-        OutlinedText(button, "Title", {0, Layout::kRoundCaptionY, 0}, {100, 22}, 16);
-    localization::Caption::On(caption, std::move(id));
-    return caption;
 }
 
 engine::Label& Widgets::CaptionButton(engine::Node& parent, std::string name, std::string face,

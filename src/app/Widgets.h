@@ -70,8 +70,6 @@ public:
     // The wooden round button of the bottom bar with an icon on it.
     static engine::Button& RoundButton(engine::Node& parent, std::string name, std::string icon,
                                        engine::Vec3 position, std::function<void()> onClick);
-    // The caption "Title" under a round button of the bottom bar, showing the string `id`.
-    static engine::Label& RoundCaption(engine::Node& button, std::string id);
     // A wide button (Layout::kWideButton) with a caption; returns the caption "Caption".
     static engine::Label& CaptionButton(engine::Node& parent, std::string name, std::string face,
                                         engine::Vec3 position, std::function<void()> onClick);

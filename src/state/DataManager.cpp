@@ -142,9 +142,13 @@ DataManager::LoadReport DataManager::LoadDatabase() {
 
 // Where the loaded save came from an import, says so once; remembers when it was written.
 void DataManager::NoteLoaded(LoadReport& report) {
-    const auto target = static_cast<std::size_t>(database.targetRestaurant);
-    if (database.targetRestaurant >= 0 && target < database.restaurant.size()) {
-        lastSaved_ = engine::TimeText::Parse(database.restaurant[target].dateTime);
+    // Each save stamps the restaurant in view, and a switch the one left as well: the latest
+    // stamp is when the save was written.
+    for (const Restaurant& restaurant : database.restaurant) {
+        const std::optional<engine::WallTime> stamp = engine::TimeText::Parse(restaurant.dateTime);
+        if (stamp && (!lastSaved_ || *stamp > *lastSaved_)) {
+            lastSaved_ = stamp;
+        }
     }
     beforeImportKept_ = preferences->Has(BeforeImportKey());
     if (preferences->GetInt(ImportedNoticeKey()) && preferences->Delete(ImportedNoticeKey()) &&
@@ -302,6 +306,20 @@ bool DataManager::KeepAside(const std::string& asideKey, const Stored& damaged) 
 }
 
 bool DataManager::SaveDatabase() {
+    return Store({});
+}
+
+bool DataManager::SaveForRestart(const StoredChange& change) {
+    if (!change || !Store(change)) {
+        return false;
+    }
+    // The game starts again on what was stored: a later save of the record as it plays
+    // would undo the change.
+    writable_ = false;
+    return true;
+}
+
+bool DataManager::Store(const StoredChange& change) {
     if (!loaded_) {
         engine::Log::Current().Error("DataManager: save before the save was loaded; skipped");
         return false;
@@ -309,16 +327,22 @@ bool DataManager::SaveDatabase() {
     sinceSave_ = 0.0;
     if (!writable_ || !preferences || !configuration || !clock) {
         engine::Log::Current().Warning(
-            "DataManager: not saved, the stored save was never read or kept aside");
+            "DataManager: not saved, the stored save was never read, was kept aside, or was "
+            "replaced for the next start");
         return false;
     }
+    const engine::WallTime stamp = pausedAt_.value_or(clock->Now());
     const auto target = static_cast<std::size_t>(database.targetRestaurant);
     if (database.targetRestaurant >= 0 && target < database.restaurant.size()) {
-        database.restaurant[target].dateTime =
-            engine::TimeText::Format(pausedAt_.value_or(clock->Now()));
+        database.restaurant[target].dateTime = engine::TimeText::Format(stamp);
     }
 
-    const nlohmann::ordered_json tree = DatabaseJson::ToJson(RecordToStore());
+    Database stored = RecordToStore();
+    if (change && !change(stored, stamp)) {
+        engine::Log::Current().Warning("DataManager: not saved, the change asked for was refused");
+        return false;
+    }
+    const nlohmann::ordered_json tree = DatabaseJson::ToJson(stored);
     // What is stored must load again; a record that would not is kept out of the store, and
     // the last good text stays.
     if (DatabaseJson::ReadResult check = DatabaseJson::FromJson(tree, Database{}); !check.value) {

@@ -77,6 +77,14 @@ public:
     // data in the store, a record that would not read back, or a failed write (each with a
     // log line).
     bool SaveDatabase();
+    // A change made to the copy about to be stored, with the time the save stamps; false
+    // refuses it.
+    using StoredChange = std::function<bool(Database& stored, engine::WallTime stamp)>;
+    // Saves as SaveDatabase does with `change` made to what is stored (a switch to another
+    // restaurant), and then writes no more: the game must start again on what was stored.
+    // False, with nothing written and saves going on as before, when the change was refused
+    // or the write failed.
+    bool SaveForRestart(const StoredChange& change);
 
     // Raised with true when the last save that was due could not be written (a full disk,
     // say), so the play since the last good save exists only in memory, and with false by the
@@ -125,6 +133,7 @@ private:
 
     // The live record as it goes into the store.
     Database RecordToStore() const;
+    bool Store(const StoredChange& change);
     std::string CurrentText() const;
     Stored Read(const std::string& key);
     LoadReport StartNew(const Database& fresh);

@@ -101,6 +101,7 @@ void GameManager::UnlockKitchen() {
     if (current.kitchen.size() == 1 && HasManagedElevator()) {
         elevator->StartTransport();
     }
+    onKitchenUnlocked.Raise();
 }
 
 void GameManager::AddFoodInTransit(Database& stored) const {

@@ -98,6 +98,8 @@ public:
     engine::Event<double> onCashChange;
     // Raised with the new idle income per second.
     engine::Event<double> onIdleCashChange;
+    // Raised when a floor has been added, once the barrier shows what comes next.
+    engine::Event<> onKitchenUnlocked;
 
 private:
     Restaurant& CurrentRestaurant();

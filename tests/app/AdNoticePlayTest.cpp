@@ -27,7 +27,7 @@ using advertisement::AdsControl;
 const std::string kFullScreen = Declared("AdOverlay", "FullScreen");
 const std::string kClose = Declared("AdOverlay", "FullScreen/Close");
 const std::string kRewardNote = Declared("AdOverlay", "FullScreen/Card/Reward");
-const std::string kBoostButton = "/BottomBar/Boost/Button";
+const std::string kBoostButton = Declared("BottomBar", "Boost/Button");
 const std::string kWatch = Declared("BoostPopup", "Window/Watch");
 const std::string kToast = Declared("Toast");
 const std::string kToastText = Declared("Toast", "Text");

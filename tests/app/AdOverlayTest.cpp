@@ -181,25 +181,25 @@ TEST_F(AdOverlayTest, ABannerIsAStripAlongItsEdgeUntilTheGameRemovesIt) {
     Launch();
     struct Case {
         ads::AdPosition position;
-        const char* strip;
-        const char* other;
+        std::string strip;  // the banner strip of the overlay's file
+        std::string other;
     };
-    for (const Case& c :
-         {Case{ads::AdPosition::Top, "/AdOverlay/BannerTop", "/AdOverlay/BannerBottom"},
-          Case{ads::AdPosition::Bottom, "/AdOverlay/BannerBottom", "/AdOverlay/BannerTop"}}) {
+    for (const Case& c : {Case{ads::AdPosition::Top, "BannerTop", "BannerBottom"},
+                          Case{ads::AdPosition::Bottom, "BannerBottom", "BannerTop"}}) {
         SCOPED_TRACE(c.strip);
-        const std::string strip = c.strip;
+        const std::string strip = Declared("AdOverlay", c.strip);
         int opened = 0;
         ads::BannerView banner("banner-unit", ads::AdSize::Banner(), c.position);
         banner.OnAdOpening().Add([&] { ++opened; });
         banner.OnAdFailedToLoad().Add([&](const std::string&) { banner.LoadAd({}); });
         banner.LoadAd({});
         ASSERT_TRUE(PlayUntil([&] { return Shown(strip); }, 30.0));
-        EXPECT_FALSE(Shown(c.other));
+        EXPECT_FALSE(Shown(Declared("AdOverlay", c.other)));
         EXPECT_FALSE(Shown(kFullScreen)) << "a banner leaves the game playable";
-        EXPECT_EQ(TextAt(strip + "/Sponsored"), "Sponsored");
-        EXPECT_EQ(TextAt(strip + "/Network"), "Admob");
-        EXPECT_FALSE(Shown(strip + "/Close")) << "AdMob banners cannot be closed";
+        EXPECT_EQ(TextAt(Declared("AdOverlay", c.strip + "/Sponsored")), "Sponsored");
+        EXPECT_EQ(TextAt(Declared("AdOverlay", c.strip + "/Network")), "Admob");
+        EXPECT_FALSE(Shown(Declared("AdOverlay", c.strip + "/Close")))
+            << "AdMob banners cannot be closed";
 
         // 320 x 50 points, flush with its edge of the canvas.
         const engine::Node& node = At(strip);

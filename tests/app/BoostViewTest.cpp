@@ -10,6 +10,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "app/BottomBarView.h"
 #include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Button.h"
@@ -49,13 +50,15 @@ protected:
         game->configuration = &configuration;
         game->database = &database;
         mainScreen = &root.AddChild("HUD").AddComponent<localization::MainScreenString>();
-        screens.Build("BottomBar", root);
+        Node& bar = screens.Build("BottomBar", root);
         Node& popups = root.AddChild("Popups");
         screens.Build("Settings", popups);
         screens.Build("Confirm", popups);
 
-        parts = BoostView::Build(screens, scene, loop.Tasks(), clock, configuration, *mainScreen,
+        parts = BoostView::Build(screens, scene, loop.Tasks(), clock, configuration,
                                  [this] { ++shopOpened; });
+        app::BottomBarView::Bind(screens, bar,
+                                 {.boosts = parts.boostManager, .mainScreen = mainScreen});
         EXPECT_EQ(screens.Error(), "");
         parts.inventory->Start(database.item);
         game->Start();
@@ -98,16 +101,14 @@ protected:
     int shopOpened = 0;
 };
 
-const std::string kButton = "/BottomBar/Boost";
-
 TEST_F(BoostViewTest, WithNothingRunningTheButtonInvitesToABoost) {
     EXPECT_EQ(game->boostManager, parts.boostManager);
-    EXPECT_TRUE(Shown(kButton + "/Idle"));
-    EXPECT_FALSE(Shown(kButton + "/Running"));
-    EXPECT_FALSE(Shown(kButton + "/Border"));
-    EXPECT_EQ(TextAt(kButton + "/Idle/Title"), "Boost");
+    EXPECT_TRUE(Shown(Declared("BottomBar", "Boost/Idle")));
+    EXPECT_FALSE(Shown(Declared("BottomBar", "Boost/Running")));
+    EXPECT_FALSE(Shown(Declared("BottomBar", "Boost/Border")));
+    EXPECT_EQ(TextAt(Declared("BottomBar", "Boost/Idle/Title")), "Boost");
 
-    EXPECT_TRUE(Click(kButton + "/Button"));
+    EXPECT_TRUE(Click(Declared("BottomBar", "Boost/Button")));
     EXPECT_TRUE(Shown(Declared("BoostPopup")));
     EXPECT_EQ(TextAt(Declared("BoostPopup", "Window/Title")), "x2 Video Boost");
     EXPECT_EQ(TextAt(Declared("BoostPopup", "Window/Description")),
@@ -134,7 +135,7 @@ TEST_F(BoostViewTest, WithNothingRunningTheButtonInvitesToABoost) {
 TEST_F(BoostViewTest, UsingABoughtItemStartsItsBoostOnEveryDisplay) {
     parts.inventory->Add(state::Item{300, 3, 1});
     parts.inventory->Add(state::Item{3600, 2, 2});
-    Click(kButton + "/Button");
+    Click(Declared("BottomBar", "Boost/Button"));
     Click(Declared("BoostPopup", "Window/Inventory"));
     Frames(1);
     EXPECT_EQ(TextAt(Declared("InventoryPopup", "Window/Items") + "/Slot1/Value"), "5m");
@@ -158,9 +159,9 @@ TEST_F(BoostViewTest, UsingABoughtItemStartsItsBoostOnEveryDisplay) {
                   ->Sprite(),
               "icons/boost_x3");
     EXPECT_FALSE(Shown(Declared("InventoryPopup", "Window/Running/Item2")));
-    EXPECT_TRUE(Shown(kButton + "/Running/Multiplier"));
-    EXPECT_EQ(TextAt(kButton + "/Running/Multiplier/Value"), "x3");
-    EXPECT_EQ(TextAt(kButton + "/Running/Time"), "x3 for 4m59s");
+    EXPECT_TRUE(Shown(Declared("BottomBar", "Boost/Running/Multiplier")));
+    EXPECT_EQ(TextAt(Declared("BottomBar", "Boost/Running/Multiplier/Value")), "x3");
+    EXPECT_EQ(TextAt(Declared("BottomBar", "Boost/Running/Time")), "x3 for 4m59s");
 }
 
 // Every picture of these screens, the slot's included, is a sprite of the art folder.
@@ -169,7 +170,7 @@ TEST_F(BoostViewTest, EverySpriteIsInTheArtFolder) {
     const std::filesystem::path art = std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "art";
     int pictures = 0;
     for (const std::string& path :
-         {std::string("/BottomBar/Boost"), Declared("BoostPopup"), Declared("InventoryPopup")}) {
+         {Declared("BottomBar", "Boost"), Declared("BoostPopup"), Declared("InventoryPopup")}) {
         for (auto* picture : At(path).GetComponentsInChildren<engine::Picture>()) {
             ++pictures;
             EXPECT_TRUE(std::filesystem::is_regular_file(art / (picture->Sprite() + ".svg")))

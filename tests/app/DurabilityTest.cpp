@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "StorePeek.h"
 #include "TempFolder.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/PreferenceStore.h"
@@ -84,6 +85,24 @@ protected:
         return std::move(read.value);
     }
 
+    std::optional<std::string> StoredText() const {
+        return PeekStoredText(data / "preferences.db", configuration.general.dataName);
+    }
+
+    // Waits until the running game has written a save of its own, so its time of play counts
+    // from a game that plays, however long a busy machine takes to start it.
+    bool SavedAgain(const std::optional<std::string>& before) const {
+        const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::optional<std::string> now = StoredText();
+            if (now && now != before) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     std::string Log() const {
         std::ifstream in(data / "kitchen-tower.log");
         std::ostringstream text;
@@ -97,12 +116,9 @@ protected:
 };
 
 TEST_F(DurabilityTest, AKilledGameLosesNoMoreThanTheAutosaveInterval) {
-    // The first start makes the save the kills then play on; it also shows how long starting
-    // takes here, which each run gets before its time of play begins.
-    const auto startedAt = std::chrono::steady_clock::now();
+    // The first start makes the save the kills then play on.
     const auto first = OneFrame();
     ASSERT_EQ(first->ExitStatus(), 0) << first->Describe();
-    const auto startUp = std::chrono::steady_clock::now() - startedAt;
 
     std::mt19937 random(20240611);  // seeded: a failure comes back with the same kill times
     std::uniform_int_distribution<int> playMilliseconds(200, 1500);
@@ -110,8 +126,10 @@ TEST_F(DurabilityTest, AKilledGameLosesNoMoreThanTheAutosaveInterval) {
         const std::chrono::milliseconds play(playMilliseconds(random));
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(play.count()) +
                      " ms of play");
+        const std::optional<std::string> before = StoredText();
         const auto run = Start({"--autosave", kAutosaveSeconds});
-        std::this_thread::sleep_for(startUp + play);
+        ASSERT_TRUE(SavedAgain(before)) << "the game never saved: " << run->Describe();
+        std::this_thread::sleep_for(play);
         const Clock::time_point killedAt = Clock::now();
         ASSERT_TRUE(run->Signal(SIGKILL)) << "the game ended by itself: " << run->Describe();
         ASSERT_TRUE(run->Wait(kRunTimeout));
@@ -143,6 +161,65 @@ TEST_F(DurabilityTest, AKilledGameLosesNoMoreThanTheAutosaveInterval) {
     const auto damaged = OneFrame();
     EXPECT_EQ(damaged->ExitStatus(), 0) << damaged->Describe();
     EXPECT_NE(Log().find(kDamagedLine), std::string::npos) << Log();
+}
+
+// The real program switching between three restaurants over and over, killed in the middle:
+// every kill leaves a save that reads, with each restaurant's cash where it belongs, once.
+TEST_F(DurabilityTest, ASaveWithThreeRestaurantsSurvivesAKillDuringASwitch) {
+    const auto first = OneFrame();
+    ASSERT_EQ(first->ExitStatus(), 0) << first->Describe();
+    // Nothing earns (no manager, no floor), so each restaurant's cash stays what it was.
+    const std::vector<double> cash = {111.0, 2.5e6, 3.75e11};
+    {
+        state::Database save = state::NewDatabase(configuration, Clock::now());
+        save.restaurant.clear();
+        for (std::size_t i = 0; i < cash.size(); ++i) {
+            state::Restaurant& restaurant = save.restaurant.push_back(
+                state::NewRestaurant(configuration, engine::TimeText::Format(Clock::now())));
+            restaurant.cash = i == 0 ? 0.0 : cash[i];
+        }
+        save.cash = cash[0];
+        auto store = engine::PreferenceStore::Open(data / "preferences.db");
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(
+            store->SetText(configuration.general.dataName, state::DatabaseJson::ToText(save)));
+    }
+    const fs::path script = folder / "switches.txt";
+    {
+        std::ofstream out(script);
+        for (int round = 0; round < 400; ++round) {
+            out << "restaurant 1\nframes 2\nrestaurant 2\nframes 1\nrestaurant 0\n";
+        }
+    }
+
+    std::mt19937 random(20260101);
+    std::uniform_int_distribution<int> playMilliseconds(300, 2500);
+    for (int kill = 1; kill <= 8; ++kill) {
+        const std::chrono::milliseconds play(playMilliseconds(random));
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(play.count()) +
+                     " ms");
+        const auto run = Start({"--script", script.string()});
+        std::this_thread::sleep_for(play);
+        ASSERT_TRUE(run->Signal(SIGKILL)) << "the game ended by itself: " << run->Describe();
+        ASSERT_TRUE(run->Wait(kRunTimeout));
+        ASSERT_EQ(run->KilledBy(), SIGKILL) << run->Describe() << Log();
+
+        const std::optional<state::Database> save = StoredSave();
+        ASSERT_TRUE(save);
+        ASSERT_EQ(save->restaurant.size(), cash.size());
+        const auto target = static_cast<std::size_t>(save->targetRestaurant);
+        ASSERT_LT(target, cash.size());
+        for (std::size_t i = 0; i < cash.size(); ++i) {
+            SCOPED_TRACE("restaurant " + std::to_string(i));
+            EXPECT_EQ(i == target ? save->cash : save->restaurant[i].cash, cash[i]);
+            if (i == target) {
+                EXPECT_EQ(save->restaurant[i].cash, 0.0) << "its cash is in view, not parked";
+            }
+        }
+    }
+    const auto restart = OneFrame();
+    EXPECT_EQ(restart->ExitStatus(), 0) << restart->Describe();
+    EXPECT_EQ(Log().find(kDamagedLine), std::string::npos) << Log();
 }
 
 // The real program on a preference store that is all zeros: it starts, keeps the file aside

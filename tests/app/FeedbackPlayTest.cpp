@@ -52,14 +52,14 @@ TEST_F(FeedbackPlayTest, DiamondQuestionsReadAsSentences) {
     save.diamond = 500;
     StoreSave(save);
     Launch();
-    ASSERT_TRUE(Click("/BottomBar/Shop/Button"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Shop")));
     ASSERT_TRUE(Click(Declared("Shop", "Window/List/Content/Sections/Boosts/Boost4/Buy")));
     EXPECT_EQ(TextAt(kConfirm), "Buy this for 150 diamonds?");
     ASSERT_TRUE(Click(Declared("Confirm", "Window/Cancel")));
 
     language = "zh";
     Restart();
-    ASSERT_TRUE(Click("/BottomBar/Shop/Button"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Shop")));
     ASSERT_TRUE(Click(Declared("Shop", "Window/List/Content/Sections/Boosts/Boost4/Buy")));
     EXPECT_EQ(TextAt(kConfirm), "确定花费150颗钻石购买吗？");
 }
@@ -79,7 +79,7 @@ TEST_F(FeedbackPlayTest, DurationsUseTheUnitsOfTheLanguage) {
     ASSERT_TRUE(Click(Floor(0) + "/Manager/Manager/Tap"));
     EXPECT_EQ(TextAt(FirstCard(kScreen + "/Window/Seated") + "/Duration"), "持续时间: 2分钟");
     Play(1.0);
-    EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), "x2剩1小时30分钟");
+    EXPECT_EQ(TextAt(Declared("BottomBar", "Boost/Running/Time")), "x2剩1小时30分钟");
 
     language = "en";
     Restart();
@@ -289,8 +289,8 @@ TEST_F(FeedbackPlayTest, TheBoostTimesSayWhatTheyCount) {
     StoreSave(save);
     Launch();
     Play(0.5);
-    EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), "x4 for 59m51s");
-    ASSERT_TRUE(Click("/BottomBar/Boost/Button"));
+    EXPECT_EQ(TextAt(Declared("BottomBar", "Boost/Running/Time")), "x4 for 59m51s");
+    ASSERT_TRUE(Click(Declared("BottomBar", "Boost/Button")));
     EXPECT_EQ(TextAt(window + "/NextChange"), "Multiplier changes in 59m51s");
     EXPECT_EQ(TextAt(window + "/TotalLeft"), "Boost time left: 3h56m");
     Play(1.0);
@@ -299,7 +299,7 @@ TEST_F(FeedbackPlayTest, TheBoostTimesSayWhatTheyCount) {
 
     // Once the item ends the video's time is both.
     Play(3591.0);
-    EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), "x2 for 2h56m");
+    EXPECT_EQ(TextAt(Declared("BottomBar", "Boost/Running/Time")), "x2 for 2h56m");
     EXPECT_EQ(TextAt(window + "/NextChange"), "Multiplier changes in 2h56m");
     EXPECT_EQ(TextAt(window + "/TotalLeft"), "Boost time left: 2h56m");
 
@@ -307,8 +307,8 @@ TEST_F(FeedbackPlayTest, TheBoostTimesSayWhatTheyCount) {
     language = "zh";
     Restart();
     Play(0.5);
-    ASSERT_TRUE(Click("/BottomBar/Boost/Button"));
-    EXPECT_EQ(TextAt("/BottomBar/Boost/Running/Time"), "x2剩2小时56分钟");
+    ASSERT_TRUE(Click(Declared("BottomBar", "Boost/Button")));
+    EXPECT_EQ(TextAt(Declared("BottomBar", "Boost/Running/Time")), "x2剩2小时56分钟");
     EXPECT_EQ(TextAt(window + "/NextChange"), "2小时56分钟后倍率变化");
     EXPECT_EQ(TextAt(window + "/TotalLeft"), "加速剩余时间：2小时56分钟");
 }
@@ -317,7 +317,7 @@ TEST_F(FeedbackPlayTest, TheBoostTimesSayWhatTheyCount) {
 TEST_F(FeedbackPlayTest, TheBoostPopupSaysWhenNoBoostRuns) {
     StoreSave(Tower(1));
     Launch();
-    ASSERT_TRUE(Click("/BottomBar/Boost/Button"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Boost/Button")));
     EXPECT_EQ(TextAt(Declared("BoostPopup", "Window/TotalLeft")), "No active boost");
     EXPECT_EQ(TextAt(Declared("BoostPopup", "Window/NextChange")), "");
 }

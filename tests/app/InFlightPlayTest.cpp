@@ -169,7 +169,7 @@ TEST_F(InFlightPlayTest, ALumpSumIsTheCashFromTheTapOnAndCountsOnceWhenTheCoinsL
                 auto* shop = game->Scene().Root().GetComponentInChildren<rewards::ShopManager>();
                 ASSERT_NE(shop, nullptr);
                 amount = shop->GetInstantCash() * shop->coinProduct.at(0).value;
-                ASSERT_TRUE(Click("/BottomBar/Shop/Button"));
+                ASSERT_TRUE(Click(Declared("BottomBar", "Shop")));
                 ASSERT_TRUE(
                     Click(Declared("Shop", "Window/List/Content/Sections/Coins/Coin1/Buy")));
                 ASSERT_TRUE(Click(Declared("Confirm", "Window/Apply")));

@@ -98,7 +98,8 @@ TEST_F(LoadingPlayTest, TheGameStartsWhenTheScreenLiftsWithNoneOfItsTimeSpentUnd
     loadingSeconds = kLoadingSeconds;
     autosaveSeconds = 8.0;
     Launch();
-    EXPECT_EQ(Find("/World"), nullptr) << "the game is built behind the screen, not before it";
+    EXPECT_EQ(Find(Declared("World")), nullptr)
+        << "the game is built behind the screen, not before it";
     const std::optional<double> shown = PlayThroughLoading();
     ASSERT_TRUE(shown) << "the loading screen never lifted";
     EXPECT_GE(*shown, kLoadingSeconds);
@@ -228,7 +229,7 @@ TEST_F(WindowedLoadingTest, TheScreenComesFirstTakesNoClicksAndStaysItsTimeInRea
 
     window->Frame(*game);
     EXPECT_TRUE(Loading());
-    EXPECT_EQ(Find("/World"), nullptr) << "the first frame draws the screen alone";
+    EXPECT_EQ(Find(Declared("World")), nullptr) << "the first frame draws the screen alone";
 
     const auto deadline = began + std::chrono::seconds(20);
     while (!Find(kSettingsButton) && std::chrono::steady_clock::now() < deadline) {

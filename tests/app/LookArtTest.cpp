@@ -8,12 +8,15 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempFolder.h"
 #include "app/LookArt.h"
 #include "app/ScreenBindings.h"
 #include "app/Screens.h"
+#include "economy/Configuration.h"
+#include "economy/ConfigurationLoader.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
@@ -81,6 +84,21 @@ TEST_F(LookArtTest, OnlyTheWorldSpritesTheLookDrawsAreReplaced) {
         const app::LookArt look(art.Path(), c.look);
         EXPECT_EQ(look.Resolve(c.sprite), c.drawn) << c.look << " " << c.sprite;
         EXPECT_EQ(Warned(), c.warned) << c.look;
+    }
+}
+
+TEST(LookArtWorldTest, ALooksDrawingNamesTheWorldSpriteItReplaces) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"looks/harbour/sky_top", "world/sky_top"},
+        {"world/sky_top", "world/sky_top"},
+        {"icons/cash", "icons/cash"},
+        {"looks/harbour", "looks/harbour"},
+        {"looks//sky_top", "looks//sky_top"},
+        {"looks/harbour/", "looks/harbour/"},
+        {"", ""},
+    };
+    for (const auto& [drawn, world] : cases) {
+        EXPECT_EQ(app::LookArt::WorldOf(drawn), world) << drawn;
     }
 }
 
@@ -168,6 +186,22 @@ TEST(ShippedLooksTest, EveryLookRedrawsThePlaceAtTheWorldSpritesSizes) {
         }
     }
     EXPECT_GE(looks, 2);
+}
+
+// A look the balancing file names without a folder would leave that restaurant in the first
+// one's art, with nothing but a log line to tell.
+TEST(ShippedLooksTest, EveryRestaurantsLookHasItsFolder) {
+    auto loaded =
+        economy::ConfigurationLoader::LoadFile(fs::path(KT_DEFAULT_CONTENT_DIR) / "balance.json");
+    ASSERT_TRUE(loaded.value) << loaded.error;
+    ASSERT_GE(loaded.value->restaurants.size(), 3u);
+    for (const economy::RestaurantSection& restaurant : loaded.value->restaurants) {
+        if (!restaurant.look.empty()) {
+            EXPECT_TRUE(fs::is_directory(fs::path(KT_DEFAULT_CONTENT_DIR) / "art" / "looks" /
+                                         restaurant.look))
+                << restaurant.name << ": look " << restaurant.look;
+        }
+    }
 }
 
 }  // namespace

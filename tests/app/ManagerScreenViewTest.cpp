@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempFolder.h"
+#include "app/BottomBarView.h"
 #include "app/ManagerSlotView.h"
 #include "app/OverviewView.h"
 #include "app/Screens.h"
@@ -81,10 +82,8 @@ protected:
         overview = &app::OverviewView::Build(screens, popups, 2, *hub);
         overview->elevator = elevator;
         overview->restaurant = restaurant;
-        screens.Bind(screens.Build("BottomBar", scene.Root()),
-                     app::ScreenBindings().Action("settings", [] {}).Action("overview", [this] {
-                         overview->Show();
-                     }));
+        app::BottomBarView::Bind(screens, screens.Build("BottomBar", scene.Root()),
+                                 {.openOverview = [this] { overview->Show(); }});
         EXPECT_EQ(screens.Error(), "");
 
         for (auto* captions : scene.Root().GetComponentsInChildren<localization::LabelStrings>()) {
@@ -193,10 +192,11 @@ TEST_F(ManagerScreenViewTest, EveryReferenceIsWiredAndEverySpriteIsShipped) {
                 overview->totalExtractionText);
     EXPECT_TRUE(overview->overviewItemPrefab.HasBuilder());
     EXPECT_EQ(screen->unassignScroll->content, screen->unassignContent);
-    EXPECT_EQ(At("/Popups").Child(0), screen->targetPopup);
-    EXPECT_EQ(At("/Popups").Child(1), sale->popup) << "the dialog draws over the screen";
-    EXPECT_EQ(At("/Popups").Child(2), overview->overviewPopup);
-    EXPECT_EQ(At("/Popups").Child(3)->Name(), "Confirm") << "the confirmation stays on top";
+    EXPECT_EQ(At(Declared("Popups")).Child(0), screen->targetPopup);
+    EXPECT_EQ(At(Declared("Popups")).Child(1), sale->popup) << "the dialog draws over the screen";
+    EXPECT_EQ(At(Declared("Popups")).Child(2), overview->overviewPopup);
+    EXPECT_EQ(At(Declared("Popups")).Child(3)->Name(), "Confirm")
+        << "the confirmation stays on top";
     EXPECT_EQ(At(Declared("BottomBar", "Overview")).position.x, 124.0f);
 
     // Cards and rows are made from their templates: open both screens to have some.

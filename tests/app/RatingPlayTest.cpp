@@ -66,13 +66,13 @@ TEST_F(RatingPlayTest, OfferedOnAClearedBarrierWithItsTextsAndGoneForGoodOnceRat
         SCOPED_TRACE(code);
         language = code;
         ASSERT_TRUE(AcknowledgeAClearedBarrier());
-        const std::pair<std::string, std::string> texts[] = {{"/Title", "ratetitle"},
-                                                             {"/Text", "ratetext"},
-                                                             {"/Later/Caption", "ratelater"},
-                                                             {"/Rate/Caption", "ratenow"}};
+        const std::pair<std::string, std::string> texts[] = {{"Window/Title", "ratetitle"},
+                                                             {"Window/Text", "ratetext"},
+                                                             {"Window/Later/Caption", "ratelater"},
+                                                             {"Window/Rate/Caption", "ratenow"}};
         for (const auto& [path, id] : texts) {
             EXPECT_NE(Text(id), id) << "an id the table lacks";
-            EXPECT_EQ(TextAt(Declared("Rating", "Window") + path), Text(id)) << path;
+            EXPECT_EQ(TextAt(Declared("Rating", path)), Text(id)) << path;
         }
         game->BackKey();
         EXPECT_FALSE(Shown(Declared("Rating"))) << "the back key closes it";

@@ -84,7 +84,8 @@ protected:
             [this] { opened.push_back("restaurant popup"); },
             [this] { opened.push_back("manager popup"); }, &figures);
         game->restaurant = restaurant;
-        coins = app::CashFeedbackView::Build(root, loop.Tasks(), looks);
+        coins = app::CashFeedbackView::Build(root, scene.Find(Declared("HUD", "Cash/Icon")),
+                                             loop.Tasks(), looks);
     }
 
     void Step(int frames = 1) { loop.RunFixedFrames(static_cast<uint64_t>(frames), kFrame); }

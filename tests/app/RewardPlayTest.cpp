@@ -16,6 +16,7 @@
 #include "Declared.h"
 #include "PlayerFixture.h"
 #include "advertisement/AdsControl.h"
+#include "app/CashFeedbackView.h"
 #include "economy/GameUtilities.h"
 #include "localization/NOLTLocalization.h"
 #include "production/CoinItem.h"
@@ -34,7 +35,7 @@ const std::string kOffline = Declared("OfflinePopup");
 const std::string kBarrier = Declared("Barrier");
 const std::string kClearing = kBarrier + "/Blocked/Clearing";
 const std::string kCleared = kBarrier + "/Blocked/Cleared";
-const std::string kBoostBadge = "/BottomBar/Boost/Running/Multiplier/Value";
+const std::string kBoostBadge = Declared("BottomBar", "Boost/Running/Multiplier/Value");
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -79,7 +80,8 @@ protected:
     // Every coin of a burst shows its share from the moment it starts flying; the shares of
     // a burst of `count` coins, played frame by frame until the last has landed.
     double BurstShares(int32_t count, double seconds) {
-        engine::Node& layer = At("/CashFeedback/Coins");
+        engine::Node& layer = At(std::string("/") + app::CashFeedbackView::kLayer + "/" +
+                                 app::CashFeedbackView::kCoinLayer);
         std::set<const production::CoinItem*> flying;
         int32_t started = 0;
         double shown = 0.0;
@@ -157,7 +159,7 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
         EXPECT_EQ(boosts.TotalEffective(), left.effective);
         EXPECT_EQ(TextAt(kBoostBadge), "x" + std::to_string(left.effective));
         EXPECT_EQ(
-            TextAt("/BottomBar/Boost/Running/Time"),
+            TextAt(Declared("BottomBar", "Boost/Running/Time")),
             "x" + std::to_string(left.effective) + " for " + Durations::Convert(left.remaining));
 
         // The earnings: the idle income over the hour times what still runs.
@@ -283,28 +285,28 @@ std::vector<Screen> Screens() {
          Declared("OverviewPopup", "Window/Close")},
         {"boosts",
          "",
-         {"/BottomBar/Boost/Button"},
+         {Declared("BottomBar", "Boost/Button")},
          Declared("BoostPopup"),
          "x2adboost",
          "",
          Declared("BoostPopup", "Window/Close")},
         {"inventory",
          Declared("BoostPopup"),
-         {"/BottomBar/Boost/Button", Declared("BoostPopup", "Window/Inventory")},
+         {Declared("BottomBar", "Boost/Button"), Declared("BoostPopup", "Window/Inventory")},
          Declared("InventoryPopup"),
          "inventory",
          "",
          Declared("InventoryPopup", "Window/Close")},
         {"free diamonds",
          "",
-         {"/BottomBar/FreeDiamonds"},
+         {Declared("BottomBar", "FreeDiamonds")},
          Declared("FreeDiamonds"),
          "freediamonds",
          "",
          Declared("FreeDiamonds", "Window/Close")},
         {"shop",
          "",
-         {"/BottomBar/Shop/Button"},
+         {Declared("BottomBar", "Shop")},
          Declared("Shop"),
          "shop",
          "",

@@ -17,6 +17,7 @@
 #include "Declared.h"
 #include "advertisement/AdsControl.h"
 #include "app/GameScene.h"
+#include "app/SystemNodes.h"
 #include "engine/Button.h"
 #include "engine/FakeClock.h"
 #include "engine/Label.h"
@@ -73,7 +74,8 @@ TEST_F(RewardVideoTest, ARequestEndsOnceWithWhetherThePlayerStayedForTheReward) 
          {Case{"closed as soon as allowed", false}, Case{"closed after the reward", true}}) {
         SCOPED_TRACE(c.what);
         Launch();
-        EXPECT_EQ(&Ads().GetNode(), game->Scene().Find("/Systems/AdsControl"));
+        EXPECT_EQ(&Ads().GetNode(),
+                  game->Scene().Find(app::SystemNodes::Path(app::SystemNodes::kAdsControl)));
         ASSERT_TRUE(VideoReady());
 
         std::vector<bool> results;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Declared.h"
+#include "app/BottomBarView.h"
 #include "app/FreeDiamondsView.h"
 #include "app/OfflinePopupView.h"
 #include "engine/Button.h"
@@ -32,14 +33,16 @@ using testing::IsEmpty;
 class RewardViewsTest : public FreeRewardsFixture {
 protected:
     RewardViewsTest() {
+        engine::Node& bar = screens.Build("BottomBar", scene.Root());
         engine::Node& popups = scene.Root().AddChild("Popups");
-        engine::Node& bottomBar = scene.Root().AddChild("BottomBar");
         auto& game = state::GameManager::Instance();
-        offline = &app::OfflinePopupView::Build(popups, clock);
+        offline = &app::OfflinePopupView::Build(screens, popups, clock);
         offline->video = video.Wire();
-        free = &app::FreeDiamondsView::Build(popups, bottomBar, loop.Tasks(), clock, web, game,
+        free = &app::FreeDiamondsView::Build(screens, popups, loop.Tasks(), clock, web, game,
                                              std::nullopt);
         free->video = video.Wire();
+        app::BottomBarView::Bind(screens, bar, {.freeDiamonds = free});
+        EXPECT_EQ(screens.Error(), "");
         for (auto* captions : scene.Root().GetComponentsInChildren<localization::LabelStrings>()) {
             captions->Start();
         }
@@ -120,10 +123,10 @@ TEST_F(RewardViewsTest, TheCoinsFlyFromTheBagAboveThePopupsToTheCash) {
 TEST_F(RewardViewsTest, TheBarButtonOpensThePanelWhoseButtonsFollowTheRecord) {
     free->Start();
     ASSERT_FALSE(free->AskingForTime()) << "no time service: the device clock answers at once";
-    EXPECT_TRUE(Shown("/BottomBar/FreeDiamonds/Badge"));
+    EXPECT_TRUE(Shown(Declared("BottomBar", "FreeDiamonds/Badge")));
     EXPECT_FALSE(Shown(Declared("FreeDiamonds")));
 
-    ASSERT_TRUE(Click("/BottomBar/FreeDiamonds"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "FreeDiamonds")));
     ASSERT_TRUE(Shown(Declared("FreeDiamonds")));
     EXPECT_EQ(TextAt(Declared("FreeDiamonds", "Window/Title")), "Free diamonds");
     EXPECT_EQ(TextAt(Declared("FreeDiamonds", "Window/Bonus")), "+10");
@@ -133,7 +136,7 @@ TEST_F(RewardViewsTest, TheBarButtonOpensThePanelWhoseButtonsFollowTheRecord) {
     const int32_t before = database.diamond;
     ASSERT_TRUE(Click(Declared("FreeDiamonds", "Window/Claim")));
     EXPECT_EQ(database.diamond, before + 10);
-    EXPECT_FALSE(Shown("/BottomBar/FreeDiamonds/Badge"));
+    EXPECT_FALSE(Shown(Declared("BottomBar", "FreeDiamonds/Badge")));
     EXPECT_FALSE(Shown(Declared("FreeDiamonds", "Window/Claim")));
     ASSERT_TRUE(Shown(Declared("FreeDiamonds", "Window/Video/Caption")));
     EXPECT_EQ(TextAt(Declared("FreeDiamonds", "Window/Video/Caption")), "Watch video");
@@ -154,7 +157,7 @@ TEST_F(RewardViewsTest, TheBarButtonOpensThePanelWhoseButtonsFollowTheRecord) {
 
 TEST_F(RewardViewsTest, EverySpriteTheyNameIsInContent) {
     std::vector<std::string> missing;
-    for (const char* root : {"/Popups", "/BottomBar"}) {
+    for (const std::string& root : {Declared("Popups"), Declared("BottomBar")}) {
         for (auto* picture : At(root).GetComponentsInChildren<engine::Picture>()) {
             const auto file = std::filesystem::path(KT_DEFAULT_CONTENT_DIR) / "art" /
                               (picture->Sprite() + ".svg");

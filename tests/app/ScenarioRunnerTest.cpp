@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Declared.h"
 #include "app/GameScene.h"
@@ -98,6 +99,29 @@ protected:
     int frames = 0;
     int taps = 0;
 };
+
+// The scripts below and the end-to-end run's name their nodes as a player's script does, by
+// path; these are the paths the screen files declare, so a renamed node shows here first.
+TEST(ScenarioScriptPathsTest, AreTheDeclaredOnes) {
+    const std::pair<std::string, std::string> written[] = {
+        {"/BottomBar/Settings", Declared("BottomBar", "Settings")},
+        {"/HUD", Declared("HUD")},
+        {"/HUD/Cash", Declared("HUD", "Cash")},
+        {"/HUD/Cash/Title", Declared("HUD", "Cash/Title")},
+        {"/HUD/Cash/Value", Declared("HUD", "Cash/Value")},
+        {"/Popups", Declared("Popups")},
+        {"/Popups/Settings", Declared("Settings")},
+        {"/Popups/Settings/Window/Title", Declared("Settings", "Window/Title")},
+        {"/Popups/Settings/Window/Sound/Status", Declared("Settings", "Window/Sound/Status")},
+        {"/Popups/Settings/Window/Sound/Switch", Declared("Settings", "Window/Sound/Switch")},
+        {"/Popups/Settings/Window/About", Declared("Settings", "Window/About")},
+        {"/Popups/About/Window/Privacy", Declared("About", "Window/Privacy")},
+        {"/Toast", Declared("Toast")},
+    };
+    for (const auto& [path, declared] : written) {
+        EXPECT_EQ(path, declared);
+    }
+}
 
 TEST_F(ScenarioRunnerTest, PlaysTheSoundSwitchThroughARestartAndAnHourAway) {
     const auto parsed =
@@ -277,7 +301,8 @@ TEST_F(ScenarioRunnerTest, ListsWhatTheScreenOffersToClickAndRead) {
     EXPECT_NE(listing.find("\ntext /HUD/Cash/Value = " + cash + "\n"), std::string::npos)
         << listing;
     EXPECT_NE(listing.find("\ntext /HUD/Cash/Title = Cash\n"), std::string::npos) << listing;
-    EXPECT_EQ(listing.find("/Popups"), std::string::npos) << "a closed popup offers nothing";
+    EXPECT_EQ(listing.find(Declared("Popups")), std::string::npos)
+        << "a closed popup offers nothing";
     EXPECT_LT(listing.find(Declared("HUD", "Cash/Value")),
               listing.find(Declared("BottomBar", "Settings")))
         << "tree order";
@@ -307,7 +332,8 @@ TEST_F(ScenarioRunnerTest, ListedLinesRunAsTheyStand) {
             script += "expect-text " + entry.path + " " + entry.text + "\n";
         }
     }
-    ASSERT_NE(script.find("/Popups/Settings/Window/Sound/Status Sound: On"), std::string::npos)
+    ASSERT_NE(script.find(Declared("Settings", "Window/Sound/Status") + " Sound: On"),
+              std::string::npos)
         << script;
     const auto result = Run(script);
     EXPECT_TRUE(result.ok) << result.message;

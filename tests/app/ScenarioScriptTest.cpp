@@ -64,6 +64,17 @@ TEST(ScenarioScriptTest, ReadsEveryCommandWithItsArguments) {
     }
 }
 
+TEST(ScenarioScriptTest, ReadsTheRestaurantToPlay) {
+    for (const auto& [line, index] : {std::pair{"restaurant 0", 0}, std::pair{"restaurant 2", 2}}) {
+        SCOPED_TRACE(line);
+        const auto parsed = ScenarioScript::Parse(line);
+        ASSERT_TRUE(parsed.Ok()) << parsed.error;
+        ASSERT_EQ(parsed.steps.size(), 1u);
+        EXPECT_EQ(parsed.steps[0].command, Command::Restaurant);
+        EXPECT_EQ(parsed.steps[0].restaurant, index);
+    }
+}
+
 TEST(ScenarioScriptTest, ReadsATapPointAnywhereOnTheCanvas) {
     struct Case {
         const char* line;
@@ -149,6 +160,10 @@ TEST(ScenarioScriptTest, ABadLineIsNamedWithItsNumberAndNothingIsKept) {
         {"tap 56 904 2", "unexpected \"2\" after the point"},
         {"background now", "background takes no argument"},
         {"restart please", "restart takes no argument"},
+        {"restaurant", "missing the restaurant's number"},
+        {"restaurant -1", "the restaurant \"-1\" is not a number from 0"},
+        {"restaurant two", "the restaurant \"two\" is not a number from 0"},
+        {"restaurant 1 2", "unexpected \"2\" after the restaurant's number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bad);

@@ -28,6 +28,7 @@
 #include "Declared.h"
 #include "TempFolder.h"
 #include "app/GameScene.h"
+#include "app/SystemNodes.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Button.h"
 #include "engine/FakeClock.h"
@@ -747,117 +748,111 @@ TEST(SceneWiringTest, EachBreakInTheBuiltSceneIsReportedWithItsNodeAndField) {
     engine::Node stray("Stray");
     state::Database otherRecord;
 
+    // Each fault is written out as the audit words it; the node it names is the declared one.
     struct Case {
         const char* what;
-        std::function<std::function<void()>(BuiltScene&)> breakIt;
+        std::string at;  // the node broken
+        std::function<std::function<void()>(BuiltScene&, const std::string& at)> breakIt;
         std::string expected;
     };
+    const auto sprite = [](std::string name) {
+        return [name](BuiltScene& s, const std::string& at) {
+            auto& icon = s.At<engine::Picture>(at);
+            const std::string old = icon.Sprite();
+            const engine::Vec2 size = icon.NaturalSize();
+            icon.SetSprite(name, size);
+            return std::function<void()>([&icon, old, size] { icon.SetSprite(old, size); });
+        };
+    };
+    using app::SystemNodes;
     const Case cases[] = {
-        {"a misspelt sprite",
-         [](BuiltScene& s) {
-             auto& icon = s.At<engine::Picture>(Declared("HUD", "Cash/Icon"));
-             const std::string old = icon.Sprite();
-             const engine::Vec2 size = icon.NaturalSize();
-             icon.SetSprite("icons/cashh", size);
-             return std::function<void()>([&icon, old, size] { icon.SetSprite(old, size); });
-         },
+        {"a misspelt sprite", Declared("HUD", "Cash/Icon"), sprite("icons/cashh"),
          "/HUD/Cash/Icon: sprite icons/cashh has no content/art/icons/cashh.svg"},
-        {"a picture without a sprite",
-         [](BuiltScene& s) {
-             auto& icon = s.At<engine::Picture>(Declared("BottomBar", "Settings/Icon"));
-             const std::string old = icon.Sprite();
-             const engine::Vec2 size = icon.NaturalSize();
-             icon.SetSprite("", size);
-             return std::function<void()>([&icon, old, size] { icon.SetSprite(old, size); });
-         },
+        {"a picture without a sprite", Declared("BottomBar", "Settings/Icon"), sprite(""),
          "/BottomBar/Settings/Icon: Picture has no sprite"},
-        {"a sprite name leaving the art folder",
-         [](BuiltScene& s) {
-             return Set(s.At<engine::Panel>(Declared("Confirm")).sprite, "../balance");
+        {"a sprite name leaving the art folder", Declared("Confirm"),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<engine::Panel>(at).sprite, "../balance");
          },
          "/Popups/Confirm: Panel sprite ../balance is not a name inside content/art"},
-        {"a missing panel sprite",
-         [](BuiltScene& s) {
-             return Set(s.At<engine::Panel>(Declared("Settings")).sprite, "ui/shade");
+        {"a missing panel sprite", Declared("Settings"),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<engine::Panel>(at).sprite, "ui/shade");
          },
          "/Popups/Settings: Panel sprite ui/shade has no content/art/ui/shade.svg"},
-        {"an unwired settings picture",
-         [](BuiltScene& s) {
-             return Set(s.At<shell::SettingPopup>(Declared("Settings")).musicIconImage, nullptr);
+        {"an unwired settings picture", Declared("Settings"),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<shell::SettingPopup>(at).musicIconImage, nullptr);
          },
          "/Popups/Settings: SettingPopup.musicIconImage is null"},
-        {"a missing switch sprite",
-         [](BuiltScene& s) {
-             return Set(s.At<shell::SettingPopup>(Declared("Settings")).buttonDisableSprite.name,
-                        "ui/switch_of");
+        {"a missing switch sprite", Declared("Settings"),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<shell::SettingPopup>(at).buttonDisableSprite.name, "ui/switch_of");
          },
          "/Popups/Settings: SettingPopup.buttonDisableSprite ui/switch_of has no "
          "content/art/ui/switch_of.svg"},
-        {"an unwired caption",
-         [](BuiltScene& s) {
-             return Set(s.At<localization::MainScreenString>(Declared("HUD")).m_diamondTitle,
-                        nullptr);
+        {"an unwired caption", Declared("HUD"),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<localization::MainScreenString>(at).m_diamondTitle, nullptr);
          },
          "/HUD: MainScreenString.m_diamondTitle is null"},
-        {"a caption of the dialog left out",
-         [](BuiltScene& s) {
-             return Set(s.At<localization::ConfirmString>(Declared("Confirm", "Window")).m_cancel,
-                        nullptr);
+        {"a caption of the dialog left out", Declared("Confirm", "Window"),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<localization::ConfirmString>(at).m_cancel, nullptr);
          },
          "/Popups/Confirm/Window: ConfirmString.m_cancel is null"},
-        {"a toast wired to a node of another tree",
-         [&stray](BuiltScene& s) {
-             return Set(s.At<shell::Notification>("/Systems/Notification").warningPopup, &stray);
+        {"a toast wired to a node of another tree", SystemNodes::Path(SystemNodes::kNotification),
+         [&stray](BuiltScene& s, const std::string& at) {
+             return Set(s.At<shell::Notification>(at).warningPopup, &stray);
          },
          "/Systems/Notification: Notification.warningPopup points outside the scene"},
-        {"an effect missing from the soundtrack",
-         [](BuiltScene& s) {
-             auto& soundtrack = s.At<shell::SoundManager>("/Systems/SoundManager").soundtrack;
+        {"an effect missing from the soundtrack", SystemNodes::Path(SystemNodes::kSoundManager),
+         [](BuiltScene& s, const std::string& at) {
+             auto& soundtrack = s.At<shell::SoundManager>(at).soundtrack;
              auto kept = soundtrack;
              std::erase_if(soundtrack,
                            [](const auto& entry) { return entry.clip->name == "Paper"; });
              return std::function<void()>([&soundtrack, kept] { soundtrack = kept; });
          },
          "/Systems/SoundManager: SoundManager.soundtrack has no clip named Paper"},
-        {"no settings screen for the sound switches",
-         [](BuiltScene& s) {
-             return Set(s.At<shell::SoundManager>("/Systems/SoundManager").setting, nullptr);
+        {"no settings screen for the sound switches", SystemNodes::Path(SystemNodes::kSoundManager),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<shell::SoundManager>(at).setting, nullptr);
          },
          "/Systems/SoundManager: SoundManager.setting is null"},
-        {"a game manager reading another record",
-         [&otherRecord](BuiltScene& s) {
-             return Set(s.At<state::GameManager>("/Systems/GameManager").database, &otherRecord);
+        {"a game manager reading another record", SystemNodes::Path(SystemNodes::kGameManager),
+         [&otherRecord](BuiltScene& s, const std::string& at) {
+             return Set(s.At<state::GameManager>(at).database, &otherRecord);
          },
          "/Systems/GameManager: GameManager.database is not DataManager.database"},
-        {"no floor container",
-         [](BuiltScene& s) {
-             return Set(s.At<state::GameManager>("/Systems/GameManager").kitchenContent, nullptr);
+        {"no floor container", SystemNodes::Path(SystemNodes::kGameManager),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<state::GameManager>(at).kitchenContent, nullptr);
          },
          "/Systems/GameManager: GameManager.kitchenContent is null"},
-        {"a save without a clock",
-         [](BuiltScene& s) {
-             return Set(s.At<state::DataManager>("/Systems/DataManager").clock, nullptr);
+        {"a save without a clock", SystemNodes::Path(SystemNodes::kDataManager),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<state::DataManager>(at).clock, nullptr);
          },
          "/Systems/DataManager: DataManager.clock is null"},
-        {"a button without an action",
-         [](BuiltScene& s) {
-             return Set(s.At<engine::Button>(Declared("BottomBar", "Settings")).onClick, nullptr);
+        {"a button without an action", Declared("BottomBar", "Settings"),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<engine::Button>(at).onClick, nullptr);
          },
          "/BottomBar/Settings: Button has no action"},
-        {"a label without a font size",
-         [](BuiltScene& s) {
-             return Set(s.At<engine::Label>(Declared("HUD", "Cash/Title")).fontSize, 0.0f);
+        {"a label without a font size", Declared("HUD", "Cash/Title"),
+         [](BuiltScene& s, const std::string& at) {
+             return Set(s.At<engine::Label>(at).fontSize, 0.0f);
          },
          "/HUD/Cash/Title: Label.fontSize is 0"},
-        {"a label on a node without a width",
-         [](BuiltScene& s) {
-             return Set(s.Scene().Find(Declared("HUD", "Cash/Value"))->size.x, 0.0f);
-         },
+        {"a label on a node without a width", Declared("HUD", "Cash/Value"),
+         [](BuiltScene& s, const std::string& at) { return Set(s.Scene().Find(at)->size.x, 0.0f); },
          "/HUD/Cash/Value: Label sits on a node of size 0 x 38"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::function<void()> undo = c.breakIt(built);
+        EXPECT_THAT(c.expected, ::testing::StartsWith(c.at + ": "));
+        const std::function<void()> undo = c.breakIt(built, c.at);
         EXPECT_THAT(built.Audit(), ::testing::ElementsAre(c.expected));
         undo();
     }

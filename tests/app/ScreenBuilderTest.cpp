@@ -538,7 +538,8 @@ TEST_F(OwnScreensTest, AWatchingGameMovesAndRecaptionsTheLiveScreen) {
               later->GetComponent<engine::Label>()->Text());
 
     // The new caption is the one another language shows.
-    for (const char* path : {"/BottomBar/Settings", "/Popups/Settings/Window/Language/Chinese"}) {
+    for (const std::string& path : {screens.Path("BottomBar", "Settings"),
+                                    screens.Path("Settings", "Window/Language/Chinese")}) {
         engine::Node* node = scene.Scene().Find(path);
         ASSERT_NE(node, nullptr) << path;
         ASSERT_TRUE(node->GetComponent<engine::Button>()->Click()) << path;

@@ -539,6 +539,52 @@ protected:
         Frames(2);
     }
 
+    // Every button the bottom bar shows says what it is; a hidden one waits for its use.
+    void CheckBarCaptions() {
+        for (int i = 0; i < At(Declared("BottomBar")).ChildCount(); ++i) {
+            Node& button = *At(Declared("BottomBar")).Child(i);
+            if (!button.IsShown()) {
+                continue;
+            }
+            const auto labels = button.GetComponentsInChildren<engine::Label>();
+            const bool captioned =
+                std::any_of(labels.begin(), labels.end(), [](const engine::Label* label) {
+                    return label->GetNode().IsShownInHierarchy() && !label->Text().empty();
+                });
+            if (!captioned) {
+                audit_->Fault(button.Path(), "the bottom bar's button has no caption");
+            }
+        }
+    }
+
+    // The fixture save as the first of two restaurants, finished, with the second in view on
+    // a few floors of its own: the chain's marks on the main screen and its screen have texts.
+    void LaunchOnChainSave() {
+        std::ifstream in(kSave, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto read = state::DatabaseJson::FromText(text.str(), NewSave());
+        ASSERT_TRUE(read.value) << read.error;
+        state::Database save = *read.value;
+        state::Restaurant& first = save.restaurant[0];
+        for (auto floor = static_cast<int32_t>(first.kitchen.size());
+             floor < configuration.kitchen.maxFloor; ++floor) {
+            first.kitchen.push_back(state::KitchenData{1, floor, 0.0});
+        }
+        first.barrier.nextBarrierFloor = configuration.kitchen.maxFloor;
+        state::Restaurant second = state::NewRestaurant(configuration, first.dateTime);
+        for (int32_t floor = 0; floor < 3; ++floor) {
+            second.kitchen.push_back(state::KitchenData{1, floor, 0.0});
+        }
+        second.barrier.nextBarrierFloor = configuration.kitchen.barrierStep;
+        second.cash = first.idleCash;
+        save.restaurant.push_back(second);
+        save.targetRestaurant = 1;
+        StoreSave(save);
+        Launch();
+        Frames(2);
+    }
+
     std::vector<Drawn> Survey() { return survey_->Of(game->Scene().Root()); }
 
     void Check(const LayoutAudit::Screen& screen) {
@@ -567,7 +613,7 @@ protected:
 
     // The topmost popup shown, or null on the bare main screen.
     Node* TopPopup() {
-        Node* popups = Find("/Popups");
+        Node* popups = Find(Declared("Popups"));
         for (int i = popups->ChildCount() - 1; i >= 0; --i) {
             if (popups->Child(i)->IsShown()) {
                 return popups->Child(i);
@@ -596,11 +642,11 @@ protected:
         Frames(3);
         Node* top = TopPopup();
         if (!top || top->Name() != popup) {
-            audit_->Fault("/Popups/" + popup,
+            audit_->Fault(Declared(popup),
                           fmt::format("did not open (on top: {})", top ? top->Path() : "nothing"));
             return;
         }
-        const LayoutAudit::Screen screen{popup, {"Popups/" + popup}};
+        const LayoutAudit::Screen screen{popup, {Declared(popup).substr(1)}};
         Check(screen);
         CheckOverlays(screen);
         swept_.insert(popup);
@@ -672,17 +718,7 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
     }
     ++screensChecked_;
     CheckOverlays({"Main", {"HUD", "BottomBar"}});
-    for (int i = 0; i < At(Declared("BottomBar")).ChildCount(); ++i) {
-        Node& button = *At(Declared("BottomBar")).Child(i);
-        const auto labels = button.GetComponentsInChildren<engine::Label>();
-        const bool captioned =
-            std::any_of(labels.begin(), labels.end(), [](const engine::Label* label) {
-                return label->GetNode().IsShownInHierarchy() && !label->Text().empty();
-            });
-        if (!captioned) {
-            audit_->Fault(button.Path(), "the bottom bar's button has no caption");
-        }
-    }
+    CheckBarCaptions();
 
     const std::string floor = DeclaredCopy("KitchenFloor", "Floor1");
     Sweep("Settings", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Settings"))); });
@@ -703,13 +739,13 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
         EXPECT_TRUE(ClickFirst(Declared("ManagerPopup"), "Sell"));
     });
     Sweep("OverviewPopup", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Overview"))); });
-    Sweep("BoostPopup", [&] { EXPECT_TRUE(Click("/BottomBar/Boost/Button")); });
+    Sweep("BoostPopup", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Boost/Button"))); });
     Sweep("InventoryPopup", [&] {
-        EXPECT_TRUE(Click("/BottomBar/Boost/Button"));
-        EXPECT_TRUE(ClickFirst("/Popups/BoostPopup", "Inventory"));
+        EXPECT_TRUE(Click(Declared("BottomBar", "Boost/Button")));
+        EXPECT_TRUE(ClickFirst(Declared("BoostPopup"), "Inventory"));
     });
-    Sweep("FreeDiamonds", [&] { EXPECT_TRUE(Click("/BottomBar/FreeDiamonds")); });
-    Sweep("Shop", [&] { EXPECT_TRUE(Click("/BottomBar/Shop/Button")); });
+    Sweep("FreeDiamonds", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "FreeDiamonds"))); });
+    Sweep("Shop", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Shop"))); });
     Sweep("NotEnoughCash", [&] {
         game->Scene().Root().GetComponentInChildren<shell::Notification>()->NotEnoughCash();
     });
@@ -721,8 +757,20 @@ TEST_P(ScreenLayoutTest, EveryScreenFitsItsTextsAndEveryButtonActs) {
     Sweep("Rating",
           [&] { game->Scene().Root().GetComponentInChildren<shell::Rating>()->Show(true); });
 
+    // Two restaurants: the bar's restaurants button and the lasting multiplier show, and the
+    // button opens the restaurants screen with a card in each state.
+    LaunchOnChainSave();
+    CloseAll();
+    const LayoutAudit::Screen chain{"Main", {"World", "HUD", "BottomBar"}};
+    Check(chain);
+    CheckOverlays({"Main", {"HUD", "BottomBar"}});
+    EXPECT_TRUE(Shown(Declared("BottomBar", "Restaurants")));
+    EXPECT_TRUE(Shown(Declared("HUD", "Idle/Lasting")));
+    CheckBarCaptions();
+    Sweep("Restaurants", [&] { EXPECT_TRUE(Click(Declared("BottomBar", "Restaurants"))); });
+
     // A screen this save gives no way to, shown by hand, so a new screen is swept too.
-    Node& popups = At("/Popups");
+    Node& popups = At(Declared("Popups"));
     for (int i = 0; i < popups.ChildCount(); ++i) {
         Node& layer = *popups.Child(i);
         if (!swept_.contains(layer.Name())) {

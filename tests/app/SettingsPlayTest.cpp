@@ -46,7 +46,7 @@ protected:
         std::map<std::string, std::string> texts;
         for (const app::ScenePaths::Entry& entry : app::ScenePaths::List(game->Scene())) {
             if (entry.kind == app::ScenePaths::Kind::Readable && entry.reachable &&
-                !entry.path.ends_with("/Save/LastSaved")) {
+                entry.path != Declared("Settings", "Window/Save/LastSaved")) {
                 texts[entry.path] = entry.text;
             }
         }
@@ -74,9 +74,9 @@ protected:
             Declared("Elevator", "Upgrade"),
             Declared("Elevator", "Manager") + "/Empty",
             Declared("BottomBar", "Overview"),
-            "/BottomBar/Boost/Button",
-            "/BottomBar/FreeDiamonds",
-            "/BottomBar/Shop/Button",
+            Declared("BottomBar", "Boost/Button"),
+            Declared("BottomBar", "FreeDiamonds"),
+            Declared("BottomBar", "Shop"),
         };
         std::vector<std::map<std::string, std::string>> screens;
         for (const std::string& opener : openers) {
@@ -378,13 +378,13 @@ TEST_F(TwinCaptionTest, CaptionsThatReadTheSameFollowTheirOwnIds) {
     using Pair = std::pair<std::string, std::string>;
     Launch();
     EXPECT_EQ(Captions(), Pair("Not now", "Not now"));
-    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
     ASSERT_TRUE(Click(kWindow + "/Language/Chinese"));
     EXPECT_EQ(Captions(), Pair("稍后再说", "现在不要"));
     language.clear();
     Restart();
     EXPECT_EQ(Captions(), Pair("稍后再说", "现在不要")) << "as a start in Chinese writes them";
-    ASSERT_TRUE(Click("/BottomBar/Settings"));
+    ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
     ASSERT_TRUE(Click(kWindow + "/Language/English"));
     EXPECT_EQ(Captions(), Pair("Not now", "Not now"));
 }

@@ -15,6 +15,7 @@
 #include "TempFolder.h"
 #include "advertisement/NOLTManager.h"
 #include "app/AboutView.h"
+#include "app/BottomBarView.h"
 #include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -62,7 +63,7 @@ protected:
         game->process = &process;
         game->database = &database;
         auto& notification = systems.AddChild("Notification").AddComponent<shell::Notification>();
-        screens.Build("BottomBar", root);
+        bar = &screens.Build("BottomBar", root);
         Node& popups = root.AddChild("Popups");
         screens.Build("Settings", popups);
         notices.emplace(screens, root, popups, notification);
@@ -73,7 +74,10 @@ protected:
 
     // Builds both screens and starts the game on the save as the test left it.
     void Build() {
-        shop = &app::ShopView::Build(scene, configuration, {nullptr, nullptr, [this] { ++free; }});
+        shop = &app::ShopView::Build(screens, scene, configuration,
+                                     {nullptr, nullptr, [this] { ++free; }});
+        app::BottomBarView::Bind(screens, *bar, {.shop = shop});
+        EXPECT_EQ(screens.Error(), "");
         about = &app::AboutView::Build(scene, [this](std::string url) {
             opened.push_back(url);
             return true;
@@ -126,6 +130,7 @@ protected:
     engine::RunContext run{quiet, nolt, nolt.localization, scene};
     engine::GameLoop loop{scene};
     state::GameManager* game = nullptr;
+    Node* bar = nullptr;
     rewards::ShopManager* shop = nullptr;
     Nolt::NoltAbout* about = nullptr;
     std::vector<std::string> opened;
@@ -135,12 +140,12 @@ protected:
 TEST_F(ShopViewTest, TheBarButtonOpensTheShopWithItsFourSections) {
     Build();
     EXPECT_FALSE(Shown(Declared("Shop")));
-    EXPECT_TRUE(Click("/BottomBar/Shop/Button"));
+    EXPECT_TRUE(Click(Declared("BottomBar", "Shop")));
     EXPECT_TRUE(Shown(Declared("Shop")));
     EXPECT_LT(At(Declared("Shop")).IndexInParent(), At(Declared("Confirm")).IndexInParent());
 
     const std::vector<std::pair<std::string, std::string>> texts = {
-        {"/BottomBar/Shop/Title", "Shop"},
+        {Declared("BottomBar", "Shop/Title"), "Shop"},
         {Declared("Shop", "Window/Title"), "Shop"},
         {Declared("Shop", "Window/Cash/Title"), "Cash"},
         {Declared("Shop", "Window/Cash/Value"), "50"},
@@ -181,7 +186,7 @@ TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
     database.diamond = 200;
     database.cash = 0;
     Build();
-    Click("/BottomBar/Shop/Button");
+    Click(Declared("BottomBar", "Shop"));
     EXPECT_TRUE(Click(kSections + "/Boosts/Boost4/Buy"));
     EXPECT_TRUE(Shown(Declared("Confirm")));
     EXPECT_EQ(TextAt(Declared("Confirm", "Window/Text")), "Buy this for 150 diamonds?");
@@ -204,7 +209,7 @@ TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
 
 TEST_F(ShopViewTest, SectionButtonsBringTheirSectionUnderTheListTop) {
     Build();
-    Click("/BottomBar/Shop/Button");
+    Click(Declared("BottomBar", "Shop"));
     EXPECT_EQ(List().Offset().y, 0.0f);
     EXPECT_TRUE(Click(Declared("Shop", "Window/BoostsTab")));
     EXPECT_FLOAT_EQ(BelowListTop("Boosts"), 30.0f);
@@ -221,7 +226,7 @@ TEST_F(ShopViewTest, SectionButtonsBringTheirSectionUnderTheListTop) {
 TEST_F(ShopViewTest, OwnedPacksAreNotOffered) {
     database.nonConsume = {"onlinepack", "offlinepack"};
     Build();
-    Click("/BottomBar/Shop/Button");
+    Click(Declared("BottomBar", "Shop"));
     EXPECT_FALSE(Shown(kSections + "/Packs/Pack1"));
     EXPECT_FALSE(Shown(kSections + "/Packs/Pack2"));
     EXPECT_FALSE(Shown(kSections + "/Packs/Heading"));

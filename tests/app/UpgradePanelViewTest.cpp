@@ -149,7 +149,7 @@ TEST_F(UpgradePanelViewTest, EveryElementIsWiredAndEverySpriteIsInContent) {
         sprites.push_back(panel->disableSprite.name);
     }
     for (const engine::Picture* picture :
-         scene.Find("/Popups")->GetComponentsInChildren<engine::Picture>()) {
+         scene.Find(Declared("Popups"))->GetComponentsInChildren<engine::Picture>()) {
         sprites.push_back(picture->Sprite());
     }
     for (const std::string& sprite : sprites) {

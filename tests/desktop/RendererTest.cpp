@@ -293,6 +293,48 @@ TEST_F(RendererTest, PreparingRasterisesWhatIsHiddenSoShowingItMakesNothingNew) 
     EXPECT_EQ(text_.RasterCount(), 1);
 }
 
+TEST_F(RendererTest, AfterAResizePreparingQueuesTheArtInTheBackgroundAndRasterisesTheText) {
+    Node& popup = Place("Popup", {270, 480}, {400, 400});
+    Place(popup, "Title", {0, -150}, {300, 50}).AddComponent<Label>("Shop");
+    Place(popup, "Icon", {0, 0}, {64, 64}).AddComponent<Picture>("square", Vec2{64, 64});
+    Frame();
+    popup.Hide();
+    ASSERT_EQ(sprites_.RasterCount(), 1);
+    ASSERT_EQ(text_.RasterCount(), 1);
+
+    sprites_.RasteriseInBackground(true);
+    renderer_.SetOutputScale(2.0f);
+    SDL_RenderSetScale(canvas_.Renderer(), 2.0f, 2.0f);
+    EXPECT_TRUE(renderer_.Prepare(scene_.Root(),
+                                  std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    EXPECT_EQ(text_.RasterCount(), 2);
+    EXPECT_EQ(sprites_.RasterCount(), 1) << "queued, not made here";
+    sprites_.FinishBackground();
+    EXPECT_EQ(sprites_.RasterCount(), 2);
+    popup.Show();
+    Frame();
+    EXPECT_EQ(sprites_.RasterCount(), 2);
+    EXPECT_EQ(text_.RasterCount(), 2);
+}
+
+TEST_F(RendererTest, ArtTextAndTurnsShareOneBudget) {
+    Place("Icon", {100, 100}, {50, 50}).AddComponent<Picture>("square", Vec2{64, 64});
+    Place("Cash", {270, 480}, {300, 60}).AddComponent<Label>("1.5K");
+    Frame();
+    ASSERT_EQ(sprites_.RasterCount(), 1);
+    ASSERT_EQ(text_.RasterCount(), 1);
+
+    // Rasterising the art (drawn first) spends all of a tiny budget: the text stands in.
+    renderer_.SetRasterBudget(0.001);
+    renderer_.SetOutputScale(2.0f);
+    SDL_RenderSetScale(canvas_.Renderer(), 2.0f, 2.0f);
+    Frame();
+    EXPECT_EQ(sprites_.RasterCount(), 2);
+    EXPECT_EQ(text_.RasterCount(), 1);
+    Frame();
+    EXPECT_EQ(text_.RasterCount(), 2) << "the next frame has the time";
+}
+
 TEST_F(RendererTest, PastTheBudgetOldRastersStandInUntilAFrameHasTheTime) {
     Node& icon = Place("Icon", {100, 100}, {50, 50});
     icon.AddComponent<Picture>("square", Vec2{64, 64});

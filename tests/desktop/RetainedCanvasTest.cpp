@@ -152,18 +152,22 @@ TEST_F(RetainedCanvasTest, ANewSizeIsDrawnInBandsOverAFewFramesAndThenShowsAFull
     ExpectSameAsFullRedraw("first frame");
 
     // Twice resized, the second time before the first size was drawn whole; the scene
-    // changes in bands already drawn and in those still to come.
+    // changes in bands already drawn and in those still to come. The first frame at a new
+    // size only shows the old picture.
     renderer_.SetOutputScale(0.5f);
     for (int frame = 0; frame < 2; ++frame) {
         canvas_.Clear({255, 0, 255, 255});
         kept_.Draw(renderer_, scene_.Root());
         EXPECT_LT(kept_.RedrawnArea(), kCanvasArea / 2) << "frame " << frame;
+        if (frame == 0) {
+            EXPECT_EQ(kept_.RedrawnArea(), 0);
+        }
         canvas_.Read();
         EXPECT_NE(canvas_.At(270, 900).g, 0) << "the whole canvas shown";
     }
     renderer_.SetOutputScale(1.0f);
     const int fullBefore = kept_.FullRedraws();
-    for (int frame = 0; frame < 3; ++frame) {
+    for (int frame = 0; frame < 4; ++frame) {
         mover.position.y = 200.0f + 250.0f * static_cast<float>(frame);
         cash.SetText(frame % 2 == 0 ? "1.6K" : "1.7K");
         canvas_.Clear({255, 0, 255, 255});
@@ -180,6 +184,30 @@ TEST_F(RetainedCanvasTest, ANewSizeIsDrawnInBandsOverAFewFramesAndThenShowsAFull
     ExpectSameAsFullRedraw("the last band");
     ExpectSameAsFullRedraw("settled");
     EXPECT_EQ(kept_.RedrawnArea(), 0);
+}
+
+TEST_F(RetainedCanvasTest, WhileANewSizeIsDrawnNoRowBetweenTheNewAndTheOldPictureIsEmpty) {
+    Place(scene_.Root(), "Wall", {270, 480}, {540, 960})
+        .AddComponent<Panel>(Color{0.9f, 0.8f, 0.6f, 1.0f});
+    ExpectSameAsFullRedraw("first frame");
+    // 1000 rows for 960 units: a band's scaled clip comes out a hair short of its last row.
+    // Through the bands and after them, every row shows something drawn.
+    renderer_.SetOutputScale(1000.0f / 960.0f);
+    for (int frame = 0; frame < 7; ++frame) {
+        canvas_.Clear({255, 0, 255, 255});
+        kept_.Draw(renderer_, scene_.Root());
+        canvas_.Read();
+        int wrong = 0;
+        for (int y = 0; y < canvas_.Height(); ++y) {
+            // Neither a row the canvas never drew (clear) nor one nothing was shown on.
+            const Rgba pixel = canvas_.At(270, y);
+            wrong += desktop_test::Near(pixel, {0, 0, 0, 255}, 0) ||
+                             desktop_test::Near(pixel, {255, 0, 255, 255}, 0)
+                         ? 1
+                         : 0;
+        }
+        EXPECT_EQ(wrong, 0) << "frame " << frame;
+    }
 }
 
 // Drawn by a software renderer of its own and shown on the canvas's, as beside a window whose

@@ -111,4 +111,33 @@ TEST_F(SpriteCacheTest, TexturesUnusedForAWhileAreFreedAndMadeAgainWhenNeeded) {
     EXPECT_EQ(sprites_.RasterCount(), 3);
 }
 
+TEST_F(SpriteCacheTest, InTheBackgroundAnotherSizeStandsInUntilTheNewSizeIsMade) {
+    sprites_.RasteriseInBackground(true);
+    SDL_Texture* small = sprites_.Texture("icons/halves", 16, 8);
+    ASSERT_NE(small, nullptr) << "art never drawn before is made at once";
+    ASSERT_EQ(sprites_.RasterCount(), 1);
+
+    // The window grew: the old raster stands in, asked for twice, made once.
+    EXPECT_EQ(sprites_.Texture("icons/halves", 64, 32), small);
+    EXPECT_EQ(sprites_.Texture("icons/halves", 64, 32), small);
+    sprites_.FinishBackground();
+    EXPECT_EQ(sprites_.RasterCount(), 2);
+    SDL_Texture* large = sprites_.Texture("icons/halves", 64, 32);
+    ASSERT_NE(large, small);
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(large, nullptr, nullptr, &width, &height);
+    EXPECT_EQ(width, 64);
+    EXPECT_EQ(height, 32);
+    EXPECT_TRUE(Near(DrawOverWhite(large, 10, 32), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(DrawOverWhite(large, 54, 32), {0, 255, 0, 255}));
+
+    // Off again: a new size is made at once.
+    sprites_.RasteriseInBackground(false);
+    SDL_Texture* other = sprites_.Texture("icons/halves", 32, 16);
+    SDL_QueryTexture(other, nullptr, nullptr, &width, &height);
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(sprites_.RasterCount(), 3);
+}
+
 }  // namespace

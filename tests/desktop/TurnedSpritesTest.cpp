@@ -205,6 +205,17 @@ TEST_F(TurnedSpritesTest, ACopyIsMadeOncePerStepAndFreedWhenUnused) {
     EXPECT_EQ(turned.TurnCount(), 5) << "a freed copy is made again when it is drawn again";
 }
 
+TEST_F(TurnedSpritesTest, TurningCountsAgainstTheFrameBudget) {
+    TurnedSprites turned(canvas_.Renderer(), sprites_);
+    ASSERT_NE(turned.Get(kHalves, 40, 20, {0.5f, 0.5f}, 36.0f, false, false), nullptr);
+    const int rasters = sprites_.RasterCount();
+    sprites_.SetFrameBudget(0.001);
+    ASSERT_FALSE(sprites_.OverBudget());
+    ASSERT_NE(turned.Get(kHalves, 40, 20, {0.5f, 0.5f}, 60.0f, false, false), nullptr);
+    EXPECT_EQ(sprites_.RasterCount(), rasters) << "only turned";
+    EXPECT_TRUE(sprites_.OverBudget());
+}
+
 TEST_F(TurnedSpritesTest, PastTheBudgetARasterOfAnotherSizeIsTurnedInsteadOfRasterisingAnew) {
     TurnedSprites turned(canvas_.Renderer(), sprites_);
     ASSERT_NE(turned.Get(kHalves, 40, 20, {0.5f, 0.5f}, 36.0f, false, false), nullptr);

@@ -1,6 +1,7 @@
 // The window's renderer on a real X display with no GPU behind it (a private Xvfb, as
 // scripts/setup installs): the window draws with SDL's software renderer and never loads a GL,
-// unless the player asks for a renderer, which is then the one used.
+// unless the player asks for a renderer, which is then the one used. A display that may have a
+// GPU behind it is played by a probe that says so.
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -95,8 +96,7 @@ protected:
         }
     }
 
-    Window* Open() {
-        Window::Options options;
+    Window* Open(Window::Options options = {}) {
         options.vsync = false;
         options.hidden = true;
         window_ = Window::Open(options);
@@ -119,6 +119,20 @@ TEST_F(WindowRendererTest, WithoutAGpuTheSoftwareRendererDrawsAndNoGlIsLoaded) {
     if (!loadedBefore) {
         EXPECT_FALSE(GlLoaded());
     }
+}
+
+TEST_F(WindowRendererTest, WhereTheDisplayMayHaveAGpuButItsGlRasterisesOnTheCpuSoftwareDraws) {
+    // As a display offering DRI answers; its GL then turns out to be Mesa's CPU rasteriser.
+    Window::Options options;
+    options.onlyCpuGl = [](SDL_Window*) { return false; };
+    Window* window = Open(options);
+    ASSERT_NE(window, nullptr);
+    KeepGlLoaded();
+    EXPECT_EQ(RendererName(*window), "software");
+    EXPECT_EQ(window->DrawingRenderer(), window->Renderer());
+    EXPECT_NE(window->RendererInUse().find("in place of a GL that rasterises on the CPU"),
+              std::string::npos)
+        << window->RendererInUse();
 }
 
 TEST_F(WindowRendererTest, TheRendererThePlayerAsksForIsTheOneUsed) {

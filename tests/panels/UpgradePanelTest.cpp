@@ -25,6 +25,15 @@ constexpr Station kFloor0{Location::Kitchen, 1, 0};
 constexpr Station kElevator{Location::Elevator, 1, 0};
 constexpr Station kRestaurant{Location::Restaurant, 1, 0};
 
+// Bonus tables of the test's own, so the diamonds a step pays do not follow the tuning of the
+// shipped file: the kitchen pays 1, 2, 3, ... at 10, 25, 50, ...; the elevator 2, 3, 5, ...
+void KnownBonusTables(economy::Configuration& balance) {
+    balance.kitchen.bonus = {{10, 1},  {25, 2},  {50, 3},   {100, 5},  {150, 5},
+                             {200, 8}, {250, 8}, {300, 10}, {350, 12}, {400, 15}};
+    balance.elevator.bonus = {{10, 2},   {25, 3},   {50, 5},   {100, 5},  {150, 5},  {200, 10},
+                              {300, 10}, {400, 15}, {500, 15}, {600, 20}, {700, 20}, {800, 30}};
+}
+
 TEST(UpgradePanelTest, ShowDrawsTheFloorAndOpensWithTheSoundOnce) {
     PanelGame game;
     game.Prepare(kFloor0, 50.0);
@@ -204,7 +213,7 @@ TEST(UpgradePanelTest, StepPaysTheDiamondsOfEveryBonusLevelItCrosses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(PanelGame::Describe(c.station) + ", step " + std::to_string(c.step));
-        PanelGame game;
+        PanelGame game(KnownBonusTables);
         game.Prepare(c.station, 1e12);
         game.database.diamond = 7;
         UpgradePanel& panel = game.Open(c.station);
@@ -256,7 +265,7 @@ TEST(UpgradePanelTest, NoBonusLevelLeftReadsBoostMaximumWithFullBars) {
 
 // The step to the top pays the last bonus; from then on the panel reads "max" and refuses.
 TEST(UpgradePanelTest, AtTheMaximumLevelEveryNextLabelReadsMax) {
-    PanelGame game;
+    PanelGame game(KnownBonusTables);
     const Station floor{Location::Kitchen, 399};
     game.Prepare(floor, 1e300);
     game.database.diamond = 0;

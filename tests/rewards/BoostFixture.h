@@ -20,6 +20,7 @@
 #include "advertisement/AdsControl.h"
 #include "advertisement/FacadeFixture.h"
 #include "app/BoostView.h"
+#include "app/BottomBarView.h"
 #include "app/Screens.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Label.h"
@@ -74,11 +75,13 @@ protected:
                                                   *shell::SoundSynth::Effect(name))});
         }
 
-        screens.Build("BottomBar", root);
+        engine::Node& bar = screens.Build("BottomBar", root);
         auto& mainScreen =
             root.AddChild("MainScreen").AddComponent<localization::MainScreenString>();
         const app::BoostView::Parts parts =
-            app::BoostView::Build(screens, scene, loop.Tasks(), clock_, configuration, mainScreen);
+            app::BoostView::Build(screens, scene, loop.Tasks(), clock_, configuration);
+        app::BottomBarView::Bind(screens, bar,
+                                 {.boosts = parts.boostManager, .mainScreen = &mainScreen});
         boosts = parts.boostManager;
         inventory = parts.inventory;
         EXPECT_EQ(screens.Error(), "");

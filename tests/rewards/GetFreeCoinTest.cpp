@@ -12,6 +12,7 @@
 #include "FreeRewardsFixture.h"
 #include "LoopbackServer.h"
 #include "RefusingPort.h"
+#include "app/BottomBarView.h"
 #include "app/FreeDiamondsView.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -41,9 +42,11 @@ protected:
                             });
         EXPECT_TRUE(server.Start());
 
-        panel = &app::FreeDiamondsView::Build(
-            screens, scene.Root().AddChild("Popups"), scene.Root().AddChild("BottomBar"),
-            loop.Tasks(), clock, web, state::GameManager::Instance(), std::nullopt);
+        engine::Node& bar = screens.Build("BottomBar", scene.Root());
+        panel =
+            &app::FreeDiamondsView::Build(screens, scene.Root().AddChild("Popups"), loop.Tasks(),
+                                          clock, web, state::GameManager::Instance(), std::nullopt);
+        app::BottomBarView::Bind(screens, bar, {.freeDiamonds = panel});
         EXPECT_EQ(screens.Error(), "");
         panel->config = &config;
         panel->database = &database;

@@ -152,6 +152,40 @@ TEST_F(DataManagerTest, GoingToTheBackgroundStampsTheSwitchAndComingBackWritesNo
     EXPECT_EQ(Stored(), atSwitch);
 }
 
+// A save for a restart (a switch of restaurants) stores the change on what is written, and
+// no save of the record as it plays on may undo it before the game starts again.
+TEST_F(DataManagerTest, ASaveForARestartStoresTheChangeAndNothingAfterIt) {
+    auto session = Start();
+    ASSERT_EQ(session->data.LoadDatabase().outcome, LoadOutcome::NewSave);
+    session->data.database.cash = 700;
+    clock_.Advance(10s);
+    EXPECT_FALSE(session->data.SaveForRestart([](Database&, engine::WallTime) { return false; }))
+        << "a refused change writes nothing";
+    EXPECT_EQ(DatabaseJson::FromText(Stored(), Database{}).value->cash, 50);
+    EXPECT_TRUE(session->data.CanSave());
+
+    engine::WallTime stamped;
+    ASSERT_TRUE(session->data.SaveForRestart([&](Database& stored, engine::WallTime stamp) {
+        stored.cash = 1.0;
+        stamped = stamp;
+        return true;
+    }));
+    EXPECT_EQ(stamped, kStart + 10s);
+    EXPECT_EQ(DatabaseJson::FromText(Stored(), Database{}).value->cash, 1.0);
+    EXPECT_EQ(session->data.database.cash, 700) << "the live record is left alone";
+    EXPECT_EQ(StoredDateTime(), engine::TimeText::Format(kStart + 10s));
+
+    const std::string written = Stored();
+    EXPECT_FALSE(session->data.SaveDatabase());
+    EXPECT_TRUE(session->data.OnQuit()) << "a quit that has nothing to write did not fail";
+    session->data.OnPause();
+    EXPECT_EQ(Stored(), written);
+
+    auto next = Start();
+    EXPECT_EQ(next->data.LoadDatabase().outcome, LoadOutcome::Loaded);
+    EXPECT_EQ(next->data.database.cash, 1.0);
+}
+
 TEST_F(DataManagerTest, AutosavesAfterThirtySecondsOfGameTimeAndNotBefore) {
     auto session = Start();
     session->data.LoadDatabase();

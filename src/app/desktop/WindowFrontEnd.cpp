@@ -25,11 +25,23 @@ constexpr double kUnfocusedFrameSeconds = 1.0 / 8.0;
 constexpr double kMaxCatchUpSeconds = 0.5;
 // While in the background nothing is drawn; the loop only listens for the way back.
 constexpr Uint32 kBackgroundPollMs = 50;
-// What a frame may spend rasterising art and text that only changed size (a resize): the
-// rest is drawn stretched from the old rasters and rasterised over the next frames.
+// What a frame may spend rasterising art and text and turning art that only changed size (a
+// resize), all together: the rest is drawn stretched from the old rasters and made over the
+// next frames.
 constexpr double kRasterBudgetMs = 4.0;
-// What a frame may spend preparing the hidden screens' rasters, after it is shown.
+// For this many frames after the window's pixel density changed (a resize), art at a new size
+// is rasterised on a thread of its own, the old raster standing in meanwhile: a large piece
+// takes longer than a whole frame. Otherwise new sizes are few and small (an animated scale),
+// and made at once.
+constexpr int kBackgroundFramesAfterResize = 60;
+// The hidden screens wait this long after a resize before they are prepared at the new size
+// (in the background too), so the frames drawing the new size have the time to themselves.
+constexpr int kPrepareAfterResize = 30;
+// What a frame may spend preparing the hidden screens' rasters, after it is shown, and how
+// much of the frame's work may be done before preparing starts: a frame that was heavy (a
+// resize) leaves it to the next.
 constexpr std::chrono::milliseconds kPrepareFor{3};
+constexpr std::chrono::milliseconds kPrepareWithin{8};
 // Once every hidden screen is ready, it is gone through again this often, which keeps its
 // rasters in use and prepares what has been added since.
 constexpr int kFramesBetweenPreparations = 60;
@@ -97,6 +109,7 @@ void WindowFrontEnd::Frame(GameScene& game) {
     }
     Deliver(events, game);
     const double seconds = RealSecondsSinceLastFrame();
+    workStarted_ = std::chrono::steady_clock::now();
     if (focused_) {
         game.Step(seconds);
     } else {
@@ -161,7 +174,9 @@ void WindowFrontEnd::Tap(engine::Vec2 point) {
 
 void WindowFrontEnd::Draw(GameScene& game) {
     window_->BeginFrame();
-    renderer_.SetOutputScale(window_->PixelsPerUnit());
+    const float scale = window_->PixelsPerUnit();
+    NoteResize(scale);
+    renderer_.SetOutputScale(scale);
     canvas_.Draw(renderer_, game.Scene().Root());
     if (screenshot_) {
         WriteScreenshot();
@@ -170,12 +185,33 @@ void WindowFrontEnd::Draw(GameScene& game) {
     PrepareHidden(game);
 }
 
+void WindowFrontEnd::NoteResize(float scale) {
+    if (drawnScale_ > 0.0f && scale != drawnScale_) {
+        framesSinceResize_ = 0;
+        hiddenPrepared_ = false;
+        preparingNewSize_ = true;
+    } else if (framesSinceResize_ < kBackgroundFramesAfterResize) {
+        ++framesSinceResize_;
+    }
+    drawnScale_ = scale;
+    sprites_.RasteriseInBackground(framesSinceResize_ < kBackgroundFramesAfterResize ||
+                                   preparingNewSize_);
+}
+
 void WindowFrontEnd::PrepareHidden(GameScene& game) {
     if (hiddenPrepared_ && ++framesSincePrepared_ < kFramesBetweenPreparations) {
         return;
     }
-    hiddenPrepared_ =
-        renderer_.Prepare(game.Scene().Root(), std::chrono::steady_clock::now() + kPrepareFor);
+    if (framesSinceResize_ < kPrepareAfterResize) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const auto until = std::min(now + kPrepareFor, workStarted_ + kPrepareWithin);
+    if (until <= now) {
+        return;
+    }
+    hiddenPrepared_ = renderer_.Prepare(game.Scene().Root(), until);
+    preparingNewSize_ = preparingNewSize_ && !hiddenPrepared_;
     framesSincePrepared_ = 0;
 }
 

@@ -4,9 +4,11 @@
 // scene, fewer times a second while another window has the focus. It keeps the drawing caches
 // for the whole run; a restarted game just gets drawn.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -65,6 +67,8 @@ private:
     // A little time after each frame goes to rasterising the art and text of screens not yet
     // open, so that each opens without waiting for them.
     void PrepareHidden(GameScene& game);
+    // Art is rasterised in the background for a while after the pixel density changes.
+    void NoteResize(float scale);
     void SetIcon();
     void WriteScreenshot();
     // Waits for the next frame (longer while another window has the focus) and says how
@@ -85,6 +89,14 @@ private:
     bool framed_ = false;
     bool hiddenPrepared_ = false;
     int framesSincePrepared_ = 0;
+    // Window pixels per canvas unit of the last frame drawn; 0 before the first.
+    float drawnScale_ = 0.0f;
+    // The hidden screens are not yet all prepared at the pixel density of the last resize.
+    bool preparingNewSize_ = false;
+    // Frames since the pixel density last changed; none yet.
+    int framesSinceResize_ = std::numeric_limits<int>::max();
+    // When this frame's work began, after waiting for its time.
+    std::chrono::steady_clock::time_point workStarted_;
     // Until told otherwise the window counts as looked at: without a window manager it may
     // never be told that it has the focus.
     bool focused_ = true;

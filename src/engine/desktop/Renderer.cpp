@@ -64,6 +64,17 @@ SDL_FPoint RimPoint(float degrees) {
 
 }  // namespace
 
+Renderer::Renderer(SDL_Renderer* sdl, SpriteCache& sprites, TextRenderer& text)
+    : sdl_(sdl), sprites_(sprites), text_(text), turned_(sdl, sprites) {
+    sprites_.ShareBudget(&budget_);
+    text_.ShareBudget(&budget_);
+}
+
+Renderer::~Renderer() {
+    sprites_.ShareBudget(nullptr);
+    text_.ShareBudget(nullptr);
+}
+
 void Renderer::SetOutputScale(float pixelsPerUnit) {
     if (pixelsPerUnit > 0.0f && std::isfinite(pixelsPerUnit)) {
         outputScale_ = pixelsPerUnit;
@@ -92,8 +103,7 @@ void Renderer::Record(const Node& root) {
     }();
     clip_ = callerClip_;
     list_.Clear();
-    sprites_.SetFrameBudget(rasterBudgetMs_);
-    text_.SetFrameBudget(rasterBudgetMs_);
+    budget_.Begin(rasterBudgetMs_);
     if (root.IsShownInHierarchy()) {
         DrawNode(root, CanvasTransform{}, Color{});
     }
@@ -106,8 +116,7 @@ bool Renderer::Prepare(const Node& root, std::chrono::steady_clock::time_point u
     preparing_ = true;
     preparedAll_ = true;
     prepareUntil_ = until;
-    sprites_.SetFrameBudget(-1.0);
-    text_.SetFrameBudget(-1.0);
+    budget_.Begin(-1.0);
     clip_ = {};
     clip_.area = {0.0f, 0.0f, canvasSize.x, canvasSize.y};
     DrawNode(root, CanvasTransform{}, Color{});

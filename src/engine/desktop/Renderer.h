@@ -23,6 +23,7 @@
 #include "engine/desktop/CanvasTransform.h"
 #include "engine/desktop/DrawContext.h"
 #include "engine/desktop/DrawList.h"
+#include "engine/desktop/RasterBudget.h"
 #include "engine/desktop/TurnedSprites.h"
 
 struct SDL_Renderer;
@@ -40,8 +41,9 @@ class TextRenderer;
 
 class Renderer {
 public:
-    Renderer(SDL_Renderer* sdl, SpriteCache& sprites, TextRenderer& text)
-        : sdl_(sdl), sprites_(sprites), text_(text), turned_(sdl, sprites) {}
+    // The art and the text count their rasterising against one budget of the renderer's.
+    Renderer(SDL_Renderer* sdl, SpriteCache& sprites, TextRenderer& text);
+    ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -75,8 +77,9 @@ public:
     void Record(const Node& root);
     const DrawList& LastFrame() const { return list_; }
 
-    // Milliseconds a frame may spend rasterising art and text before rasters of another size
-    // stand in for what only changed size (after a resize); below zero there is no limit.
+    // Milliseconds a frame may spend rasterising art and text and turning art, all together,
+    // before rasters of another size stand in for what only changed size (after a resize);
+    // below zero there is no limit.
     void SetRasterBudget(double milliseconds) { rasterBudgetMs_ = milliseconds; }
 
     // Rasterises, until `until`, the art and text of hidden nodes (screens not yet open) at
@@ -138,6 +141,7 @@ private:
     Clip clip_;
     Clip callerClip_;
     double rasterBudgetMs_ = -1.0;
+    RasterBudget budget_;
     // While preparing, hidden nodes are gone through too and nothing is written down.
     bool preparing_ = false;
     bool preparedAll_ = true;

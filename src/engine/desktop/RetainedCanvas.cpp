@@ -41,6 +41,11 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
     const auto width = static_cast<int>(std::lround(canvasSize_.x * scale));
     const auto height = static_cast<int>(std::lround(canvasSize_.y * scale));
     const bool resized = width != width_ || height != height_;
+    if (resized && drawn_ && !failed_ && !waitedLastFrame_) {
+        ShowStaleOnly();
+        return;
+    }
+    waitedLastFrame_ = false;
     renderer.Record(root);
     const DrawList& frame = renderer.LastFrame();
     if (resized && drawn_) {
@@ -59,11 +64,14 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
     const std::vector<SDL_Rect> areas =
         stale_ != nullptr ? BandedAreas(renderer) : AreasToDraw(renderer, whole);
     for (const SDL_Rect& area : areas) {
-        SDL_RenderSetClipRect(sdl_, &area);
+        // SDL rounds a scaled clip's size down, which can leave the area's last row or column
+        // of pixels undrawn: a unit more covers it (drawn with the rest of the same frame).
+        const SDL_Rect reach{area.x, area.y, area.w + 1, area.h + 1};
+        SDL_RenderSetClipRect(sdl_, &reach);
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(sdl_, background_.r, background_.g, background_.b, 255);
-        SDL_RenderFillRect(sdl_, &area);
-        frame.ExecuteWithin(sdl_, area);
+        SDL_RenderFillRect(sdl_, &reach);
+        frame.ExecuteWithin(sdl_, reach);
         redrawnArea_ += static_cast<long>(area.w) * area.h;
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
@@ -86,24 +94,36 @@ void RetainedCanvas::Show(SDL_Texture* shown) {
         SDL_RenderCopyF(shownOn_, shown, nullptr, &canvas);
         return;
     }
-    // The rows drawn anew, then the old picture's rows below them, stretched to the new size.
+    // The old picture stretched to the new size from where the rows drawn anew end, then
+    // those rows over it.
     const float done = std::min(1.0f, static_cast<float>(bandsDone_) / canvasSize_.y);
     const int doneRows = static_cast<int>(std::floor(done * static_cast<float>(height_)));
     const float doneUnits =
         canvasSize_.y * static_cast<float>(doneRows) / static_cast<float>(height_);
+    int staleWidth = 0;
+    int staleHeight = 0;
+    SDL_QueryTexture(stale_, nullptr, nullptr, &staleWidth, &staleHeight);
+    // From the old row that holds the new rows' end, so the two meet without a gap.
+    const int staleTop = std::min(
+        staleHeight,
+        static_cast<int>(std::floor(doneUnits / canvasSize_.y * static_cast<float>(staleHeight))));
+    const float staleFrom =
+        canvasSize_.y * static_cast<float>(staleTop) / static_cast<float>(staleHeight);
+    const SDL_Rect old{0, staleTop, staleWidth, staleHeight - staleTop};
+    const SDL_FRect oldTo{0.0f, staleFrom, canvasSize_.x, canvasSize_.y - staleFrom};
+    SDL_RenderCopyF(shownOn_, stale_, &old, &oldTo);
     const SDL_Rect fresh{0, 0, width_, doneRows};
     const SDL_FRect freshTo{0.0f, 0.0f, canvasSize_.x, doneUnits};
     if (doneRows > 0) {
         SDL_RenderCopyF(shownOn_, shown, &fresh, &freshTo);
     }
-    int staleWidth = 0;
-    int staleHeight = 0;
-    SDL_QueryTexture(stale_, nullptr, nullptr, &staleWidth, &staleHeight);
-    const int staleTop =
-        std::min(staleHeight, static_cast<int>(std::floor(done * static_cast<float>(staleHeight))));
-    const SDL_Rect old{0, staleTop, staleWidth, staleHeight - staleTop};
-    const SDL_FRect oldTo{0.0f, doneUnits, canvasSize_.x, canvasSize_.y - doneUnits};
-    SDL_RenderCopyF(shownOn_, stale_, &old, &oldTo);
+}
+
+void RetainedCanvas::ShowStaleOnly() {
+    KeepStale();
+    waitedLastFrame_ = true;
+    redrawnArea_ = 0;
+    Show(stale_);
 }
 
 void RetainedCanvas::KeepStale() {

@@ -3,7 +3,9 @@
 // the areas where it differs from the last one are drawn again (all of it when the size
 // changed); then the texture is copied to the window.
 // A new size is drawn in bands over a few frames, the last picture shown stretched where the
-// new one is not drawn yet, so no single frame of a resize pays for the whole canvas.
+// new one is not drawn yet, so no single frame of a resize pays for the whole canvas. The
+// first frame at a new size only shows the last picture stretched: it pays for the window's
+// own picture being made anew at that size.
 // An idle screen whose figures move a little thus costs a little, not a full redraw.
 // The canvas may be drawn by one renderer and shown by another (a software renderer beside a
 // window whose OpenGL rasterises on the CPU): then only the areas drawn again are copied
@@ -49,6 +51,8 @@ private:
     bool Prepare(int width, int height);
     // Keeps what was shown at the old size to stand in while the new size is drawn in bands.
     void KeepStale();
+    // A frame of the last picture alone, stretched over the canvas.
+    void ShowStaleOnly();
     void DropStale();
     std::vector<SDL_Rect> BandedAreas(const Renderer& renderer);
     void Show(SDL_Texture* shown);
@@ -69,6 +73,8 @@ private:
     SDL_Texture* stale_ = nullptr;
     // The rows of the canvas drawn at the new size so far, from the top, in canvas units.
     int bandsDone_ = 0;
+    // The last frame only showed the old picture: this one draws, even at yet another size.
+    bool waitedLastFrame_ = false;
     std::vector<std::uint32_t> pixels_;
     int width_ = 0;
     int height_ = 0;

@@ -1,23 +1,26 @@
 #include "engine/desktop/SpriteCache.h"
 
 #include <SDL.h>
-#include <cairo.h>
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "engine/Log.h"
 #include "engine/Paths.h"
+#include "engine/desktop/BackgroundRasters.h"
+#include "engine/desktop/SvgRaster.h"
 
 namespace engine::desktop {
 
 namespace {
 
 // Appended piece by piece: GCC 12 warns wrongly about "literal" + std::string when optimising.
+// What a frame may spend turning art finished in the background into textures.
+constexpr std::chrono::microseconds kTakeFor{1000};
+
 std::string Quoted(std::string_view name) {
     std::string quoted;
     quoted.reserve(name.size() + 2);
@@ -27,54 +30,14 @@ std::string Quoted(std::string_view name) {
     return quoted;
 }
 
-// Cairo keeps premultiplied alpha; SDL's software renderer only blends straight alpha.
-std::uint32_t Unpremultiplied(std::uint32_t argb) {
-    const std::uint32_t a = argb >> 24;
-    if (a == 0) {
-        return 0;
-    }
-    if (a == 255) {
-        return argb;
-    }
-    const auto channel = [a](std::uint32_t c) {
-        return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a);
-    };
-    return (a << 24) | (channel((argb >> 16) & 0xFF) << 16) | (channel((argb >> 8) & 0xFF) << 8) |
-           channel(argb & 0xFF);
-}
-
-// Gives fully transparent pixels the colour of a visible neighbour (still transparent), so
-// filtering at the edges blends towards the art's own colour instead of black.
-void BleedEdges(std::vector<std::uint32_t>& pixels, int width, int height) {
-    const std::vector<std::uint32_t> source = pixels;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t& pixel = pixels[static_cast<std::size_t>(y * width + x)];
-            if ((pixel >> 24) != 0) {
-                continue;
-            }
-            for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-                const int nx = x + dx;
-                const int ny = y + dy;
-                if (nx < 0 || ny < 0 || nx >= width || ny >= height) {
-                    continue;
-                }
-                const std::uint32_t neighbour = source[static_cast<std::size_t>(ny * width + nx)];
-                if ((neighbour >> 24) != 0) {
-                    pixel = neighbour & 0x00FFFFFFu;
-                    break;
-                }
-            }
-        }
-    }
-}
-
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path artDir)
     : renderer_(renderer), artDir_(std::move(artDir)) {}
 
 SpriteCache::~SpriteCache() {
+    // The thread goes first: nothing it finishes is taken any more.
+    background_.reset();
     for (auto& [name, sprite] : sprites_) {
         Forget(sprite);
     }
@@ -152,6 +115,7 @@ SpriteCache::Sprite SpriteCache::Load(std::string_view name) const {
     }
     sprite.handle = handle;
     sprite.naturalSize = {static_cast<float>(width), static_cast<float>(height)};
+    sprite.file = *file;
     return sprite;
 }
 
@@ -163,13 +127,12 @@ SDL_Texture* SpriteCache::Texture(std::string_view name, int width, int height) 
     if (sprite.handle == nullptr) {
         return nullptr;
     }
-    for (Raster& raster : sprite.rasters) {
-        if (raster.width == width && raster.height == height) {
-            raster.lastUsed = frame_;
-            return raster.texture;
-        }
+    if (Raster* kept = Kept(sprite, width, height)) {
+        kept->lastUsed = frame_;
+        return kept->texture;
     }
-    if (!sprite.rasters.empty() && OverBudget()) {
+    if (!sprite.rasters.empty() &&
+        ((inBackground_ && Queue(sprite, name, width, height)) || OverBudget())) {
         Raster& standIn = NearestInSize(sprite, width, height);
         standIn.lastUsed = frame_;
         return standIn.texture;
@@ -181,7 +144,77 @@ SDL_Texture* SpriteCache::Texture(std::string_view name, int width, int height) 
     return texture;
 }
 
-// The raster whose size is closest to width x height, as a ratio of areas.
+SpriteCache::Raster* SpriteCache::Kept(Sprite& sprite, int width, int height) {
+    for (Raster& raster : sprite.rasters) {
+        if (raster.width == width && raster.height == height) {
+            return &raster;
+        }
+    }
+    return nullptr;
+}
+
+void SpriteCache::RasteriseInBackground(bool on) {
+    inBackground_ = on;
+    if (on && background_ == nullptr) {
+        background_ = std::make_unique<BackgroundRasters>();
+    }
+}
+
+bool SpriteCache::Queue(const Sprite& sprite, std::string_view name, int width, int height) {
+    for (const BackgroundRasters::Finished& done : finished_) {
+        if (done.width == width && done.height == height && done.name == name) {
+            return true;
+        }
+    }
+    return background_->Request(name, sprite.file, sprite.naturalSize, width, height);
+}
+
+void SpriteCache::FinishBackground() {
+    if (background_ != nullptr) {
+        background_->WaitUntilIdle();
+        TakeBackground(std::chrono::steady_clock::time_point::max());
+    }
+}
+
+void SpriteCache::TakeBackground(std::chrono::steady_clock::time_point until) {
+    for (BackgroundRasters::Finished& done : background_->TakeFinished()) {
+        finished_.push_back(std::move(done));
+    }
+    // At least one a frame, and the rest while the time lasts: a whole screen's art made
+    // ahead arrives at once.
+    while (!finished_.empty()) {
+        const BackgroundRasters::Finished done = std::move(finished_.front());
+        finished_.pop_front();
+        Adopt(done);
+        if (std::chrono::steady_clock::now() >= until) {
+            break;
+        }
+    }
+}
+
+void SpriteCache::Adopt(const BackgroundRasters::Finished& done) {
+    const auto found = sprites_.find(done.name);
+    if (found == sprites_.end() || found->second.handle == nullptr) {
+        return;
+    }
+    Sprite& sprite = found->second;
+    ++rasterCount_;
+    if (done.pixels.empty()) {
+        Log::Current().Error("SpriteCache: broken sprite " + Quoted(done.name) + ": " + done.error);
+        // Said once, and drawn no more; its textures may still be in this frame's list, so
+        // they go as unused ones do.
+        g_object_unref(sprite.handle);
+        sprite.handle = nullptr;
+        return;
+    }
+    if (Kept(sprite, done.width, done.height) != nullptr) {
+        return;
+    }
+    if (SDL_Texture* texture = TextureOf(done.pixels, done.name, done.width, done.height)) {
+        sprite.rasters.push_back({done.width, done.height, texture, frame_});
+    }
+}
+
 SpriteCache::Raster& SpriteCache::NearestInSize(Sprite& sprite, int width, int height) {
     const double wanted = std::log(double{1.0} * width * height);
     return *std::min_element(
@@ -204,41 +237,16 @@ std::vector<std::uint32_t> SpriteCache::Pixels(std::string_view name, int width,
 
 std::vector<std::uint32_t> SpriteCache::Rasterise(Sprite& sprite, std::string_view name, int width,
                                                   int height) {
-    const auto started = std::chrono::steady_clock::now();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cairo = cairo_create(surface);
-    // Stretch the art over the box, as the picture's box may differ from the art's shape.
-    cairo_scale(cairo, width / double{sprite.naturalSize.x}, height / double{sprite.naturalSize.y});
-    const RsvgRectangle viewport{0.0, 0.0, sprite.naturalSize.x, sprite.naturalSize.y};
-    GError* error = nullptr;
-    const bool drawn = rsvg_handle_render_document(sprite.handle, cairo, &viewport, &error);
-    cairo_destroy(cairo);
-    cairo_surface_flush(surface);
+    const RasterBudget::Spending spending(*budget_);
+    std::string error;
+    std::vector<std::uint32_t> pixels =
+        SvgRaster::Pixels(sprite.handle, sprite.naturalSize, width, height, error);
     ++rasterCount_;
-
-    std::vector<std::uint32_t> pixels;
-    if (drawn && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        pixels.resize(static_cast<std::size_t>(width) * height);
-        for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-            for (int x = 0; x < width; ++x) {
-                pixels[static_cast<std::size_t>(y * width + x)] = Unpremultiplied(row[x]);
-            }
-        }
-        BleedEdges(pixels, width, height);
-    } else {
-        Log::Current().Error("SpriteCache: broken sprite " + Quoted(name) + ": " +
-                             (error != nullptr ? error->message : "cannot be drawn"));
+    if (pixels.empty()) {
+        Log::Current().Error("SpriteCache: broken sprite " + Quoted(name) + ": " + error);
         // Said once: from now on it is a sprite that draws nothing.
         Forget(sprite);
     }
-    g_clear_error(&error);
-    cairo_surface_destroy(surface);
-    spentMs_ +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-            .count();
     return pixels;
 }
 
@@ -248,6 +256,11 @@ SDL_Texture* SpriteCache::MakeTexture(Sprite& sprite, std::string_view name, int
     if (pixels.empty()) {
         return nullptr;
     }
+    return TextureOf(pixels, name, width, height);
+}
+
+SDL_Texture* SpriteCache::TextureOf(const std::vector<std::uint32_t>& pixels, std::string_view name,
+                                    int width, int height) {
     // Cairo's ARGB32 is a native-endian 0xAARRGGBB word, which is SDL's ARGB8888.
     SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                              SDL_TEXTUREACCESS_STATIC, width, height);
@@ -262,6 +275,9 @@ SDL_Texture* SpriteCache::MakeTexture(Sprite& sprite, std::string_view name, int
 }
 
 void SpriteCache::EndFrame() {
+    if (background_ != nullptr) {
+        TakeBackground(std::chrono::steady_clock::now() + kTakeFor);
+    }
     ++frame_;
     for (auto& [name, sprite] : sprites_) {
         std::erase_if(sprite.rasters, [this](const Raster& raster) {

@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -150,11 +149,10 @@ TextTexture TextRenderer::Get(const Label& label, float pixelsPerUnit) {
     if (entry.result.texture != nullptr) {
         SDL_DestroyTexture(entry.result.texture);
     }
-    const auto started = std::chrono::steady_clock::now();
-    entry.result = Rasterise(label.Text(), style);
-    spentMs_ +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-            .count();
+    {
+        const RasterBudget::Spending spending(*budget_);
+        entry.result = Rasterise(label.Text(), style);
+    }
     entry.text = label.Text();
     entry.style = style;
     return entry.result;

@@ -18,6 +18,7 @@
 #include "engine/Color.h"
 #include "engine/Label.h"
 #include "engine/desktop/FontLocator.h"
+#include "engine/desktop/RasterBudget.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -65,11 +66,11 @@ public:
     void SetEvictAfterFrames(int frames) { evictAfterFrames_ = frames; }
     // From now until the frame ends, rasterising may take this many milliseconds before
     // stand-ins are drawn; below zero (the default) there is no limit.
-    void SetFrameBudget(double milliseconds) {
-        budgetMs_ = milliseconds;
-        spentMs_ = 0.0;
-    }
-    bool OverBudget() const { return budgetMs_ >= 0.0 && spentMs_ >= budgetMs_; }
+    void SetFrameBudget(double milliseconds) { budget_->Begin(milliseconds); }
+    bool OverBudget() const { return budget_->Over(); }
+    // Rasterising counts against `budget` (another cache's too) instead of this renderer's
+    // own, until it is given null.
+    void ShareBudget(RasterBudget* budget) { budget_ = budget != nullptr ? budget : &ownBudget_; }
 
     int RasterCount() const { return rasterCount_; }
     std::size_t CachedCount() const { return cache_.size(); }
@@ -113,8 +114,8 @@ private:
     int evictAfterFrames_ = 120;
     int rasterCount_ = 0;
     bool reportedNoFont_ = false;
-    double budgetMs_ = -1.0;
-    double spentMs_ = 0.0;
+    RasterBudget ownBudget_;
+    RasterBudget* budget_ = &ownBudget_;
 };
 
 }  // namespace engine::desktop

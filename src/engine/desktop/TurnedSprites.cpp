@@ -157,7 +157,11 @@ const TurnedSprites::Turned* TurnedSprites::Get(std::string_view sprite, int wid
     if (upright->pixels.empty()) {
         return nullptr;
     }
-    const Turned turned = Make(*upright, pivot, step, mirrorX, mirrorY);
+    Turned turned;
+    {
+        const RasterBudget::Spending spending(sprites_.Budget());
+        turned = Make(*upright, pivot, step, mirrorX, mirrorY);
+    }
     if (turned.texture == nullptr) {
         return nullptr;
     }

@@ -44,7 +44,8 @@ public:
     // `sprite` rasterised at width x height pixels, mirrored as asked, then turned `degrees`
     // clockwise (to the nearest kept step) about `pivot`, 0..1 of the mirrored raster from its
     // top-left corner. Null for a missing or broken sprite or an empty size; owned here. Past
-    // the sprite cache's frame budget, the same turn of another raster size may stand in.
+    // the sprite cache's frame budget, the same turn of another raster size may stand in;
+    // turning counts against that budget too.
     const Turned* Get(std::string_view sprite, int width, int height, Vec2 pivot, float degrees,
                       bool mirrorX, bool mirrorY);
 

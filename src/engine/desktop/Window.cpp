@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "engine/Log.h"
-#include "engine/desktop/GlProbe.h"
 
 namespace engine::desktop {
 
@@ -106,7 +105,7 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     // Where the display offers no GPU the GL is never loaded: SDL's software renderer draws
     // on the window's own image, for a fraction of the GL's memory and start.
     const bool asked = RendererAsked();
-    const bool noGpu = !asked && GlProbe::OnlyCpuGl(window);
+    const bool noGpu = !asked && options.onlyCpuGl != nullptr && options.onlyCpuGl(window);
     if (noGpu) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }

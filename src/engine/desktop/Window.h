@@ -17,6 +17,7 @@
 
 #include "engine/PointerEvent.h"
 #include "engine/Vec2.h"
+#include "engine/desktop/GlProbe.h"
 #include "engine/desktop/WindowSettings.h"
 
 namespace engine::desktop {
@@ -48,6 +49,9 @@ public:
         std::optional<WindowSettings> remembered;
         bool vsync = true;
         bool hidden = false;
+        // Tells, before any GL is loaded, whether the display offers only a GL that rasterises
+        // on the CPU (then SDL's software renderer draws, and the GL is never loaded).
+        bool (*onlyCpuGl)(SDL_Window* window) = &GlProbe::OnlyCpuGl;
     };
 
     // Null, with a log line, when SDL's video or the renderer cannot start.

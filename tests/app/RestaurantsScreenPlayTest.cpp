@@ -1,0 +1,152 @@
+// The other restaurants as the player sees them, played headless: the world in the look of
+// the restaurant in view, the bottom bar's button to the restaurants screen, its cards and the
+// switch made from one, and the lasting multiplier on the screen and beside the HUD's income.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Declared.h"
+#include "PlayerFixture.h"
+#include "engine/Picture.h"
+#include "localization/NOLTLocalization.h"
+
+namespace {
+
+std::string Text(std::string_view id) {
+    return Nolt::NOLTLocalization::getString(id);
+}
+
+class RestaurantsScreenPlayTest : public PlayerFixture {
+protected:
+    RestaurantsScreenPlayTest() : PlayerFixture("kt-restaurants-screen") {}
+
+    // A restaurant of `floors` floors at level 1, stamped now.
+    state::Restaurant Built(int32_t floors) const {
+        state::Restaurant restaurant =
+            state::NewRestaurant(configuration, engine::TimeText::Format(clock.Now()));
+        for (int32_t floor = 0; floor < floors; ++floor) {
+            restaurant.kitchen.push_back(state::KitchenData{1, floor, 0.0});
+        }
+        const int32_t step = configuration.kitchen.barrierStep;
+        restaurant.barrier.nextBarrierFloor = (floors / step + 1) * step;
+        return restaurant;
+    }
+
+    // A save past the tutorial with these restaurants, `target` in view.
+    void StoreRestaurants(std::vector<state::Restaurant> restaurants, int32_t target) {
+        state::Database save = NewSave();
+        save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
+        save.restaurant.clear();
+        for (state::Restaurant& restaurant : restaurants) {
+            save.restaurant.push_back(std::move(restaurant));
+        }
+        save.targetRestaurant = target;
+        StoreSave(save);
+    }
+
+    // A node of restaurant `index`'s card on the open restaurants screen.
+    static std::string CardAt(int index, const std::string& relative) {
+        return Declared("Restaurants", "Window/List/Cards") + "/Card" + std::to_string(index + 1) +
+               "/" + relative;
+    }
+
+    std::string SpriteAt(const std::string& path) {
+        const auto* picture = ComponentAt<engine::Picture>(path);
+        return picture ? picture->Sprite() : std::string();
+    }
+};
+
+TEST_F(RestaurantsScreenPlayTest, TheWorldStandsInThePlaceOfTheRestaurantInView) {
+    struct Case {
+        int32_t target;
+        const char* sky;
+        const char* floor;
+        const char* counter;
+        const char* sign;
+    };
+    const Case cases[] = {
+        {0, "world/sky_top", "world/kitchen_floor", "world/counter", "showapptitle"},
+        {1, "looks/harbour/sky_top", "looks/harbour/kitchen_floor", "looks/harbour/counter",
+         "restaurantharbour"},
+        {2, "looks/sky_garden/sky_top", "looks/sky_garden/kitchen_floor",
+         "looks/sky_garden/counter", "restaurantsky"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        StoreRestaurants({Built(configuration.kitchen.maxFloor), Built(3), Built(2)}, c.target);
+        Launch();
+        EXPECT_EQ(SpriteAt(Declared("World", "Stack/Tower/Sky")), c.sky);
+        EXPECT_EQ(SpriteAt(DeclaredCopy("KitchenFloor", "Floor1", "Background")), c.floor);
+        EXPECT_EQ(SpriteAt(Declared("Restaurant", "Counter")), c.counter);
+        EXPECT_EQ(TextAt(Declared("World", "Stack/Tower/Name")), Text(c.sign));
+        // What no look redraws stays the world's.
+        EXPECT_EQ(SpriteAt(DeclaredCopy("KitchenFloor", "Floor1", "Stove")), "world/stove");
+    }
+}
+
+TEST_F(RestaurantsScreenPlayTest, TheBarsButtonOpensTheRestaurantsAndACardGoesToItsRestaurant) {
+    const int32_t top = configuration.kitchen.maxFloor;
+    const std::string button = Declared("BottomBar", "Restaurants");
+    const std::string screen = Declared("Restaurants");
+    const std::string badge = Declared("HUD", "Idle/Lasting");
+    const std::string all = std::to_string(top);
+
+    // One restaurant far from its last floor: nothing to show yet.
+    StoreRestaurants({Built(3)}, 0);
+    Launch();
+    Frames(1);
+    EXPECT_FALSE(Shown(button));
+    EXPECT_FALSE(Shown(badge));
+
+    // The first finished, the second opened.
+    StoreRestaurants({Built(top), Built(3)}, 0);
+    Launch();
+    Frames(1);
+    ASSERT_TRUE(Shown(button));
+    ASSERT_TRUE(Shown(badge));
+    EXPECT_EQ(TextAt(badge + "/Text"), "x2");
+    ASSERT_TRUE(Click(button));
+    ASSERT_TRUE(Shown(screen));
+    EXPECT_EQ(TextAt(Declared("Restaurants", "Window/Lasting/Text")),
+              Nolt::NOLTLocalization::getFormatted("restaurantslastingone", {"2"}));
+
+    EXPECT_EQ(TextAt(CardAt(0, "Name")), Text("showapptitle"));
+    EXPECT_EQ(TextAt(CardAt(0, "Floors")), "Floors: " + all + "/" + all);
+    EXPECT_EQ(TextAt(CardAt(0, "State")), Text("restaurantinview"));
+    EXPECT_FALSE(Shown(CardAt(0, "Go")));
+    EXPECT_EQ(TextAt(CardAt(1, "Name")), Text("restaurantharbour"));
+    EXPECT_EQ(TextAt(CardAt(1, "Floors")), "Floors: 3/" + all);
+    EXPECT_EQ(TextAt(CardAt(1, "State")), Text("restaurantopen"));
+    EXPECT_EQ(SpriteAt(CardAt(1, "Sky")), "looks/harbour/sky_top");
+    EXPECT_EQ(TextAt(CardAt(2, "Name")), Text("restaurantsky"));
+    EXPECT_EQ(TextAt(CardAt(2, "State")),
+              "Opens when " + Text("restaurantharbour") + " has all " + all + " floors");
+    EXPECT_FALSE(Shown(CardAt(2, "Go")));
+    EXPECT_FALSE(Shown(CardAt(2, "Floors")));
+
+    ASSERT_TRUE(Click(CardAt(1, "Go")));
+    EXPECT_FALSE(Shown(screen));
+    ASSERT_TRUE(game->RestartRequested());
+    Restart();
+    Frames(1);
+    EXPECT_EQ(Record().targetRestaurant, 1);
+    EXPECT_EQ(SpriteAt(Declared("World", "Stack/Tower/Sky")), "looks/harbour/sky_top");
+    EXPECT_EQ(TextAt(badge + "/Text"), "x2") << "the first's floors count everywhere";
+
+    // And back: the card of the one left says what it is now.
+    ASSERT_TRUE(Click(button));
+    EXPECT_EQ(TextAt(CardAt(1, "State")), Text("restaurantinview"));
+    EXPECT_EQ(TextAt(CardAt(0, "State")), Text("restaurantfinished"));
+    EXPECT_EQ(SpriteAt(CardAt(0, "Sky")), "world/sky_top");
+    ASSERT_TRUE(Click(CardAt(0, "Go")));
+    ASSERT_TRUE(game->RestartRequested());
+    Restart();
+    EXPECT_EQ(Record().targetRestaurant, 0);
+    EXPECT_EQ(SpriteAt(Declared("World", "Stack/Tower/Sky")), "world/sky_top");
+}
+
+}  // namespace
