@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the elevator shaft as long as the tower: one shaft segment beside every floor view in
-// the kitchens container, and the shaft's tap area stretched over all of them. It looks again
-// only when the container's children change.
+// the kitchens container, made from the elevator's declared segment (so in the restaurant's look
+// like the segments above them), and the shaft's tap area stretched over all of them. It looks
+// again only when the container's children change.
 
 #include "engine/Component.h"
 #include "engine/Template.h"

@@ -635,14 +635,36 @@ void GameScene::ShowLoadOutcome() {
 // bought before the chain existed opens the next restaurant here.
 void GameScene::StartRestaurant(state::GameManager& game) {
     chain_.emplace(data_->database, fileConfiguration_);
+    playedFinished_ = chain_->Finished();
     economy::RestaurantConfiguration::Apply(*configuration_, fileConfiguration_,
-                                            data_->database.targetRestaurant, chain_->Finished());
+                                            data_->database.targetRestaurant, playedFinished_);
     openedAtStart_ = chain_->OpenNextIfFinished(clock_.Now());
-    game.onKitchenUnlocked.Add([this] {
+    game.onKitchenUnlocked.Add([this, &game] {
         if (chain_->OpenNextIfFinished(clock_.Now())) {
             notification_->Warning(Text(kRestaurantOpened));
         }
+        FollowFinishedRestaurants(game);
     });
+}
+
+// The restaurant just finished earns the lasting multiplier it added at once: its stations
+// work their figures out again as an upgrade does, and so does the idle income.
+void GameScene::FollowFinishedRestaurants(state::GameManager& game) {
+    const int finished = chain_->Finished();
+    if (finished == playedFinished_) {
+        return;
+    }
+    playedFinished_ = finished;
+    economy::RestaurantConfiguration::Apply(*configuration_, fileConfiguration_,
+                                            data_->database.targetRestaurant, finished);
+    for (state::KitchenStation* floor : game.kitchenController) {
+        if (auto* kitchen = dynamic_cast<production::KitchenController*>(floor)) {
+            kitchen->Upgrade();
+        }
+    }
+    elevator_->Upgrade();
+    restaurant_->Upgrade();
+    game.IdleCashCompute();
 }
 
 bool GameScene::SwitchRestaurant(int index) {

@@ -203,6 +203,7 @@ private:
     // Reads the save and starts every component: the moment the game's clock starts.
     void StartGame();
     void StartRestaurant(state::GameManager& game);
+    void FollowFinishedRestaurants(state::GameManager& game);
     // Dresses the world as the restaurant in view, once the save says which it is.
     void ShowRestaurantInView();
     // Starts the game where the loading screen lifts, or at once without one.
@@ -281,6 +282,7 @@ private:
     std::filesystem::path storeKeptAside_;
     std::optional<state::RestaurantChain> chain_;
     bool openedAtStart_ = false;
+    int playedFinished_ = 0;  // the finished restaurants the figures in play count
     bool started_ = false;
     bool playing_ = false;
     bool quitRequested_ = false;

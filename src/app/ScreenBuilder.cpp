@@ -78,12 +78,10 @@ void Walk(const ScreenFile::Node& declared, Node& live, const std::string& path,
 }  // namespace
 
 Node& ScreenBuilder::Build(const ScreenFile& file, Node& parent, int index) {
-    Captioned captioned;
-    return Make(file.root, parent, index, captioned);
+    return Make(file.root, parent, index);
 }
 
-Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int index,
-                          Captioned& captioned) {
+Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int index) {
     const auto& d = declared;
     Node* made = nullptr;
     switch (d.kind) {
@@ -151,7 +149,7 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
         }
     }
     for (const ScreenFile::Node& child : d.children) {
-        Make(child, node, -1, captioned);
+        Make(child, node, -1);
     }
     // After the children: an image button's caption is one of them.
     if (engine::Label* label = MainLabel(d.kind, node)) {
@@ -166,11 +164,9 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
         }
         if (!d.text.empty()) {
             label->SetText(d.text);
-            captioned.insert(label);
         } else if (!d.caption.empty()) {
             // The id stays with the label, so another language finds its text again.
             localization::Caption::On(*label, d.caption);
-            captioned.insert(label);
         }
     }
     if (d.hidden) {
@@ -191,9 +187,8 @@ std::string ScreenBuilder::Instantiate(const ScreenFile::Node& declared, const s
     if (!declared.sprite.empty()) {
         root.AddComponent<engine::Picture>(declared.sprite, declared.size);
     }
-    Captioned captioned;
     for (const ScreenFile::Node& child : declared.children) {
-        Make(child, root, -1, captioned);
+        Make(child, root, -1);
     }
     if (declared.hidden) {
         root.Hide();
@@ -209,7 +204,6 @@ void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
     if (!root.sprite.empty() && !node.GetComponent<engine::Picture>()) {
         node.AddComponent<engine::Picture>(root.sprite, root.size);
     }
-    Captioned captioned;
     int index = 0;
     for (const ScreenFile::Node& child : root.children) {
         // A child the node has already (one its owner placed, or all of them when the screen
@@ -218,7 +212,7 @@ void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
         if (existing && existing->Parent() == &node) {
             existing->SetIndex(index);
         } else {
-            Make(child, node, index, captioned);
+            Make(child, node, index);
         }
         ++index;
     }
@@ -346,15 +340,14 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
 void ScreenBuilder::Restyle(const ScreenFile& file, Node& root) {
     // The new looks are made on a tree of their own and copied node by node.
     Node scratch("scratch");
-    Captioned captioned;
-    Node& fresh = Make(file.root, scratch, -1, captioned);
+    Node& fresh = Make(file.root, scratch, -1);
     const engine::Vec3 placed = root.position;
-    Copy(fresh, root, captioned);
+    Copy(fresh, root);
     // Where the root sits is its parent's business.
     root.position = placed;
 }
 
-void ScreenBuilder::Copy(const Node& from, Node& to, const Captioned& captioned) {
+void ScreenBuilder::Copy(const Node& from, Node& to) {
     to.position = from.position;
     to.size = from.size;
     to.scale = from.scale;
@@ -365,7 +358,8 @@ void ScreenBuilder::Copy(const Node& from, Node& to, const Captioned& captioned)
         live->outlineColor = label->outlineColor;
         live->alignment = label->alignment;
         live->wrapWidth = label->wrapWidth;
-        if (captioned.contains(label)) {
+        // The new tree is no one's but the file's: a text on it is the file's text or caption.
+        if (!label->Text().empty()) {
             live->SetText(label->Text());
             if (const auto* caption = from.GetComponent<localization::Caption>()) {
                 localization::Caption::On(*live, caption->Id());
@@ -379,7 +373,7 @@ void ScreenBuilder::Copy(const Node& from, Node& to, const Captioned& captioned)
     for (int i = 0; i < from.ChildCount(); ++i) {
         const Node& child = *from.Child(i);
         if (Node* match = to.Find(child.Name())) {
-            Copy(child, *match, captioned);
+            Copy(child, *match);
         }
     }
 }

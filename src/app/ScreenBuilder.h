@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <unordered_set>
 
 #include "app/ScreenBindings.h"
 #include "app/ScreenFile.h"
@@ -41,14 +40,12 @@ public:
     static void Restyle(const ScreenFile& file, engine::Node& root);
 
 private:
-    using Captioned = std::unordered_set<const engine::Label*>;
-    static engine::Node& Make(const ScreenFile::Node& node, engine::Node& parent, int index,
-                              Captioned& captioned);
+    static engine::Node& Make(const ScreenFile::Node& node, engine::Node& parent, int index);
     // `at` is the path of `root` in the messages; a `part`'s root binds to its owner's table.
     static std::string BindTree(const std::string& where, const ScreenFile::Node& declared,
                                 engine::Node& root, const ScreenBindings& table,
                                 const std::string& at, bool part = false);
-    static void Copy(const engine::Node& from, engine::Node& to, const Captioned& captioned);
+    static void Copy(const engine::Node& from, engine::Node& to);
 };
 
 }  // namespace app

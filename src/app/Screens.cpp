@@ -27,6 +27,21 @@ Stamp StampOf(const std::filesystem::path& file) {
             std::filesystem::file_size(file, ignored)};
 }
 
+// The same place, tree and templates: a change that only moves, resizes, restyles or
+// recaptions nodes.
+bool SameStructure(const ScreenFile& a, const ScreenFile& b) {
+    if (a.parent != b.parent || a.templates.size() != b.templates.size() ||
+        !ScreenFile::SameStructure(a.root, b.root)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.templates.size(); ++i) {
+        if (!ScreenFile::SameStructure(a.templates[i], b.templates[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Screens::Screens(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -50,14 +65,18 @@ bool Screens::Read(std::string_view name) {
         Fail(std::move(read.error));
         return false;
     }
-    if (std::string error = Expand(*read.value); !error.empty()) {
+    std::vector<std::string> uses;
+    if (std::string error = Expand(*read.value, uses); !error.empty()) {
         Fail(std::move(error));
         return false;
     }
     const Stamp stamp = StampOf(file);
-    entries_.emplace(
-        std::string(name),
-        Entry{std::move(*read.value), std::move(*text.value), stamp.changed, stamp.bytes, {}});
+    entries_.emplace(std::string(name), Entry{std::move(*read.value),
+                                              std::move(*text.value),
+                                              stamp.changed,
+                                              stamp.bytes,
+                                              {},
+                                              std::move(uses)});
     return true;
 }
 
@@ -78,7 +97,7 @@ bool Screens::ReadAll() {
                        [this](const std::string& name) { return Read(name); });
 }
 
-std::string Screens::Expand(ScreenFile& file) {
+std::string Screens::Expand(ScreenFile& file, std::vector<std::string>& uses) {
     const ScreenFile::TemplateLookup find = [&](std::string_view use) -> const ScreenFile::Node* {
         const std::size_t slash = use.find('/');
         if (slash == std::string_view::npos) {
@@ -87,6 +106,9 @@ std::string Screens::Expand(ScreenFile& file) {
         const std::string_view other = use.substr(0, slash);
         if (other == file.name || !Read(other)) {
             return nullptr;
+        }
+        if (std::find(uses.begin(), uses.end(), other) == uses.end()) {
+            uses.emplace_back(other);
         }
         return Find(other)->file.FindTemplate(use.substr(slash + 1));
     };
@@ -245,24 +267,43 @@ void Screens::Look(Entry& entry) {
         return;
     }
     entry.text = *text.value;
+    Relayout(entry);
+}
+
+void Screens::Relayout(Entry& entry, int depth) {
+    auto& log = engine::Log::Current();
+    const std::string where = "screens/" + entry.file.file.filename().string();
     engine::Result<ScreenFile> read = ScreenFile::Parse(entry.text, entry.file.file);
-    // Compared with the screen as its templates make it, as it was built.
-    const std::string error = read ? Expand(*read.value) : read.error;
-    if (!error.empty()) {
+    if (!read) {
+        log.Warning(read.error + "; the screen stays as it is");
+        return;
+    }
+    ScreenFile& fresh = *read.value;
+    std::vector<std::string> uses;
+    if (std::string error = Expand(fresh, uses); !error.empty()) {
         log.Warning(error + "; the screen stays as it is");
         return;
     }
-    if (!ScreenFile::SameStructure(read.value->root, entry.file.root) ||
-        read.value->parent != entry.file.parent) {
+    if (!SameStructure(fresh, entry.file)) {
         log.Warning(where + ": its nodes or bindings changed; restart the game to see them");
         return;
     }
-    entry.file = std::move(*read.value);
+    entry.file = std::move(fresh);
+    entry.uses = std::move(uses);
     for (engine::Node* root : entry.built) {
         ScreenBuilder::Restyle(entry.file, *root);
         look_->Dress(*root);
     }
     log.Info(where + ": new layout applied");
+    if (depth >= kMaxRelayoutDepth) {
+        return;
+    }
+    for (auto& [name, other] : entries_) {
+        const std::vector<std::string>& used = other.uses;
+        if (std::find(used.begin(), used.end(), entry.file.name) != used.end()) {
+            Relayout(other, depth + 1);
+        }
+    }
 }
 
 void Screens::SetLook(LookArt look, engine::Node& built) {

@@ -301,6 +301,70 @@ TEST_F(RestaurantsPlayTest, EveryFinishedRestaurantMultipliesTheIncomeOfEveryRes
     EXPECT_GT(Current().idleCash, 1.9 * first.idleCash);
 }
 
+// Earnings shown but not collected, and food in the workers' hands, stay with the restaurant
+// left: they are in its record as a quit would keep them.
+TEST_F(RestaurantsPlayTest, ASwitchKeepsWhatWasOnItsWayInTheRestaurantLeft) {
+    state::Restaurant first = Built(5, 10, 5);
+    first.idleCash = IdleIncomeOf(first);
+    first.dateTime = engine::TimeText::Format(clock.Now() - std::chrono::hours(1));
+    state::Restaurant second = Built(1, 1, 0);
+    state::Database save = SaveOf({first, second}, 0);
+    save.cash = 1000.0;
+    StoreSave(save);
+    Launch();
+    ASSERT_TRUE(Shown(kOffline));
+    const double gain = first.idleCash * 3600.0;
+    Play(9.0);  // the cooks and the waiters carry food
+
+    double onItsWay = 0.0;
+    for (const state::KitchenStation* floor : Hub().kitchenController) {
+        onItsWay += floor->Stock() + floor->InTransit();
+    }
+    onItsWay +=
+        Current().elevator.cash + Hub().elevator->InTransit() + Hub().restaurant->InTransit();
+    ASSERT_GT(onItsWay, 0.0);
+    const double cash = Record().cash;
+    SwitchTo(1);
+    EXPECT_EQ(Record().restaurant[0].cash, cash + gain) << "the uncollected earnings";
+    double stocks = Record().restaurant[0].elevator.cash;
+    for (const state::KitchenData& floor : Record().restaurant[0].kitchen) {
+        stocks += floor.cash;
+    }
+    EXPECT_EQ(stocks, onItsWay) << "the food on its way is back in the stocks";
+
+    SwitchTo(0);
+    EXPECT_EQ(Record().cash, cash + gain);
+    EXPECT_FALSE(Shown(kOffline)) << "paid once";
+}
+
+// The restaurant finished by the floor just bought earns the multiplier it added at once.
+TEST_F(RestaurantsPlayTest, TheLastFloorMultipliesTheIncomeOfItsOwnRestaurantAtOnce) {
+    state::Restaurant first = Built(MaxFloor() - 1, 150, MaxFloor() - 1);
+    first.idleCash = IdleIncomeOf(first);
+    StoreSave(SaveOf({first}, 0));
+    Launch();
+    const double before = Hub().kitchenController[0]->TotalExtraction();
+    EXPECT_EQ(before, KitchenAt(0, 150).totalExtraction);
+    Hub().SetCash(process.GetFloorPrice(MaxFloor() - 1) - Record().cash);
+    ASSERT_TRUE(Click(kBarrier + "/Purchase/Cash"));
+    ASSERT_EQ(Chain().Finished(), 1);
+
+    const economy::Configuration figures = Figures(0, 1);
+    const economy::GameProcess formulas(figures);
+    EXPECT_EQ(Hub().kitchenController[0]->TotalExtraction(),
+              formulas.GetKitchenProperties(KitchenDistance(), 0, 150, 1.0f).totalExtraction);
+    EXPECT_GT(Hub().kitchenController[0]->TotalExtraction(), 1.9 * before);
+    EXPECT_EQ(Hub().elevator->Transportation(),
+              formulas
+                  .GetElevatorProperties(
+                      state::GameManager::floorDistance * static_cast<float>(MaxFloor()), 150)
+                  .transportation);
+    const double idle = IdleIncomeOn(figures, Current());
+    EXPECT_EQ(Current().idleCash, idle);
+    EXPECT_EQ(TextAt(kIdle), Currencies::Convert(idle) + "/s");
+    EXPECT_GT(idle, 1.9 * first.idleCash);
+}
+
 // A save written before there were more restaurants (no parked cash in its record).
 TEST_F(RestaurantsPlayTest, AnOldSaveLoadsAsOneRestaurant) {
     std::ifstream file(std::filesystem::path(KT_FIXTURES_DIR) / "golden" / "save.json");

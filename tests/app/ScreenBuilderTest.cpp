@@ -482,9 +482,11 @@ protected:
         fs::copy(fs::path(KT_DEFAULT_CONTENT_DIR) / "screens", content / "screens");
     }
 
-    // Edits the rating popup's file, with a time of its own as an editor gives it.
-    void Change(const std::string& from, const std::string& to) {
-        const fs::path file = content / "screens" / "Rating.json";
+    // Edits a screen's file (the rating popup's unless named), with a time of its own as an
+    // editor gives it.
+    void Change(const std::string& from, const std::string& to,
+                const std::string& screen = "Rating") {
+        const fs::path file = content / "screens" / (screen + ".json");
         std::ifstream in(file, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         const auto before = fs::last_write_time(file);
@@ -547,6 +549,33 @@ TEST_F(OwnScreensTest, AWatchingGameMovesAndRecaptionsTheLiveScreen) {
     EXPECT_EQ(rate->Find("Caption")->GetComponent<engine::Label>()->Text(),
               Nolt::NOLTLocalization::getString("ratelater"));
     EXPECT_NE(Nolt::NOLTLocalization::getString("ratelater"), "Later");
+}
+
+TEST_F(OwnScreensTest, AWatchingGameLaysAChangedTemplateOverEveryScreenMadeWithIt) {
+    app::GameOptions options = Options();
+    options.watchScreens = true;
+    app::GameScene scene(options, clock, audio);
+    ASSERT_TRUE(scene.Start()) << scene.Error();
+    app::Screens& screens = scene.DeclaredScreens();
+    std::vector<engine::Node*> levels;
+    for (const char* panel : {"KitchenPopup", "ElevatorPopup", "RestaurantPopup"}) {
+        levels.push_back(scene.Scene().Find(screens.Path(panel, "Window/Level")));
+        ASSERT_NE(levels.back(), nullptr) << panel;
+        ASSERT_EQ(levels.back()->position.y, -236.0f) << panel;
+    }
+
+    Change(R"("name": "Level", "kind": "node", "position": [0, -236])",
+           R"("name": "Level", "kind": "node", "position": [0, -230])", "UpgradePanel");
+    scene.Step(1.0);
+    for (engine::Node* level : levels) {
+        EXPECT_EQ(level->position.y, -230.0f) << level->Path();
+    }
+
+    // A template given another node is a restart's business: the screens stay as they are.
+    Change(R"("name": "Level", "kind": "node", "position": [0, -230])",
+           R"("name": "Levels", "kind": "node", "position": [0, -220])", "UpgradePanel");
+    scene.Step(1.0);
+    EXPECT_EQ(levels[0]->position.y, -230.0f);
 }
 
 }  // namespace
