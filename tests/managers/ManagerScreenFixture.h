@@ -381,7 +381,7 @@ private:
     }
 
     void BuildScreens(engine::Node& parent) {
-        engine::Node& popups = parent.AddChild("Popups");
+        engine::Node& popups = screens.Build("Popups", parent);
         const app::ManagerScreenView::Parts parts =
             app::ManagerScreenView::Build(screens, popups, -1, *hub);
         screen = parts.screen;

@@ -254,7 +254,7 @@ private:
         game->restaurant = restaurant;
 
         // The stations open their panels through their hooks, as the scene wires them.
-        engine::Node& popups = root.AddChild("Popups");
+        engine::Node& popups = screens.Build("Popups", root);
         kitchenPopup = &app::UpgradePanelView::BuildKitchenPopup(popups, *game, &screens);
         elevatorPopup =
             &app::UpgradePanelView::BuildElevatorPopup(popups, *game, *elevator, &screens);
