@@ -150,7 +150,7 @@ TEST_F(RestaurantsPlayTest, BuyingTheLastFloorOpensTheSecondRestaurant) {
     EXPECT_FALSE(Chain().Entries().at(1).open);
     EXPECT_EQ(Chain().Entries().at(1).opensAfter, 0);
 
-    ASSERT_TRUE(Click(kBarrier + "/Purchase/Cash"));
+    ASSERT_TRUE(Click(Declared("Barrier", "Purchase/Cash")));
     ASSERT_EQ(Record().restaurant.size(), 2u);
     EXPECT_EQ(TextAt(kToast), Text("restaurantopened"));
     EXPECT_TRUE(Shown(kToast));
@@ -265,10 +265,11 @@ TEST_F(RestaurantsPlayTest, TheRestaurantLeftBehindPaysItsIdleIncomeWhenThePlaye
         EXPECT_EQ(Current().idleCash, idle);
         const auto counted = static_cast<double>(std::min<int64_t>(away.count(), cap));
         ASSERT_TRUE(Shown(kOffline));
-        EXPECT_EQ(TextAt(kOffline + "/Window/Amount"), Currencies::Convert(idle * counted));
+        EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Amount")),
+                  Currencies::Convert(idle * counted));
         EXPECT_EQ(Record().restaurant[1].dateTime, secondLeftAt) << "the second keeps its stamp";
         const double cash = Record().cash;
-        ASSERT_TRUE(Click(kOffline + "/Window/Collect"));
+        ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Collect")));
         EXPECT_EQ(Record().cash, cash + idle * counted);
         game.reset();
     }
