@@ -161,6 +161,7 @@ bool GameScene::BuildNextPart() {
         &GameScene::BuildRewards,       &GameScene::BuildShop,           &GameScene::BuildRating,
         &GameScene::BuildToast,         &GameScene::BuildAdOverlay,
     };
+    partCount_ = std::size(kParts);
     if (builtParts_ < std::size(kParts) && screens_->Error().empty()) {
         (this->*kParts[builtParts_++])();
         KeepLoadingOnTop();
@@ -538,11 +539,20 @@ void GameScene::BuildLoading() {
     screen.AddComponent<engine::Panel>(Widgets::kInk).blocksInput = true;
     auto& loading = screen.AddComponent<shell::Loading>(loop_.Tasks());
     loading.loadingTime = options_.loadingSeconds;
+    Node* launch = nullptr;
+    Node* passage = nullptr;
+    engine::Label* passageName = nullptr;
     screens_->Bind(screen, ScreenBindings()
                                .Field("title", loading.m_title)
                                .Field("subtitle", loading.m_subTitle)
                                .Field("progressFill", loading.progressFill)
-                               .Field("progress", loading.progressText));
+                               .Field("progress", loading.progressText)
+                               .Field("launch", launch)
+                               .Field("passage", passage)
+                               .Field("passageName", passageName));
+    if (options_.arrivingAt && launch && passage && passageName) {
+        ShowAsPassage(loading, *launch, *passage, *passageName, *options_.arrivingAt);
+    }
     loading.loadStep = [this] { return BuildNextPart(); };
     loading.loadAdIfNot = [](std::string_view name) {
         Nolt::NOLTManager::loadAdvertmentIfNot(name);
@@ -559,6 +569,30 @@ void GameScene::BuildLoading() {
     };
     loadingScreen_ = &screen;
     loading.Start();
+}
+
+// Going to another restaurant is no launch: the screen shows the place the player goes to, in
+// its look and with its name on the sign, and lifts as soon as the game is built there.
+void GameScene::ShowAsPassage(shell::Loading& loading, Node& launch, Node& passage,
+                              engine::Label& name, int index) {
+    const std::vector<economy::RestaurantSection>& restaurants = configuration_->restaurants;
+    if (index < 0 || static_cast<std::size_t>(index) >= restaurants.size()) {
+        return;
+    }
+    const economy::RestaurantSection& arriving = restaurants[static_cast<std::size_t>(index)];
+    loading.loadingTime = 0.0f;
+    loading.titleId.clear();
+    loading.subTitleId.clear();
+    loading.built = [this] {
+        return partCount_ > 0 ? static_cast<float>(builtParts_) / static_cast<float>(partCount_)
+                              : 0.0f;
+    };
+    launch.Hide();
+    passage.Show();
+    LookArt(options_.paths.ContentDir() / "art", arriving.look).Dress(passage);
+    if (!arriving.name.empty()) {
+        localization::Caption::On(name, arriving.name);
+    }
 }
 
 // The parts built behind the loading screen go under it, so it hides them and keeps their
@@ -685,6 +719,7 @@ bool GameScene::SwitchRestaurant(int index) {
         return false;
     }
     restartRequested_ = true;
+    switchingTo_ = index;
     return true;
 }
 
