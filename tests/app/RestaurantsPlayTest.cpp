@@ -15,8 +15,10 @@
 
 #include "Declared.h"
 #include "PlayerFixture.h"
+#include "app/GameSession.h"
 #include "economy/GameUtilities.h"
 #include "economy/RestaurantConfiguration.h"
+#include "engine/Picture.h"
 #include "localization/NOLTLocalization.h"
 #include "state/RestaurantChain.h"
 
@@ -30,6 +32,9 @@ const std::string kToast = Declared("Toast", "Text");
 const std::string kCash = Declared("HUD", "Cash/Value");
 const std::string kIdle = Declared("HUD", "Idle/Value");
 const std::string kOffline = Declared("OfflinePopup");
+const std::string kLoading = Declared("Loading");
+const std::string kLaunchArt = Declared("Loading", "Launch");
+const std::string kPassage = Declared("Loading", "Passage");
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -431,3 +436,51 @@ TEST_F(RestaurantsPlayTest, ASaveWithThreeRestaurantsSurvivesARestart) {
 }
 
 }  // namespace
+
+// In the window the program starts behind the loading screen; going to another restaurant is
+// no new start: a short passage in the look and the name of the place the player goes to,
+// there only while the game is built, and the next start of the program is a launch again.
+TEST_F(RestaurantsPlayTest, GoingToAnotherRestaurantIsAPassageThereNotTheLaunchScreen) {
+    StoreSave(SaveOf({Built(MaxFloor(), 3, 0), Built(2, 1, 0)}, 0));
+    game.reset();
+    app::GameOptions options = Options();
+    options.loadingSeconds = 2.0f;
+    app::GameSession session(options, clock, audio);
+    ASSERT_TRUE(session.Launch()) << session.Error();
+    const auto node = [&](const std::string& path) { return session.Game().Scene().Find(path); };
+    // Frames until the game plays; the game time that took.
+    const auto secondsToPlay = [&] {
+        session.Game().Loop().Time().SetFixedStep(kFrame);
+        double seconds = 0.0;
+        while (!session.Game().Playing() && seconds < 10.0) {
+            session.Game().Loop().RunFixedFrames(1, kFrame);
+            seconds += kFrame;
+        }
+        return seconds;
+    };
+    ASSERT_NE(node(kLaunchArt), nullptr);
+    EXPECT_TRUE(node(kLaunchArt)->IsShown());
+    EXPECT_FALSE(node(kPassage)->IsShown());
+    EXPECT_GE(secondsToPlay(), 2.0) << "the program's start keeps the loading screen's time";
+
+    ASSERT_TRUE(session.Game().SwitchRestaurant(1));
+    ASSERT_EQ(session.Restart(), "");
+    ASSERT_NE(node(kPassage), nullptr);
+    EXPECT_TRUE(node(kPassage)->IsShown());
+    EXPECT_FALSE(node(kLaunchArt)->IsShown());
+    const auto* name = node(kPassage + "/Name")->GetComponent<engine::Label>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Text(), Text(configuration.restaurants[1].name));
+    EXPECT_EQ(node(kLoading + "/Title")->GetComponent<engine::Label>()->Text(), "");
+    EXPECT_EQ(node(kPassage + "/Sky")->GetComponent<engine::Picture>()->Sprite(),
+              "looks/" + configuration.restaurants[1].look + "/sky_top");
+    EXPECT_LT(secondsToPlay(), 0.5) << "the passage lasts as long as the game takes to build";
+    EXPECT_EQ(node(kLoading), nullptr);
+    EXPECT_EQ(session.Game().Data().database.targetRestaurant, 1);
+
+    // A restart that is no switch (a pasted save) starts as the program does.
+    ASSERT_EQ(session.Restart(), "");
+    EXPECT_TRUE(node(kLaunchArt)->IsShown());
+    EXPECT_FALSE(node(kPassage)->IsShown());
+    EXPECT_GE(secondsToPlay(), 2.0);
+}
