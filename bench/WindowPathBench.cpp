@@ -462,8 +462,8 @@ void BM_WindowWorstFrame(benchmark::State& state) {
         state.SkipWithError("Xvfb does not start");
         return;
     }
-    const char* const kScreens[] = {"/BottomBar/Shop", "/BottomBar/Overview",
-                                    "/BottomBar/Settings"};
+    // The bottom bar's buttons, as its screen file declares them.
+    const char* const kButtons[] = {"Shop", "Overview", "Settings"};
     double worstOpen = 0.0;
     double worstResize = 0.0;
     for (auto _ : state) {
@@ -474,10 +474,12 @@ void BM_WindowWorstFrame(benchmark::State& state) {
         }
         // The main screen drawn and at rest.
         window.WorstOf(60);
-        for (const char* path : kScreens) {
-            engine::Button* button = ButtonAt(window.Game(), path);
+        for (const char* name : kButtons) {
+            const std::string path = window.Game().DeclaredScreens().Path("BottomBar", name);
+            engine::Button* button = path.empty() ? nullptr : ButtonAt(window.Game(), path);
             if (!button || !button->Click()) {
-                state.SkipWithError((std::string("no button at ") + path).c_str());
+                state.SkipWithError(
+                    (std::string("no button ") + name + " in the bottom bar").c_str());
                 return;
             }
             worstOpen = std::max(worstOpen, window.WorstOf(30));
