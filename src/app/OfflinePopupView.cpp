@@ -22,8 +22,7 @@ rewards::OfflinePopup& OfflinePopupView::Build(Screens& screens, Node& popups,
     Node& layer = screens.Build("OfflinePopup", popups);
     auto& popup = layer.AddComponent<rewards::OfflinePopup>(clock);
     popup.popup = &layer;
-    Node* window = layer.Find("Window");
-    auto& captions = (window ? *window : layer).AddComponent<localization::OfflineString>();
+    auto& captions = Widgets::WindowOf(layer).AddComponent<localization::OfflineString>();
     screens.Bind(layer, ScreenBindings()
                             .Field("title", captions.m_title)
                             .Field("youEarn", captions.m_yEarn)
@@ -42,7 +41,7 @@ production::CoinItemPool& OfflinePopupView::BuildCoins(rewards::OfflinePopup& po
                                                        engine::TaskScheduler& tasks,
                                                        engine::Random& looks) {
     // The emitter sits at the bag; it only lends its place, so the popup may hide meanwhile.
-    Node& window = *popup.popup->Find("Window");
+    Node& window = Widgets::WindowOf(*popup.popup);
     const Node* bag = window.Find("Bag");
     auto& coins = Widgets::Place(window, "Coins", bag ? bag->position : engine::Vec3{}, {0, 0})
                       .AddComponent<production::CoinItemPool>(tasks, looks);

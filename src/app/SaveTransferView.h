@@ -26,7 +26,7 @@ public:
         std::function<void()> restart;  // starts the game again on the stored save
     };
 
-    // Adds the rows' fields and actions to the settings' table; once they are bound the rows
+    // Adds the rows' fields and actions to `table`, the rows' own; once they are bound the rows
     // show what they say.
     void Bind(ScreenBindings& table, state::DataManager& data, Hooks hooks);
 

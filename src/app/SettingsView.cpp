@@ -65,8 +65,6 @@ shell::SettingPopup& SettingsView::Build(Screens& screens, Node& popups, shell::
     popup.playerSettings = &settings;
     popup.textsChanged = std::move(hooks.textsChanged);
 
-    Node* rows = layer.Find("Window/Save");
-    auto& save = (rows ? *rows : layer).AddComponent<SaveTransferView>();
     ScreenBindings table;
     table.Field("title", captions.m_title)
         .Field("MusicIcon", popup.musicIconImage)
@@ -104,7 +102,12 @@ shell::SettingPopup& SettingsView::Build(Screens& screens, Node& popups, shell::
             popup.choiceSprite = {"ui/button_blue", size};
             popup.DrawChoices();
         });
-    save.Bind(table, data, std::move(hooks.save));
+    // The save rows are a part of their own, with their own fields and actions.
+    table.Inner("save", [&data, saveHooks = std::move(hooks.save)](Node& rows) {
+        ScreenBindings part;
+        rows.AddComponent<SaveTransferView>().Bind(part, data, saveHooks);
+        return part;
+    });
     screens.Bind(layer, table);
     return popup;
 }
