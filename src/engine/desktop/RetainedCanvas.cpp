@@ -12,8 +12,8 @@ namespace engine::desktop {
 
 namespace {
 
-// More separate areas than this are drawn as their bounding box.
-constexpr std::size_t kMaxAreas = 8;
+// More separate areas than this are merged, the nearest first.
+constexpr std::size_t kMaxAreas = 16;
 // A new size is drawn anew in this many bands, one a frame.
 constexpr int kResizeBands = 4;
 
