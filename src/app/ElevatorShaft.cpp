@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/Widgets.h"
 #include "engine/Node.h"
 #include "state/KitchenStation.h"
 
@@ -23,14 +22,14 @@ void ElevatorShaft::Arrange() {
     const int floors = CountFloors();
     // Floors are only ever added, so segments are too.
     for (int i = floors_; i < floors; ++i) {
-        const float y = floorHeight * (static_cast<float>(i) + 0.5f);
-        Widgets::Image(*segments, "Floor" + std::to_string(i + 1), "world/elevator_shaft",
-                       {0, y, 0}, {kWidth, floorHeight});
+        engine::Node& piece = segment.Instantiate(*segments);
+        piece.SetName("Floor" + std::to_string(i + 1));
+        piece.position.y = floorHeight * (static_cast<float>(i) + 0.5f);
     }
     floors_ = std::max(floors_, floors);
     if (tapArea) {
         const float length = aboveFloors + floorHeight * static_cast<float>(floors_);
-        tapArea->size = {kWidth, length};
+        tapArea->size.y = length;
         tapArea->position.y = length / 2 - aboveFloors;
     }
 }

@@ -40,10 +40,6 @@
 namespace advertisement {
 class AdsControl;
 }
-namespace engine {
-class Label;
-class Picture;
-}  // namespace engine
 namespace barrier {
 class BarrierController;
 }
@@ -56,7 +52,6 @@ class OverviewPopup;
 }  // namespace managers
 namespace production {
 class ElevatorController;
-class KitchenController;
 class RestaurantController;
 }  // namespace production
 namespace rewards {
@@ -70,6 +65,7 @@ namespace state {
 class GameManager;
 }
 namespace shell {
+class Loading;
 class Notification;
 class Rating;
 class SettingPopup;
@@ -107,6 +103,9 @@ struct GameOptions {
     std::optional<uint64_t> adSeed;
     // Seconds the loading screen stays at least; 0 skips it (tests, tools, scripts).
     float loadingSeconds = 0.0f;
+    // Set: this start goes on from another restaurant of the same run to restaurant N, so the
+    // loading screen (when there is one) is a passage to it rather than the launch's.
+    std::optional<int> arrivingAt;
     // Set: the game's random sources (manager draws, and looks such as coin scatter) start
     // from this seed, so a run can be repeated. Unset: a fresh seed each run.
     std::optional<uint64_t> randomSeed;
@@ -151,6 +150,8 @@ public:
     // game playing on, when that restaurant is not open or is the one in view, or the save
     // could not be written.
     bool SwitchRestaurant(int index);
+    // The restaurant a switch asked for, until the restart plays it.
+    std::optional<int> SwitchingTo() const { return switchingTo_; }
     // The restaurants of this game, once it has started.
     const state::RestaurantChain* Restaurants() const { return chain_ ? &*chain_ : nullptr; }
     // The quit's save was due and could not be written: the play since the last good save
@@ -196,9 +197,6 @@ private:
     void BuildStations(engine::Node& tower, engine::Node& restaurant, engine::Node& kitchens);
     void BuildUpgradePanels();
     void BuildManagerScreens();
-    // A tap on a station's manager seat. The manager screen comes with its own builder.
-    template <class Station>
-    void OpenManagerScreen(Station& station);
     void BuildBoosts();
     void BuildRewards();
     void BuildShop();
@@ -207,10 +205,13 @@ private:
     void BuildToast();
     void BuildAdOverlay();
     void BuildLoading();
+    void ShowAsPassage(shell::Loading& loading, engine::Node& launch, engine::Node& passage,
+                       engine::Label& name, int index);
     void KeepLoadingOnTop();
     // Reads the save and starts every component: the moment the game's clock starts.
     void StartGame();
     void StartRestaurant(state::GameManager& game);
+    void FollowFinishedRestaurants(state::GameManager& game);
     // Dresses the world as the restaurant in view, once the save says which it is.
     void ShowRestaurantInView();
     // Starts the game where the loading screen lifts, or at once without one.
@@ -265,6 +266,7 @@ private:
     engine::Node* popups_ = nullptr;  // the layer every popup screen hangs in
     engine::Node* loadingScreen_ = nullptr;
     std::size_t builtParts_ = 0;
+    std::size_t partCount_ = 0;  // known once the first part is built
     localization::MainScreenString* mainScreen_ = nullptr;
     AdOverlay* adOverlay_ = nullptr;
     RestaurantMarks* restaurantMarks_ = nullptr;
@@ -289,10 +291,12 @@ private:
     std::filesystem::path storeKeptAside_;
     std::optional<state::RestaurantChain> chain_;
     bool openedAtStart_ = false;
+    int playedFinished_ = 0;  // the finished restaurants the figures in play count
     bool started_ = false;
     bool playing_ = false;
     bool quitRequested_ = false;
     bool restartRequested_ = false;
+    std::optional<int> switchingTo_;
     bool quitSaveFailed_ = false;
 };
 

@@ -27,6 +27,8 @@ bool GameSession::Launch() {
 }
 
 std::string GameSession::Restart() {
+    // A switch of restaurant goes on in the same run: the next game passes over to it.
+    options_.arrivingAt = game_ ? game_->SwitchingTo() : std::nullopt;
     if (game_) {
         game_->Quit();
         quitSaveFailed_ = quitSaveFailed_ || game_->QuitSaveFailed();

@@ -61,10 +61,13 @@ engine::Component* PartOf(const ScreenFile::Node& declared, Node& node, Part par
     return nullptr;
 }
 
-// Calls `visit(declared, live, path)` for every declared node, parents first.
+// Calls `visit(declared, live, path)` for every declared node, parents first, and below a node
+// only while its visit says so.
 template <class Visit>
 void Walk(const ScreenFile::Node& declared, Node& live, const std::string& path, Visit& visit) {
-    visit(declared, live, path);
+    if (!visit(declared, live, path)) {
+        return;
+    }
     for (const ScreenFile::Node& child : declared.children) {
         if (Node* found = live.Find(child.name)) {
             Walk(child, *found, path + "/" + child.name, visit);
@@ -75,12 +78,10 @@ void Walk(const ScreenFile::Node& declared, Node& live, const std::string& path,
 }  // namespace
 
 Node& ScreenBuilder::Build(const ScreenFile& file, Node& parent, int index) {
-    Captioned captioned;
-    return Make(file.root, parent, index, captioned);
+    return Make(file.root, parent, index);
 }
 
-Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int index,
-                          Captioned& captioned) {
+Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int index) {
     const auto& d = declared;
     Node* made = nullptr;
     switch (d.kind) {
@@ -148,7 +149,7 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
         }
     }
     for (const ScreenFile::Node& child : d.children) {
-        Make(child, node, -1, captioned);
+        Make(child, node, -1);
     }
     // After the children: an image button's caption is one of them.
     if (engine::Label* label = MainLabel(d.kind, node)) {
@@ -163,11 +164,9 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
         }
         if (!d.text.empty()) {
             label->SetText(d.text);
-            captioned.insert(label);
         } else if (!d.caption.empty()) {
             // The id stays with the label, so another language finds its text again.
             localization::Caption::On(*label, d.caption);
-            captioned.insert(label);
         }
     }
     if (d.hidden) {
@@ -188,14 +187,13 @@ std::string ScreenBuilder::Instantiate(const ScreenFile::Node& declared, const s
     if (!declared.sprite.empty()) {
         root.AddComponent<engine::Picture>(declared.sprite, declared.size);
     }
-    Captioned captioned;
     for (const ScreenFile::Node& child : declared.children) {
-        Make(child, root, -1, captioned);
+        Make(child, root, -1);
     }
     if (declared.hidden) {
         root.Hide();
     }
-    return BindTree(where, declared, root, instance(root));
+    return BindTree(where, declared, root, instance(root), declared.name);
 }
 
 void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
@@ -206,7 +204,6 @@ void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
     if (!root.sprite.empty() && !node.GetComponent<engine::Picture>()) {
         node.AddComponent<engine::Picture>(root.sprite, root.size);
     }
-    Captioned captioned;
     int index = 0;
     for (const ScreenFile::Node& child : root.children) {
         // A child the node has already (one its owner placed, or all of them when the screen
@@ -215,7 +212,7 @@ void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
         if (existing && existing->Parent() == &node) {
             existing->SetIndex(index);
         } else {
-            Make(child, node, index, captioned);
+            Make(child, node, index);
         }
         ++index;
     }
@@ -225,11 +222,13 @@ void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
 }
 
 std::string ScreenBuilder::Bind(const ScreenFile& file, Node& root, const ScreenBindings& table) {
-    return BindTree("screens/" + file.file.filename().string(), file.root, root, table);
+    return BindTree("screens/" + file.file.filename().string(), file.root, root, table,
+                    file.root.name);
 }
 
 std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::Node& declared,
-                                    Node& root, const ScreenBindings& table) {
+                                    Node& root, const ScreenBindings& table, const std::string& at,
+                                    bool part) {
     std::string error;
     std::vector<std::pair<const ScreenBindings::Entry*, Node*>> fields;
     std::vector<std::pair<const ScreenBindings::Act*, engine::Button*>> clicks;
@@ -241,17 +240,25 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
         engine::Component* part;
     };
     std::vector<Pending> pending;
+    struct Inner {
+        const ScreenBindings::Entry* entry;
+        const ScreenFile::Node* declared;
+        Node* node;
+        std::string path;
+    };
+    std::vector<Inner> inners;
 
     auto visit = [&](const ScreenFile::Node& declared, Node& live, const std::string& path) {
         if (!error.empty()) {
-            return;
+            return false;
         }
-        if (!declared.bind.empty()) {
+        // A part's own binding is its owner's.
+        if (!declared.bind.empty() && !(part && &live == &root)) {
             const ScreenBindings::Entry* entry = table.FindField(declared.bind);
             if (!entry) {
                 error = fmt::format("{}: {}: binds \"{}\", which no field of the screen takes",
                                     where, path, declared.bind);
-                return;
+                return false;
             }
             engine::Component* part = nullptr;
             if (entry->part != Part::Node) {
@@ -260,7 +267,7 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
                     error =
                         fmt::format("{}: {}: field \"{}\" takes {}, which this node has not", where,
                                     path, declared.bind, ScreenBindings::PartName(entry->part));
-                    return;
+                    return false;
                 }
             }
             const bool again = std::find(boundFields.begin(), boundFields.end(), declared.bind) !=
@@ -268,9 +275,13 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
             if (again && !entry->many) {
                 error =
                     fmt::format("{}: {}: field \"{}\" is bound twice", where, path, declared.bind);
-                return;
+                return false;
             }
             boundFields.push_back(declared.bind);
+            if (entry->inner) {
+                inners.push_back({entry, &declared, &live, path});
+                return false;
+            }
             pending.push_back({entry, &live, part});
         }
         if (!declared.action.empty()) {
@@ -278,20 +289,21 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
             if (!act) {
                 error = fmt::format("{}: {}: action \"{}\" is none of the screen's", where, path,
                                     declared.action);
-                return;
+                return false;
             }
             auto* button = live.GetComponent<engine::Button>();
             if (!button) {
                 // A node its owner placed before the screen was laid into it.
                 error = fmt::format("{}: {}: action \"{}\" is on a node with no button", where,
                                     path, declared.action);
-                return;
+                return false;
             }
             usedActions.push_back(declared.action);
             clicks.push_back({act, button});
         }
+        return true;
     };
-    Walk(declared, root, declared.name, visit);
+    Walk(declared, root, at, visit);
     if (!error.empty()) {
         return error;
     }
@@ -303,6 +315,14 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
     for (const ScreenBindings::Act& act : table.Actions()) {
         if (std::find(usedActions.begin(), usedActions.end(), act.name) == usedActions.end()) {
             return fmt::format("{}: action \"{}\" is on no button", where, act.name);
+        }
+    }
+    // A part binds as it is met: its table comes from its own node.
+    for (const Inner& inner : inners) {
+        if (std::string fault = BindTree(where, *inner.declared, *inner.node,
+                                         inner.entry->inner(*inner.node), inner.path, true);
+            !fault.empty()) {
+            return fault;
         }
     }
     for (const Pending& bound : pending) {
@@ -320,15 +340,14 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
 void ScreenBuilder::Restyle(const ScreenFile& file, Node& root) {
     // The new looks are made on a tree of their own and copied node by node.
     Node scratch("scratch");
-    Captioned captioned;
-    Node& fresh = Make(file.root, scratch, -1, captioned);
+    Node& fresh = Make(file.root, scratch, -1);
     const engine::Vec3 placed = root.position;
-    Copy(fresh, root, captioned);
+    Copy(fresh, root);
     // Where the root sits is its parent's business.
     root.position = placed;
 }
 
-void ScreenBuilder::Copy(const Node& from, Node& to, const Captioned& captioned) {
+void ScreenBuilder::Copy(const Node& from, Node& to) {
     to.position = from.position;
     to.size = from.size;
     to.scale = from.scale;
@@ -339,7 +358,8 @@ void ScreenBuilder::Copy(const Node& from, Node& to, const Captioned& captioned)
         live->outlineColor = label->outlineColor;
         live->alignment = label->alignment;
         live->wrapWidth = label->wrapWidth;
-        if (captioned.contains(label)) {
+        // The new tree is no one's but the file's: a text on it is the file's text or caption.
+        if (!label->Text().empty()) {
             live->SetText(label->Text());
             if (const auto* caption = from.GetComponent<localization::Caption>()) {
                 localization::Caption::On(*live, caption->Id());
@@ -353,7 +373,7 @@ void ScreenBuilder::Copy(const Node& from, Node& to, const Captioned& captioned)
     for (int i = 0; i < from.ChildCount(); ++i) {
         const Node& child = *from.Child(i);
         if (Node* match = to.Find(child.Name())) {
-            Copy(child, *match, captioned);
+            Copy(child, *match);
         }
     }
 }

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <unordered_set>
 
 #include "app/ScreenBindings.h"
 #include "app/ScreenFile.h"
@@ -25,7 +24,7 @@ public:
     static void Dress(const ScreenFile& file, engine::Node& root);
 
     // Hands every bound node to its field and every action to its button. Empty when both
-    // sides agree; else the first fault, and nothing is bound.
+    // sides agree; else the first fault, and nothing of the screen's own table is bound.
     static std::string Bind(const ScreenFile& file, engine::Node& root,
                             const ScreenBindings& table);
 
@@ -41,12 +40,12 @@ public:
     static void Restyle(const ScreenFile& file, engine::Node& root);
 
 private:
-    using Captioned = std::unordered_set<const engine::Label*>;
-    static engine::Node& Make(const ScreenFile::Node& node, engine::Node& parent, int index,
-                              Captioned& captioned);
+    static engine::Node& Make(const ScreenFile::Node& node, engine::Node& parent, int index);
+    // `at` is the path of `root` in the messages; a `part`'s root binds to its owner's table.
     static std::string BindTree(const std::string& where, const ScreenFile::Node& declared,
-                                engine::Node& root, const ScreenBindings& table);
-    static void Copy(const engine::Node& from, engine::Node& to, const Captioned& captioned);
+                                engine::Node& root, const ScreenBindings& table,
+                                const std::string& at, bool part = false);
+    static void Copy(const engine::Node& from, engine::Node& to);
 };
 
 }  // namespace app

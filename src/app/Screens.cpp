@@ -27,6 +27,21 @@ Stamp StampOf(const std::filesystem::path& file) {
             std::filesystem::file_size(file, ignored)};
 }
 
+// The same place, tree and templates: a change that only moves, resizes, restyles or
+// recaptions nodes.
+bool SameStructure(const ScreenFile& a, const ScreenFile& b) {
+    if (a.parent != b.parent || a.templates.size() != b.templates.size() ||
+        !ScreenFile::SameStructure(a.root, b.root)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.templates.size(); ++i) {
+        if (!ScreenFile::SameStructure(a.templates[i], b.templates[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Screens::Screens(std::filesystem::path folder) : folder_(std::move(folder)) {}
@@ -50,17 +65,39 @@ bool Screens::Read(std::string_view name) {
         Fail(std::move(read.error));
         return false;
     }
-    if (!Expand(*read.value)) {
+    std::vector<std::string> uses;
+    if (std::string error = Expand(*read.value, uses); !error.empty()) {
+        Fail(std::move(error));
         return false;
     }
     const Stamp stamp = StampOf(file);
-    entries_.emplace(
-        std::string(name),
-        Entry{std::move(*read.value), std::move(*text.value), stamp.changed, stamp.bytes, {}});
+    entries_.emplace(std::string(name), Entry{std::move(*read.value),
+                                              std::move(*text.value),
+                                              stamp.changed,
+                                              stamp.bytes,
+                                              {},
+                                              std::move(uses)});
     return true;
 }
 
-bool Screens::Expand(ScreenFile& file) {
+bool Screens::ReadAll() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        if (entry.path().extension() == ".json") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    if (error) {
+        Fail(fmt::format("{}: {}", folder_.string(), error.message()));
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    return std::all_of(names.begin(), names.end(),
+                       [this](const std::string& name) { return Read(name); });
+}
+
+std::string Screens::Expand(ScreenFile& file, std::vector<std::string>& uses) {
     const ScreenFile::TemplateLookup find = [&](std::string_view use) -> const ScreenFile::Node* {
         const std::size_t slash = use.find('/');
         if (slash == std::string_view::npos) {
@@ -69,6 +106,9 @@ bool Screens::Expand(ScreenFile& file) {
         const std::string_view other = use.substr(0, slash);
         if (other == file.name || !Read(other)) {
             return nullptr;
+        }
+        if (std::find(uses.begin(), uses.end(), other) == uses.end()) {
+            uses.emplace_back(other);
         }
         return Find(other)->file.FindTemplate(use.substr(slash + 1));
     };
@@ -81,11 +121,8 @@ bool Screens::Expand(ScreenFile& file) {
     if (error.empty() && !file.root.name.empty()) {
         error = ScreenFile::Expand(file.root, find);
     }
-    if (!error.empty()) {
-        Fail(fmt::format("screens/{}: {}", file.file.filename().string(), error));
-        return false;
-    }
-    return true;
+    return error.empty() ? error
+                         : fmt::format("screens/{}: {}", file.file.filename().string(), error);
 }
 
 engine::Template Screens::Template(std::string_view name, std::string_view part,
@@ -230,22 +267,43 @@ void Screens::Look(Entry& entry) {
         return;
     }
     entry.text = *text.value;
+    Relayout(entry);
+}
+
+void Screens::Relayout(Entry& entry, int depth) {
+    auto& log = engine::Log::Current();
+    const std::string where = "screens/" + entry.file.file.filename().string();
     engine::Result<ScreenFile> read = ScreenFile::Parse(entry.text, entry.file.file);
     if (!read) {
         log.Warning(read.error + "; the screen stays as it is");
         return;
     }
-    if (!ScreenFile::SameStructure(read.value->root, entry.file.root) ||
-        read.value->parent != entry.file.parent) {
+    ScreenFile& fresh = *read.value;
+    std::vector<std::string> uses;
+    if (std::string error = Expand(fresh, uses); !error.empty()) {
+        log.Warning(error + "; the screen stays as it is");
+        return;
+    }
+    if (!SameStructure(fresh, entry.file)) {
         log.Warning(where + ": its nodes or bindings changed; restart the game to see them");
         return;
     }
-    entry.file = std::move(*read.value);
+    entry.file = std::move(fresh);
+    entry.uses = std::move(uses);
     for (engine::Node* root : entry.built) {
         ScreenBuilder::Restyle(entry.file, *root);
         look_->Dress(*root);
     }
     log.Info(where + ": new layout applied");
+    if (depth >= kMaxRelayoutDepth) {
+        return;
+    }
+    for (auto& [name, other] : entries_) {
+        const std::vector<std::string>& used = other.uses;
+        if (std::find(used.begin(), used.end(), entry.file.name) != used.end()) {
+            Relayout(other, depth + 1);
+        }
+    }
 }
 
 void Screens::SetLook(LookArt look, engine::Node& built) {

@@ -2,7 +2,8 @@
 // The declared screens of one content folder (content/screens/<Name>.json): reads each file
 // once, builds and binds screens through ScreenBuilder, and keeps the first fault so the game
 // can refuse to start with it. With watching on, it polls the files and lays a changed file's
-// new looks over the screens already built; a changed structure only says a restart is due.
+// new looks over the screens already built, and over those made with its templates; a changed
+// structure only says a restart is due.
 // Every picture it makes, and every copy made of its templates, is drawn in the restaurant's
 // look (LookArt) once one is set.
 
@@ -36,6 +37,9 @@ public:
 
     // Reads the screen's file unless it is read already; false, with Error(), when it cannot.
     bool Read(std::string_view name);
+    // Reads every file of the folder, in the order of their names; false, with Error(), at the
+    // first that cannot be read.
+    bool ReadAll();
     // The screen's root under `parent` before `index` (negative: last). A screen whose file
     // cannot be read leaves its fault in Error() and gives a bare node of that name.
     engine::Node& Build(std::string_view name, engine::Node& parent, int index = -1);
@@ -88,6 +92,7 @@ private:
         std::filesystem::file_time_type changed;
         std::uintmax_t bytes = 0;
         std::vector<engine::Node*> built;
+        std::vector<std::string> uses;  // the other files whose templates it is made with
     };
 
     Entry* Find(std::string_view name);
@@ -96,9 +101,15 @@ private:
     // "parent/root/relative", the scene's root "/" adding no slash of its own.
     static std::string Under(std::string_view parent, std::string_view root,
                              std::string_view relative);
-    bool Expand(ScreenFile& file);
+    // Replaces the file's `use` nodes by their templates, noting the other files they come
+    // from in `uses`; the fault, or empty.
+    std::string Expand(ScreenFile& file, std::vector<std::string>& uses);
     void Fail(std::string error);
     void Look(Entry& entry);
+    // Lays the entry's text over what is built from it, then over the screens that use its
+    // templates (`depth` keeps files that use each other from going round).
+    void Relayout(Entry& entry, int depth = 0);
+    static constexpr int kMaxRelayoutDepth = 4;
 
     std::filesystem::path folder_;
     std::map<std::string, Entry, std::less<>> entries_;

@@ -34,6 +34,9 @@ engine::Task Loading::Run() {
     }
     // The minimum time is over: the game shows as soon as it is built.
     while (!StepLoad()) {
+        if (loadingTime <= 0.0f && built) {
+            ShowFraction(built());
+        }
         co_await engine::NextFrame{};
     }
     if (activate) {
@@ -46,15 +49,18 @@ void Loading::ShowTitles() {
         return;
     }
     if (m_title) {
-        m_title->SetText(text("showapptitle"));
+        m_title->SetText(titleId.empty() ? std::string() : text(titleId));
     }
     if (m_subTitle) {
-        m_subTitle->SetText(text("showappname"));
+        m_subTitle->SetText(subTitleId.empty() ? std::string() : text(subTitleId));
     }
 }
 
 void Loading::ShowProgress() {
-    const float progress = timer_ / loadingTime;
+    ShowFraction(timer_ / loadingTime);
+}
+
+void Loading::ShowFraction(float progress) {
     if (progressText) {
         const auto percent = static_cast<int>(economy::Rounding::RoundEven(progress * 100.0f));
         progressText->SetText(std::to_string(percent) + "%");

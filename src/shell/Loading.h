@@ -1,7 +1,8 @@
 #pragma once
 // The launch screen: shows the game's name and a percentage counting up while the game scene
 // is built behind it, a step a frame, and asks for a rewarded video to be loaded meanwhile. It
-// stays at least `loadingTime` seconds and hands over once the game scene is ready.
+// stays at least `loadingTime` seconds and hands over once the game scene is ready. With no
+// time to stay it is a passage: it lasts as long as the build and counts the parts built.
 
 #include <functional>
 #include <string>
@@ -36,6 +37,9 @@ public:
     float Timer() const { return timer_; }
 
     float loadingTime = 3.0f;
+    // The string ids of the two titles.
+    std::string titleId = "showapptitle";
+    std::string subTitleId = "showappname";
     engine::Label* progressText = nullptr;
     engine::Picture* progressFill = nullptr;
     engine::Label* m_title = nullptr;
@@ -45,6 +49,8 @@ public:
     // One step of building the game scene, once a frame from the second frame after Start on
     // until it answers true (ready). Empty means there is nothing to wait for.
     std::function<bool()> loadStep;
+    // How much of the game is built, 0 to 1: what a passage's bar shows.
+    std::function<float()> built;
     // The game takes over; called once.
     std::function<void()> activate;
     // Loads an ad placement unless it is loaded already; empty asks for nothing.
@@ -58,6 +64,7 @@ private:
     engine::Task Run();
     void ShowTitles();
     void ShowProgress();
+    void ShowFraction(float progress);
     // Steps the load unless it has finished; tells whether it has.
     bool StepLoad();
 

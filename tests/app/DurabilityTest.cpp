@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ProgramRun.h"
+#include "StorePeek.h"
 #include "TempFolder.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/PreferenceStore.h"
@@ -84,6 +85,24 @@ protected:
         return std::move(read.value);
     }
 
+    std::optional<std::string> StoredText() const {
+        return PeekStoredText(data / "preferences.db", configuration.general.dataName);
+    }
+
+    // Waits until the running game has written a save of its own, so its time of play counts
+    // from a game that plays, however long a busy machine takes to start it.
+    bool SavedAgain(const std::optional<std::string>& before) const {
+        const auto deadline = std::chrono::steady_clock::now() + kRunTimeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const std::optional<std::string> now = StoredText();
+            if (now && now != before) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     std::string Log() const {
         std::ifstream in(data / "kitchen-tower.log");
         std::ostringstream text;
@@ -97,12 +116,9 @@ protected:
 };
 
 TEST_F(DurabilityTest, AKilledGameLosesNoMoreThanTheAutosaveInterval) {
-    // The first start makes the save the kills then play on; it also shows how long starting
-    // takes here, which each run gets before its time of play begins.
-    const auto startedAt = std::chrono::steady_clock::now();
+    // The first start makes the save the kills then play on.
     const auto first = OneFrame();
     ASSERT_EQ(first->ExitStatus(), 0) << first->Describe();
-    const auto startUp = std::chrono::steady_clock::now() - startedAt;
 
     std::mt19937 random(20240611);  // seeded: a failure comes back with the same kill times
     std::uniform_int_distribution<int> playMilliseconds(200, 1500);
@@ -110,8 +126,10 @@ TEST_F(DurabilityTest, AKilledGameLosesNoMoreThanTheAutosaveInterval) {
         const std::chrono::milliseconds play(playMilliseconds(random));
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(play.count()) +
                      " ms of play");
+        const std::optional<std::string> before = StoredText();
         const auto run = Start({"--autosave", kAutosaveSeconds});
-        std::this_thread::sleep_for(startUp + play);
+        ASSERT_TRUE(SavedAgain(before)) << "the game never saved: " << run->Describe();
+        std::this_thread::sleep_for(play);
         const Clock::time_point killedAt = Clock::now();
         ASSERT_TRUE(run->Signal(SIGKILL)) << "the game ended by itself: " << run->Describe();
         ASSERT_TRUE(run->Wait(kRunTimeout));

@@ -80,14 +80,16 @@ TEST_F(FeedbackPlayTest, DurationsUseTheUnitsOfTheLanguage) {
     language = "zh";
     Launch();
     ASSERT_TRUE(Click(Floor(0) + "/Manager/Manager/Tap"));
-    EXPECT_EQ(TextAt(FirstCard(kScreen + "/Window/Seated") + "/Duration"), "持续时间: 2分钟");
+    EXPECT_EQ(TextAt(FirstCard(Declared("ManagerPopup", "Window/Seated")) + "/Duration"),
+              "持续时间: 2分钟");
     Play(1.0);
     EXPECT_EQ(TextAt(Declared("BottomBar", "Boost/Running/Time")), "x2剩1小时30分钟");
 
     language = "en";
     Restart();
     ASSERT_TRUE(Click(Floor(0) + "/Manager/Manager/Tap"));
-    EXPECT_EQ(TextAt(FirstCard(kScreen + "/Window/Seated") + "/Duration"), "Duration: 2m");
+    EXPECT_EQ(TextAt(FirstCard(Declared("ManagerPopup", "Window/Seated")) + "/Duration"),
+              "Duration: 2m");
 }
 
 // The hire step of the tutorial points at a cash hire the tutorial's earnings do not cover:
@@ -102,25 +104,25 @@ TEST_F(FeedbackPlayTest, TheTutorialsHireForTooLittleCashPointsToTheVideoHire) {
         StoreSave(save);
         Launch();
         ASSERT_TRUE(Click(Floor(0) + "/Manager/Empty"));
-        ASSERT_TRUE(Shown(kScreen + "/Window/Tutorial6"));
-        ASSERT_FALSE(Shown(kScreen + "/Window/HireSpecial"));
+        ASSERT_TRUE(Shown(Declared("ManagerPopup", "Window/Tutorial6")));
+        ASSERT_FALSE(Shown(Declared("ManagerPopup", "Window/HireSpecial")));
 
-        ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
+        ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Hire")));
         EXPECT_TRUE(Shown(Declared("Toast")));
         EXPECT_EQ(TextAt(Declared("Toast", "Text")),
                   std::string(code) == "en" ? "Not enough cash yet. Watch a video to hire a "
                                               "manager now!"
                                             : "现金还不够。现在观看视频，就能雇佣一位经理！");
         EXPECT_FALSE(Shown(Declared("NotEnoughCash"))) << "the way on is the video, not the shop";
-        EXPECT_TRUE(Shown(kScreen + "/Window/HireSpecial"));
-        EXPECT_FALSE(Shown(kScreen + "/Window/Tutorial6"));
+        EXPECT_TRUE(Shown(Declared("ManagerPopup", "Window/HireSpecial")));
+        EXPECT_FALSE(Shown(Declared("ManagerPopup", "Window/Tutorial6")));
         EXPECT_TRUE(Hub().IsDoneTutorial(6));
         EXPECT_EQ(Record().cash, 55.0);
         EXPECT_TRUE(Current().profile.empty());
 
         // Once the step is done a press without the cash is the usual refusal.
         Play(3.0);
-        ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
+        ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Hire")));
         EXPECT_TRUE(Shown(Declared("NotEnoughCash")));
         game.reset();
     }
@@ -166,11 +168,11 @@ TEST_F(FeedbackPlayTest, TheManagerScreenAndTheOverviewNameTheFloor) {
         language = c.language;
         Launch();
         ASSERT_TRUE(Click(Floor(2) + "/Manager/Empty"));
-        EXPECT_EQ(TextAt(kScreen + "/Window/Title"), c.kitchenTitle);
-        ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+        EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/Title")), c.kitchenTitle);
+        ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Close")));
         ASSERT_TRUE(Click(Declared("Elevator", "Manager") + "/Empty"));
-        EXPECT_EQ(TextAt(kScreen + "/Window/Title"), c.elevatorTitle);
-        ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+        EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/Title")), c.elevatorTitle);
+        ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Close")));
 
         ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
         EXPECT_EQ(titles(), c.rowTitles);
@@ -219,12 +221,12 @@ TEST_F(FeedbackPlayTest, ButtonsLookLikeWhatATapDoes) {
     ASSERT_TRUE(seat->Click());
     EXPECT_FALSE(Shown(Declared("OverviewPopup")));
     ASSERT_TRUE(Shown(kScreen));
-    EXPECT_EQ(TextAt(kScreen + "/Window/Title"), "Managers: Restaurant");
-    ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+    EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/Title")), "Managers: Restaurant");
+    ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Close")));
 
     // The sale of the manager hired for nothing offers no video.
     ASSERT_TRUE(Click(Floor(1) + "/Manager/Empty"));
-    ASSERT_TRUE(Click(FirstCard(kScreen + "/Window/List/Cards") + "/Waiting/Sell"));
+    ASSERT_TRUE(Click(FirstCard(Declared("ManagerPopup", "Window/List/Cards")) + "/Waiting/Sell"));
     ASSERT_TRUE(Shown(Declared("SellManagerPopup")));
     EXPECT_EQ(TextAt(Declared("SellManagerPopup", "Window/Price")), "0");
     EXPECT_TRUE(Shown(Declared("SellManagerPopup", "Window/SellHalf")));
@@ -360,8 +362,8 @@ TEST_F(FeedbackPlayTest, TheBottleneckIsMarkedAndTheOverviewSaysByHowMuch) {
     ASSERT_TRUE(Click(Declared("OverviewPopup", "Window/Close")));
 
     ASSERT_TRUE(Click(Declared("Restaurant", "Manager") + "/Empty"));
-    ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
-    ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+    ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Hire")));
+    ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Close")));
     EXPECT_EQ(marked(), "xx--") << "the kitchens together are the slowest now";
     ASSERT_TRUE(Click(Declared("BottomBar", "Overview")));
     EXPECT_EQ(TextAt(text), "Bottleneck: Kitchens at " + rate(kitchens) + ", " +

@@ -153,7 +153,7 @@ TEST_F(InFlightPlayTest, ALumpSumIsTheCashFromTheTapOnAndCountsOnceWhenTheCoinsL
             case Payout::Collect:
                 ASSERT_TRUE(Shown(kOffline));
                 amount = gain;
-                ASSERT_TRUE(Click(kOffline + "/Window/Collect"));
+                ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Collect")));
                 break;
             case Payout::Double: {
                 ASSERT_TRUE(Shown(kOffline));
@@ -161,7 +161,7 @@ TEST_F(InFlightPlayTest, ALumpSumIsTheCashFromTheTapOnAndCountsOnceWhenTheCoinsL
                 auto* ads = advertisement::AdsControl::Instance();
                 ASSERT_NE(ads, nullptr);
                 ASSERT_TRUE(PlayUntil([&] { return ads->GetRewardAvailable(); }, 60.0));
-                ASSERT_TRUE(Click(kOffline + "/Window/Double"));
+                ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Double")));
                 ASSERT_TRUE(PlayUntil([&] { return !Shown(kOffline); }, 60.0));
                 break;
             }
@@ -217,8 +217,8 @@ TEST_F(InFlightPlayTest, UncollectedOfflineEarningsOutliveAQuitAndASecondAbsence
     clock.Advance(kAway);
     game->ReturnToForeground();
     ASSERT_TRUE(Shown(kOffline));
-    EXPECT_EQ(TextAt(kOffline + "/Window/Amount"), Currencies::Convert(gain + gain));
-    ASSERT_TRUE(Click(kOffline + "/Window/Collect"));
+    EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Amount")), Currencies::Convert(gain + gain));
+    ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Collect")));
     ExpectCash(before + gain + gain);
     Restart();
     ExpectCash(before + gain + gain);
@@ -238,15 +238,15 @@ TEST_F(InFlightPlayTest, FoodInTheCabinAndInWaitersAndCooksHandsOutlivesAQuit) {
         EXPECT_EQ(saved, save.cash + 8000.0);
 
         // The cook has the longest way to the moment it holds food: it goes first.
-        ASSERT_TRUE(Click(kFloor + "/Start"));
+        ASSERT_TRUE(Click(DeclaredCopy("KitchenFloor", "Floor1", "Start")));
         ASSERT_TRUE(PlayUntil(
             [&] {
                 return Floor().transporterController[0]->animator->ClipName() ==
                        production::TransporterController::kCook;
             },
             30.0));
-        ASSERT_TRUE(Click(kElevator + "/Tap"));
-        ASSERT_TRUE(Click(kRestaurant + "/Tap"));
+        ASSERT_TRUE(Click(Declared("Elevator", "Tap")));
+        ASSERT_TRUE(Click(Declared("Restaurant", "Tap")));
         ASSERT_TRUE(PlayUntil(
             [&] {
                 return CooksCarry() > 0.0 && Elevator().totalCashTransport > 0.0 &&

@@ -80,7 +80,7 @@ protected:
         if (!Shown(kOffline)) {
             return std::nullopt;
         }
-        return TextAt(kOffline + "/Window/Amount");
+        return TextAt(Declared("OfflinePopup", "Window/Amount"));
     }
 
     // The timers as the restarted game holds them, before a frame has run.

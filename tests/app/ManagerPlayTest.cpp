@@ -165,8 +165,9 @@ TEST_F(ManagerPlayTest, HiredEverywhereTheyRunTheChainAndComeBackWithTheirTimers
         ASSERT_TRUE(Shown(kScreen));
         const int32_t hired = Recruitment(station.location);
         const double price = process.GetManagerPrice(hired, station.location);
-        EXPECT_EQ(TextAt(kScreen + "/Window/Hire/Price"), Currencies::Convert(price));
-        ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
+        EXPECT_EQ(TextAt(Declared("ManagerPopup", "Window/Hire/Price")),
+                  Currencies::Convert(price));
+        ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Hire")));
         cash -= price;
         EXPECT_EQ(Record().cash, cash);
         EXPECT_EQ(TextAt(Declared("HUD", "Cash/Value")), Currencies::Convert(cash));
@@ -175,7 +176,7 @@ TEST_F(ManagerPlayTest, HiredEverywhereTheyRunTheChainAndComeBackWithTheirTimers
         EXPECT_EQ(station.slot->managerProfile->price, price);
         EXPECT_EQ(station.slot->managerProfile->state, ManagerState::Ready);
         EXPECT_TRUE(Shown(station.seat + "/Manager/Activate"));
-        ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+        ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Close")));
         EXPECT_FALSE(Shown(kScreen));
     }
     EXPECT_EQ(cash, 0.0) << "the prepared cash paid for exactly these hires";
@@ -355,16 +356,17 @@ TEST_F(ManagerSkillPlayTest, WithoutACooldownATakenOutManagerIsReadyWhenSeatedAg
     Launch();
 
     ASSERT_TRUE(Click(Seat(0) + "/Empty"));
-    ASSERT_TRUE(Click(kScreen + "/Window/Hire"));
-    ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+    ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Hire")));
+    ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Close")));
     ASSERT_TRUE(Click(Seat(0) + "/Manager/Activate"));
     Play(2.0);
     ASSERT_EQ(SeatedProfile(0).state, ManagerState::Boosting);
 
     ASSERT_TRUE(Click(Seat(0) + "/Manager/Tap"));
-    ASSERT_TRUE(Click(FirstCard(kScreen + "/Window/Seated") + "/Seated/Unassign"));
-    ASSERT_TRUE(Click(FirstCard(kScreen + "/Window/List/Cards") + "/Waiting/Assign"));
-    ASSERT_TRUE(Click(kScreen + "/Window/Close"));
+    ASSERT_TRUE(Click(FirstCard(Declared("ManagerPopup", "Window/Seated")) + "/Seated/Unassign"));
+    ASSERT_TRUE(
+        Click(FirstCard(Declared("ManagerPopup", "Window/List/Cards")) + "/Waiting/Assign"));
+    ASSERT_TRUE(Click(Declared("ManagerPopup", "Window/Close")));
     EXPECT_EQ(SeatedProfile(0).state, ManagerState::Ready);
     EXPECT_TRUE(Shown(Seat(0) + "/Manager/Activate"));
     EXPECT_EQ(TextAt(Seat(0) + "/Manager/Time"), "");

@@ -116,7 +116,7 @@ protected:
     }
 
     managers::ManagerController& Seat(engine::Node& station, managers::BoostController& holder) {
-        return app::ManagerSlotView::Build(station, "Manager", {}, loop.Tasks(), clock, holder, {});
+        return app::ManagerSlotView::Build(station, "Manager", {}, {loop.Tasks(), clock, holder});
     }
 
     engine::Node& At(const std::string& path) {
@@ -197,7 +197,7 @@ TEST_F(ManagerScreenViewTest, EveryReferenceIsWiredAndEverySpriteIsShipped) {
     EXPECT_EQ(At(Declared("Popups")).Child(2), overview->overviewPopup);
     EXPECT_EQ(At(Declared("Popups")).Child(3)->Name(), "Confirm")
         << "the confirmation stays on top";
-    EXPECT_EQ(At(Declared("BottomBar", "Overview")).position.x, 124.0f);
+    EXPECT_EQ(At(Declared("BottomBar", "Overview")).position.x, 135.0f);
 
     // Cards and rows are made from their templates: open both screens to have some.
     Own(Location::Kitchen, true);

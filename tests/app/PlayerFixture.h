@@ -77,6 +77,13 @@ protected:
     // Starts the game on the fixture's folder; one game runs at a time.
     void Launch() {
         game.reset();
+        game = std::make_unique<app::GameScene>(Options(), clock, audio);
+        ASSERT_TRUE(game->Start()) << game->Error();
+        game->Loop().Time().SetFixedStep(kFrame);
+    }
+
+    // What a game of this fixture starts with.
+    app::GameOptions Options() {
         app::GameOptions options{engine::Paths(contentFolder, folder.Path()), language};
         options.headlessAds = true;
         options.adSeed = kAdSeed;
@@ -93,9 +100,7 @@ protected:
         };
         options.getClipboard = [this] { return clipboard; };
         options.balanceFile = balanceFile;
-        game = std::make_unique<app::GameScene>(options, clock, audio);
-        ASSERT_TRUE(game->Start()) << game->Error();
-        game->Loop().Time().SetFixedStep(kFrame);
+        return options;
     }
 
     // Quits with a save, lets `away` pass on the wall clock, and starts again.

@@ -31,10 +31,10 @@ using Currencies = economy::GameUtilities::Currencies;
 using Durations = economy::GameUtilities::DateTime;
 
 const std::string kBarrier = Declared("Barrier");
-const std::string kPurchase = kBarrier + "/Purchase";
-const std::string kLocked = kBarrier + "/Blocked/Locked";
-const std::string kClearing = kBarrier + "/Blocked/Clearing";
-const std::string kCleared = kBarrier + "/Blocked/Cleared";
+const std::string kPurchase = Declared("Barrier", "Purchase");
+const std::string kLocked = Declared("Barrier", "Blocked/Locked");
+const std::string kClearing = Declared("Barrier", "Blocked/Clearing");
+const std::string kCleared = Declared("Barrier", "Blocked/Cleared");
 const std::string kElevator = Declared("Elevator");
 const std::string kRestaurant = Declared("Restaurant");
 const std::string kCash = Declared("HUD", "Cash/Value");
@@ -85,15 +85,15 @@ TEST_F(ProductionPlayTest, TheTutorialsTapsTurnTheFirstFloorsFoodIntoCashAtTheCo
 
     // Step 1: the hand points at the offer of the first floor.
     ASSERT_TRUE(Shown(kPurchase));
-    EXPECT_TRUE(Shown(kPurchase + "/Tutorial"));
+    EXPECT_TRUE(Shown(Declared("Barrier", "Purchase/Tutorial")));
     const double floorPrice = process.GetFloorPrice(0);
-    EXPECT_EQ(TextAt(kPurchase + "/Cash/Price"), Currencies::Convert(floorPrice));
-    ASSERT_TRUE(Click(kPurchase + "/Cash"));
+    EXPECT_EQ(TextAt(Declared("Barrier", "Purchase/Cash/Price")), Currencies::Convert(floorPrice));
+    ASSERT_TRUE(Click(Declared("Barrier", "Purchase/Cash")));
     cash -= floorPrice;
     ExpectMoney(cash, diamonds);
     ASSERT_EQ(Floors(), 1);
     EXPECT_TRUE(Hub().IsDoneTutorial(1));
-    EXPECT_FALSE(Shown(kPurchase + "/Tutorial"));
+    EXPECT_FALSE(Shown(Declared("Barrier", "Purchase/Tutorial")));
     EXPECT_TRUE(Shown(Floor(0) + "/Tutorial2"));
 
     // Step 2: the tap sends the cook to the stove; its load lands on the floor's stock after
@@ -115,7 +115,7 @@ TEST_F(ProductionPlayTest, TheTutorialsTapsTurnTheFirstFloorsFoodIntoCashAtTheCo
     EXPECT_LE(took, cycle + 6 * kFrame) << "two walks and one cooking, a frame or two each late";
     EXPECT_EQ(floor->Stock(), kitchen.transporterCapacity);
     EXPECT_EQ(TextAt(Floor(0) + "/Stock"), Currencies::Convert(kitchen.transporterCapacity));
-    EXPECT_TRUE(Shown(kElevator + "/Tutorial3"));
+    EXPECT_TRUE(Shown(Declared("Elevator", "Tutorial3")));
     ExpectMoney(cash, diamonds);
 
     // Step 3: one trip takes the stock, up to the cabin's load, to the top.
@@ -123,13 +123,13 @@ TEST_F(ProductionPlayTest, TheTutorialsTapsTurnTheFirstFloorsFoodIntoCashAtTheCo
     ASSERT_NE(elevator, nullptr);
     const economy::ElevatorProperties shaft = ElevatorAt(1, 1);
     const double carried = std::min(kitchen.transporterCapacity, shaft.load);
-    ASSERT_TRUE(Click(kElevator + "/Tap"));
+    ASSERT_TRUE(Click(Declared("Elevator", "Tap")));
     EXPECT_TRUE(Hub().IsDoneTutorial(3));
     ASSERT_TRUE(PlayUntil([&] { return elevator->Stock() > 0.0; }, 30.0));
     EXPECT_EQ(elevator->Stock(), carried);
     EXPECT_EQ(floor->Stock(), kitchen.transporterCapacity - carried);
-    EXPECT_EQ(TextAt(kElevator + "/Stock"), Currencies::Convert(carried));
-    EXPECT_TRUE(Shown(kRestaurant + "/Tutorial4"));
+    EXPECT_EQ(TextAt(Declared("Elevator", "Stock")), Currencies::Convert(carried));
+    EXPECT_TRUE(Shown(Declared("Restaurant", "Tutorial4")));
     ExpectMoney(cash, diamonds);
 
     // Step 4: the waiters carry what is at the top to the counter, where it becomes cash,
@@ -141,7 +141,7 @@ TEST_F(ProductionPlayTest, TheTutorialsTapsTurnTheFirstFloorsFoodIntoCashAtTheCo
     const double served =
         std::min(carried, static_cast<double>(counter.waiter) * counter.loadPerWaiter);
     ASSERT_EQ(Hub().boostManager->TotalEffective(), 1);
-    ASSERT_TRUE(Click(kRestaurant + "/Tap"));
+    ASSERT_TRUE(Click(Declared("Restaurant", "Tap")));
     EXPECT_TRUE(Hub().IsDoneTutorial(4));
     ASSERT_TRUE(PlayUntil([&] { return Record().cash == cash + served; }, 30.0))
         << "cash " << Record().cash << ", expected " << cash + served;
@@ -176,14 +176,14 @@ TEST_F(ProductionPlayTest, TheTutorialsTapsTurnTheFirstFloorsFoodIntoCashAtTheCo
 // purchases below cost, and the rest is bought with taps.
 TEST_F(ProductionPlayTest, FloorsBoughtDownToTheBarrierWhichIsPaidCutShortAndFinished) {
     Launch();
-    ASSERT_TRUE(Click(kPurchase + "/Cash"));
+    ASSERT_TRUE(Click(Declared("Barrier", "Purchase/Cash")));
     ASSERT_TRUE(Click(Floor(0) + "/Start"));
     auto* floor = ComponentAt<production::KitchenController>(Floor(0));
     ASSERT_TRUE(PlayUntil([&] { return floor->Stock() > 0.0; }, 20.0));
     auto* elevator = ComponentAt<production::ElevatorController>(kElevator);
-    ASSERT_TRUE(Click(kElevator + "/Tap"));
+    ASSERT_TRUE(Click(Declared("Elevator", "Tap")));
     ASSERT_TRUE(PlayUntil([&] { return elevator->Stock() > 0.0; }, 30.0));
-    ASSERT_TRUE(Click(kRestaurant + "/Tap"));
+    ASSERT_TRUE(Click(Declared("Restaurant", "Tap")));
     const double before = Record().cash;
     ASSERT_TRUE(PlayUntil([&] { return Record().cash > before; }, 20.0));
     Play(5.0);
@@ -211,7 +211,7 @@ TEST_F(ProductionPlayTest, FloorsBoughtDownToTheBarrierWhichIsPaidCutShortAndFin
     ExpectMoney(cash, diamonds);
 
     // Ten restaurant levels at once cross a bonus level and pay its diamonds.
-    ASSERT_TRUE(Click(kRestaurant + "/Upgrade"));
+    ASSERT_TRUE(Click(Declared("Restaurant", "Upgrade")));
     const std::string panel = Declared("RestaurantPopup", "Window");
     ASSERT_TRUE(Click(panel + "/Steps/x10"));
     EXPECT_EQ(TextAt(panel + "/Upgrade/Price"), Currencies::Convert(restaurantTen));
@@ -231,8 +231,8 @@ TEST_F(ProductionPlayTest, FloorsBoughtDownToTheBarrierWhichIsPaidCutShortAndFin
         SCOPED_TRACE("floor " + std::to_string(n));
         ASSERT_TRUE(Shown(kPurchase));
         const double price = process.GetFloorPrice(n);
-        EXPECT_EQ(TextAt(kPurchase + "/Cash/Price"), Currencies::Convert(price));
-        ASSERT_TRUE(Click(kPurchase + "/Cash"));
+        EXPECT_EQ(TextAt(Declared("Barrier", "Purchase/Cash/Price")), Currencies::Convert(price));
+        ASSERT_TRUE(Click(Declared("Barrier", "Purchase/Cash")));
         cash -= price;
         ExpectMoney(cash, diamonds);
         EXPECT_EQ(Floors(), n + 1);
@@ -241,18 +241,20 @@ TEST_F(ProductionPlayTest, FloorsBoughtDownToTheBarrierWhichIsPaidCutShortAndFin
     ASSERT_EQ(Floors(), Barrier().nextBarrierFloor);
     EXPECT_FALSE(Shown(kPurchase));
     ASSERT_TRUE(Shown(kLocked));
-    EXPECT_EQ(TextAt(kLocked + "/Pay/Price"), Currencies::Convert(barrierPrice));
-    EXPECT_EQ(TextAt(kLocked + "/Time"), Durations::Convert(FirstBarrierRow().unlockDuration));
+    EXPECT_EQ(TextAt(Declared("Barrier", "Blocked/Locked/Pay/Price")),
+              Currencies::Convert(barrierPrice));
+    EXPECT_EQ(TextAt(Declared("Barrier", "Blocked/Locked/Time")),
+              Durations::Convert(FirstBarrierRow().unlockDuration));
 
     // Paying starts the clearing at its full time.
-    ASSERT_TRUE(Click(kLocked + "/Pay"));
+    ASSERT_TRUE(Click(Declared("Barrier", "Blocked/Locked/Pay")));
     cash -= barrierPrice;
     ExpectMoney(cash, diamonds);
     EXPECT_EQ(Barrier().state, BarrierState::Process);
     ASSERT_TRUE(Shown(kClearing));
-    EXPECT_EQ(TextAt(kClearing + "/Progress/Remaining"),
+    EXPECT_EQ(TextAt(Declared("Barrier", "Blocked/Clearing/Progress/Remaining")),
               Durations::Convert(FirstBarrierRow().unlockDuration));
-    EXPECT_EQ(TextAt(kClearing + "/Video/Price"),
+    EXPECT_EQ(TextAt(Declared("Barrier", "Blocked/Clearing/Video/Price")),
               "-" + Durations::Convert(FirstBarrierRow().reduceProcessTime));
 
     // A video takes its time off. The countdown goes on while it plays and may tick in the
@@ -260,7 +262,7 @@ TEST_F(ProductionPlayTest, FloorsBoughtDownToTheBarrierWhichIsPaidCutShortAndFin
     auto* ads = advertisement::AdsControl::Instance();
     ASSERT_NE(ads, nullptr);
     ASSERT_TRUE(PlayUntil([&] { return ads->GetRewardAvailable(); }, 60.0));
-    ASSERT_TRUE(Click(kClearing + "/Video"));
+    ASSERT_TRUE(Click(Declared("Barrier", "Blocked/Clearing/Video")));
     const int32_t reduce = FirstBarrierRow().reduceProcessTime;
     int32_t cut = 0;
     ASSERT_TRUE(PlayUntil(
@@ -278,16 +280,16 @@ TEST_F(ProductionPlayTest, FloorsBoughtDownToTheBarrierWhichIsPaidCutShortAndFin
     // At each tick the finish button shows the diamonds of the time left before the tick.
     ASSERT_TRUE(PlayUntil(
         [&, last = Barrier().unlockRemaining] { return Barrier().unlockRemaining != last; }, 2.0));
-    EXPECT_EQ(TextAt(kClearing + "/Finish/Price"),
+    EXPECT_EQ(TextAt(Declared("Barrier", "Blocked/Clearing/Finish/Price")),
               std::to_string(BarrierDiamonds(Barrier().unlockRemaining + 1)));
     const int32_t finish = BarrierDiamonds(Barrier().unlockRemaining);
     ASSERT_GT(finish, 0);
     ASSERT_LE(finish, diamonds);
-    ASSERT_TRUE(Click(kClearing + "/Finish"));
+    ASSERT_TRUE(Click(Declared("Barrier", "Blocked/Clearing/Finish")));
     ASSERT_TRUE(Shown(Declared("Confirm")));
-    EXPECT_EQ(TextAt(kConfirm + "/Text"),
+    EXPECT_EQ(TextAt(Declared("Confirm", "Window/Text")),
               "Remove the barrier now for " + std::to_string(finish) + " diamonds?");
-    ASSERT_TRUE(Click(kConfirm + "/Apply"));
+    ASSERT_TRUE(Click(Declared("Confirm", "Window/Apply")));
     diamonds -= finish;
     ExpectMoney(cash, diamonds);
     EXPECT_EQ(Barrier().state, BarrierState::Unlocked);
@@ -297,13 +299,13 @@ TEST_F(ProductionPlayTest, FloorsBoughtDownToTheBarrierWhichIsPaidCutShortAndFin
     EXPECT_EQ(Barrier().state, BarrierState::Unlocked) << "the stopped countdown ends nothing";
 
     // Acknowledged, the next floor is on offer again and is bought like the others.
-    ASSERT_TRUE(Click(kCleared + "/Continue"));
+    ASSERT_TRUE(Click(Declared("Barrier", "Blocked/Cleared/Continue")));
     EXPECT_EQ(Barrier().state, BarrierState::Locked);
     ASSERT_TRUE(Shown(kPurchase));
-    EXPECT_FALSE(Shown(kBarrier + "/Blocked"));
+    EXPECT_FALSE(Shown(Declared("Barrier", "Blocked")));
     const double next = process.GetFloorPrice(step);
-    EXPECT_EQ(TextAt(kPurchase + "/Cash/Price"), Currencies::Convert(next));
-    ASSERT_TRUE(Click(kPurchase + "/Cash"));
+    EXPECT_EQ(TextAt(Declared("Barrier", "Purchase/Cash/Price")), Currencies::Convert(next));
+    ASSERT_TRUE(Click(Declared("Barrier", "Purchase/Cash")));
     cash -= next;
     ExpectMoney(cash, diamonds);
     EXPECT_DOUBLE_EQ(cash, leftOver) << "the prepared cash bought exactly what it was meant for";

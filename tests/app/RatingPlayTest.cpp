@@ -19,7 +19,7 @@ namespace {
 using economy::BarrierState;
 
 const std::string kBarrier = Declared("Barrier");
-const std::string kContinue = kBarrier + "/Blocked/Cleared/Continue";
+const std::string kContinue = Declared("Barrier", "Blocked/Cleared/Continue");
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);

@@ -15,8 +15,10 @@
 
 #include "Declared.h"
 #include "PlayerFixture.h"
+#include "app/GameSession.h"
 #include "economy/GameUtilities.h"
 #include "economy/RestaurantConfiguration.h"
+#include "engine/Picture.h"
 #include "localization/NOLTLocalization.h"
 #include "state/RestaurantChain.h"
 
@@ -30,6 +32,9 @@ const std::string kToast = Declared("Toast", "Text");
 const std::string kCash = Declared("HUD", "Cash/Value");
 const std::string kIdle = Declared("HUD", "Idle/Value");
 const std::string kOffline = Declared("OfflinePopup");
+const std::string kLoading = Declared("Loading");
+const std::string kLaunchArt = Declared("Loading", "Launch");
+const std::string kPassage = Declared("Loading", "Passage");
 
 std::string Text(std::string_view id) {
     return Nolt::NOLTLocalization::getString(id);
@@ -145,7 +150,7 @@ TEST_F(RestaurantsPlayTest, BuyingTheLastFloorOpensTheSecondRestaurant) {
     EXPECT_FALSE(Chain().Entries().at(1).open);
     EXPECT_EQ(Chain().Entries().at(1).opensAfter, 0);
 
-    ASSERT_TRUE(Click(kBarrier + "/Purchase/Cash"));
+    ASSERT_TRUE(Click(Declared("Barrier", "Purchase/Cash")));
     ASSERT_EQ(Record().restaurant.size(), 2u);
     EXPECT_EQ(TextAt(kToast), Text("restaurantopened"));
     EXPECT_TRUE(Shown(kToast));
@@ -260,10 +265,11 @@ TEST_F(RestaurantsPlayTest, TheRestaurantLeftBehindPaysItsIdleIncomeWhenThePlaye
         EXPECT_EQ(Current().idleCash, idle);
         const auto counted = static_cast<double>(std::min<int64_t>(away.count(), cap));
         ASSERT_TRUE(Shown(kOffline));
-        EXPECT_EQ(TextAt(kOffline + "/Window/Amount"), Currencies::Convert(idle * counted));
+        EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Amount")),
+                  Currencies::Convert(idle * counted));
         EXPECT_EQ(Record().restaurant[1].dateTime, secondLeftAt) << "the second keeps its stamp";
         const double cash = Record().cash;
-        ASSERT_TRUE(Click(kOffline + "/Window/Collect"));
+        ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Collect")));
         EXPECT_EQ(Record().cash, cash + idle * counted);
         game.reset();
     }
@@ -299,6 +305,70 @@ TEST_F(RestaurantsPlayTest, EveryFinishedRestaurantMultipliesTheIncomeOfEveryRes
               1.9 * KitchenAt(0, 120).totalExtraction);
     EXPECT_EQ(Current().idleCash, IdleIncomeOn(firstFigures, first));
     EXPECT_GT(Current().idleCash, 1.9 * first.idleCash);
+}
+
+// Earnings shown but not collected, and food in the workers' hands, stay with the restaurant
+// left: they are in its record as a quit would keep them.
+TEST_F(RestaurantsPlayTest, ASwitchKeepsWhatWasOnItsWayInTheRestaurantLeft) {
+    state::Restaurant first = Built(5, 10, 5);
+    first.idleCash = IdleIncomeOf(first);
+    first.dateTime = engine::TimeText::Format(clock.Now() - std::chrono::hours(1));
+    state::Restaurant second = Built(1, 1, 0);
+    state::Database save = SaveOf({first, second}, 0);
+    save.cash = 1000.0;
+    StoreSave(save);
+    Launch();
+    ASSERT_TRUE(Shown(kOffline));
+    const double gain = first.idleCash * 3600.0;
+    Play(9.0);  // the cooks and the waiters carry food
+
+    double onItsWay = 0.0;
+    for (const state::KitchenStation* floor : Hub().kitchenController) {
+        onItsWay += floor->Stock() + floor->InTransit();
+    }
+    onItsWay +=
+        Current().elevator.cash + Hub().elevator->InTransit() + Hub().restaurant->InTransit();
+    ASSERT_GT(onItsWay, 0.0);
+    const double cash = Record().cash;
+    SwitchTo(1);
+    EXPECT_EQ(Record().restaurant[0].cash, cash + gain) << "the uncollected earnings";
+    double stocks = Record().restaurant[0].elevator.cash;
+    for (const state::KitchenData& floor : Record().restaurant[0].kitchen) {
+        stocks += floor.cash;
+    }
+    EXPECT_EQ(stocks, onItsWay) << "the food on its way is back in the stocks";
+
+    SwitchTo(0);
+    EXPECT_EQ(Record().cash, cash + gain);
+    EXPECT_FALSE(Shown(kOffline)) << "paid once";
+}
+
+// The restaurant finished by the floor just bought earns the multiplier it added at once.
+TEST_F(RestaurantsPlayTest, TheLastFloorMultipliesTheIncomeOfItsOwnRestaurantAtOnce) {
+    state::Restaurant first = Built(MaxFloor() - 1, 150, MaxFloor() - 1);
+    first.idleCash = IdleIncomeOf(first);
+    StoreSave(SaveOf({first}, 0));
+    Launch();
+    const double before = Hub().kitchenController[0]->TotalExtraction();
+    EXPECT_EQ(before, KitchenAt(0, 150).totalExtraction);
+    Hub().SetCash(process.GetFloorPrice(MaxFloor() - 1) - Record().cash);
+    ASSERT_TRUE(Click(kBarrier + "/Purchase/Cash"));
+    ASSERT_EQ(Chain().Finished(), 1);
+
+    const economy::Configuration figures = Figures(0, 1);
+    const economy::GameProcess formulas(figures);
+    EXPECT_EQ(Hub().kitchenController[0]->TotalExtraction(),
+              formulas.GetKitchenProperties(KitchenDistance(), 0, 150, 1.0f).totalExtraction);
+    EXPECT_GT(Hub().kitchenController[0]->TotalExtraction(), 1.9 * before);
+    EXPECT_EQ(Hub().elevator->Transportation(),
+              formulas
+                  .GetElevatorProperties(
+                      state::GameManager::floorDistance * static_cast<float>(MaxFloor()), 150)
+                  .transportation);
+    const double idle = IdleIncomeOn(figures, Current());
+    EXPECT_EQ(Current().idleCash, idle);
+    EXPECT_EQ(TextAt(kIdle), Currencies::Convert(idle) + "/s");
+    EXPECT_GT(idle, 1.9 * first.idleCash);
 }
 
 // A save written before there were more restaurants (no parked cash in its record).
@@ -366,3 +436,51 @@ TEST_F(RestaurantsPlayTest, ASaveWithThreeRestaurantsSurvivesARestart) {
 }
 
 }  // namespace
+
+// In the window the program starts behind the loading screen; going to another restaurant is
+// no new start: a short passage in the look and the name of the place the player goes to,
+// there only while the game is built, and the next start of the program is a launch again.
+TEST_F(RestaurantsPlayTest, GoingToAnotherRestaurantIsAPassageThereNotTheLaunchScreen) {
+    StoreSave(SaveOf({Built(MaxFloor(), 3, 0), Built(2, 1, 0)}, 0));
+    game.reset();
+    app::GameOptions options = Options();
+    options.loadingSeconds = 2.0f;
+    app::GameSession session(options, clock, audio);
+    ASSERT_TRUE(session.Launch()) << session.Error();
+    const auto node = [&](const std::string& path) { return session.Game().Scene().Find(path); };
+    // Frames until the game plays; the game time that took.
+    const auto secondsToPlay = [&] {
+        session.Game().Loop().Time().SetFixedStep(kFrame);
+        double seconds = 0.0;
+        while (!session.Game().Playing() && seconds < 10.0) {
+            session.Game().Loop().RunFixedFrames(1, kFrame);
+            seconds += kFrame;
+        }
+        return seconds;
+    };
+    ASSERT_NE(node(kLaunchArt), nullptr);
+    EXPECT_TRUE(node(kLaunchArt)->IsShown());
+    EXPECT_FALSE(node(kPassage)->IsShown());
+    EXPECT_GE(secondsToPlay(), 2.0) << "the program's start keeps the loading screen's time";
+
+    ASSERT_TRUE(session.Game().SwitchRestaurant(1));
+    ASSERT_EQ(session.Restart(), "");
+    ASSERT_NE(node(kPassage), nullptr);
+    EXPECT_TRUE(node(kPassage)->IsShown());
+    EXPECT_FALSE(node(kLaunchArt)->IsShown());
+    const auto* name = node(kPassage + "/Name")->GetComponent<engine::Label>();
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->Text(), Text(configuration.restaurants[1].name));
+    EXPECT_EQ(node(kLoading + "/Title")->GetComponent<engine::Label>()->Text(), "");
+    EXPECT_EQ(node(kPassage + "/Sky")->GetComponent<engine::Picture>()->Sprite(),
+              "looks/" + configuration.restaurants[1].look + "/sky_top");
+    EXPECT_LT(secondsToPlay(), 0.5) << "the passage lasts as long as the game takes to build";
+    EXPECT_EQ(node(kLoading), nullptr);
+    EXPECT_EQ(session.Game().Data().database.targetRestaurant, 1);
+
+    // A restart that is no switch (a pasted save) starts as the program does.
+    ASSERT_EQ(session.Restart(), "");
+    EXPECT_TRUE(node(kLaunchArt)->IsShown());
+    EXPECT_FALSE(node(kPassage)->IsShown());
+    EXPECT_GE(secondsToPlay(), 2.0);
+}

@@ -66,23 +66,29 @@ TEST_F(RestaurantsScreenPlayTest, TheWorldStandsInThePlaceOfTheRestaurantInView)
         const char* sky;
         const char* floor;
         const char* counter;
+        const char* shaft;
         const char* sign;
     };
     const Case cases[] = {
-        {0, "world/sky_top", "world/kitchen_floor", "world/counter", "showapptitle"},
+        {0, "world/sky_top", "world/kitchen_floor", "world/counter", "world/elevator_shaft",
+         "showapptitle"},
         {1, "looks/harbour/sky_top", "looks/harbour/kitchen_floor", "looks/harbour/counter",
-         "restaurantharbour"},
+         "looks/harbour/elevator_shaft", "restaurantharbour"},
         {2, "looks/sky_garden/sky_top", "looks/sky_garden/kitchen_floor",
-         "looks/sky_garden/counter", "restaurantsky"},
+         "looks/sky_garden/counter", "looks/sky_garden/elevator_shaft", "restaurantsky"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
         StoreRestaurants({Built(configuration.kitchen.maxFloor), Built(3), Built(2)}, c.target);
         Launch();
+        Frames(1);
         EXPECT_EQ(SpriteAt(Declared("World", "Stack/Tower/Sky")), c.sky);
         EXPECT_EQ(SpriteAt(DeclaredCopy("KitchenFloor", "Floor1", "Background")), c.floor);
         EXPECT_EQ(SpriteAt(Declared("Restaurant", "Counter")), c.counter);
         EXPECT_EQ(TextAt(Declared("World", "Stack/Tower/Name")), Text(c.sign));
+        // The shaft beside the floors goes as the shaft above them.
+        EXPECT_EQ(SpriteAt(Declared("Elevator", "Shaft/Restaurant1")), c.shaft);
+        EXPECT_EQ(SpriteAt(Declared("Elevator", "Shaft") + "/Floor1"), c.shaft);
         // What no look redraws stays the world's.
         EXPECT_EQ(SpriteAt(DeclaredCopy("KitchenFloor", "Floor1", "Stove")), "world/stove");
     }

@@ -33,8 +33,8 @@ using Durations = economy::GameUtilities::DateTime;
 constexpr std::chrono::seconds kHourAway{3600};
 const std::string kOffline = Declared("OfflinePopup");
 const std::string kBarrier = Declared("Barrier");
-const std::string kClearing = kBarrier + "/Blocked/Clearing";
-const std::string kCleared = kBarrier + "/Blocked/Cleared";
+const std::string kClearing = Declared("Barrier", "Blocked/Clearing");
+const std::string kCleared = Declared("Barrier", "Blocked/Cleared");
 const std::string kBoostBadge = Declared("BottomBar", "Boost/Running/Multiplier/Value");
 
 std::string Text(std::string_view id) {
@@ -144,7 +144,7 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
             EXPECT_EQ(barrier.nextBarrierFloor, c.floors);
             EXPECT_EQ(barrier.unlockRemaining, clearingAtQuit - away - 1);
             EXPECT_TRUE(Shown(kClearing));
-            EXPECT_EQ(TextAt(kClearing + "/Progress/Remaining"),
+            EXPECT_EQ(TextAt(Declared("Barrier", "Blocked/Clearing/Progress/Remaining")),
                       Durations::Convert(clearingAtQuit - away));
         }
 
@@ -170,9 +170,10 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
         const double videoTime = 1.0;    // ran out
         const double gain = idle * counted * offlinePack * left.effective * videoTime;
         ASSERT_TRUE(Shown(kOffline));
-        EXPECT_EQ(TextAt(kOffline + "/Window/Title"), Text("idlecoingain"));
-        EXPECT_EQ(TextAt(kOffline + "/Window/Amount"), Currencies::Convert(gain));
-        EXPECT_EQ(TextAt(kOffline + "/Window/Double/Amount"), Currencies::Convert(gain + gain));
+        EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Title")), Text("idlecoingain"));
+        EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Amount")), Currencies::Convert(gain));
+        EXPECT_EQ(TextAt(Declared("OfflinePopup", "Window/Double/Amount")),
+                  Currencies::Convert(gain + gain));
 
         // The amount is paid in full; the coins show it in equal rounded shares.
         const auto* coins = ComponentAt<production::CoinItemPool>(kOffline + "/Window/Coins");
@@ -185,7 +186,7 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
         if (payout == Payout::Collect) {
             // Paid at the tap; the coins land before the restarted chain delivers anything at
             // the counter.
-            ASSERT_TRUE(Click(kOffline + "/Window/Collect"));
+            ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Collect")));
             EXPECT_FALSE(Shown(kOffline));
             EXPECT_EQ(Record().cash, cash + gain);
             EXPECT_EQ(BurstShares(count, 5.0), paid(gain));
@@ -193,17 +194,17 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
 
             // Acknowledged, the cleared barrier gives way to the next floor, offered for cash
             // and, with an idle income, for diamonds.
-            ASSERT_TRUE(Click(kCleared + "/Continue"));
-            ASSERT_TRUE(Shown(kBarrier + "/Purchase"));
-            EXPECT_EQ(TextAt(kBarrier + "/Purchase/Cash/Price"),
+            ASSERT_TRUE(Click(Declared("Barrier", "Blocked/Cleared/Continue")));
+            ASSERT_TRUE(Shown(Declared("Barrier", "Purchase")));
+            EXPECT_EQ(TextAt(Declared("Barrier", "Purchase/Cash/Price")),
                       Currencies::Convert(process.GetFloorPrice(c.floors)));
-            ASSERT_TRUE(Shown(kBarrier + "/Purchase/Diamond"));
-            EXPECT_EQ(TextAt(kBarrier + "/Purchase/Diamond/Price"),
+            ASSERT_TRUE(Shown(Declared("Barrier", "Purchase/Diamond")));
+            EXPECT_EQ(TextAt(Declared("Barrier", "Purchase/Diamond/Price")),
                       std::to_string(process.GetFloorPrice(c.floors, idle)));
         } else {
             // Straight after the start no video has loaded yet: the player is told, and the
             // earnings wait.
-            ASSERT_TRUE(Click(kOffline + "/Window/Double"));
+            ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Double")));
             EXPECT_TRUE(Shown(Declared("Toast")));
             EXPECT_EQ(TextAt(Declared("Toast", "Text")), Text("noavatm"));
             EXPECT_TRUE(Shown(kOffline));
@@ -212,7 +213,7 @@ TEST_F(RewardPlayTest, AnHourAwayPaysWhatTheRunningBoostsEarnedAndTheBarrierKept
             auto* ads = advertisement::AdsControl::Instance();
             ASSERT_NE(ads, nullptr);
             ASSERT_TRUE(PlayUntil([&] { return ads->GetRewardAvailable(); }, 60.0));
-            ASSERT_TRUE(Click(kOffline + "/Window/Double"));
+            ASSERT_TRUE(Click(Declared("OfflinePopup", "Window/Double")));
             // The managed counter goes on earning while the video plays and the coins fly:
             // the cash of the frame before the video closes, plus the doubled amount, is the
             // least there can be after it.

@@ -24,7 +24,7 @@ protected:
     // Opens the sale dialog of the waiting manager whose price reads `price`. The cards share
     // one name: each card's own button is pressed.
     ::testing::AssertionResult OpenSaleOf(const std::string& price) {
-        engine::Node& cards = At(kScreen + "/Window/List/Cards");
+        engine::Node& cards = At(Declared("ManagerPopup", "Window/List/Cards"));
         for (int i = 0; i < cards.ChildCount(); ++i) {
             engine::Node& card = *cards.Child(i);
             engine::Node* sell = card.Find("Waiting/Sell");
@@ -32,10 +32,10 @@ protected:
             if (!card.IsShown() || !button || !button->Click()) {
                 continue;
             }
-            if (TextAt(kDialog + "/Price") == price) {
+            if (TextAt(Declared("SellManagerPopup", "Window/Price")) == price) {
                 return ::testing::AssertionSuccess();
             }
-            Click(kDialog + "/Close");
+            Click(Declared("SellManagerPopup", "Window/Close"));
         }
         return ::testing::AssertionFailure() << "no manager hired for " << price;
     }
@@ -62,18 +62,18 @@ TEST_F(SaleDialogPlayTest, TheOffersStandCentredWhetherOneOrBothShow) {
     ASSERT_TRUE(Click(DeclaredCopy("KitchenFloor", "Floor1", "Manager") + "/Empty"));
     // Hired by video: the half price is all there is, in the middle.
     ASSERT_TRUE(OpenSaleOf("0"));
-    ASSERT_FALSE(Shown(kDialog + "/SellFull"));
-    ASSERT_TRUE(Shown(kDialog + "/SellHalf"));
+    ASSERT_FALSE(Shown(Declared("SellManagerPopup", "Window/SellFull")));
+    ASSERT_TRUE(Shown(Declared("SellManagerPopup", "Window/SellHalf")));
     EXPECT_FLOAT_EQ(FromMiddle("SellHalf"), 0.0f);
-    ASSERT_TRUE(Click(kDialog + "/Close"));
+    ASSERT_TRUE(Click(Declared("SellManagerPopup", "Window/Close")));
 
     // Bought: the two offers side by side, as far left and right of the middle.
     ASSERT_TRUE(OpenSaleOf("500"));
-    ASSERT_TRUE(Shown(kDialog + "/SellFull"));
-    ASSERT_TRUE(Shown(kDialog + "/SellHalf"));
+    ASSERT_TRUE(Shown(Declared("SellManagerPopup", "Window/SellFull")));
+    ASSERT_TRUE(Shown(Declared("SellManagerPopup", "Window/SellHalf")));
     EXPECT_LT(FromMiddle("SellHalf"), 0.0f);
     EXPECT_FLOAT_EQ(FromMiddle("SellHalf"), -FromMiddle("SellFull"));
-    ASSERT_TRUE(Click(kDialog + "/Close"));
+    ASSERT_TRUE(Click(Declared("SellManagerPopup", "Window/Close")));
 
     // And alone again for the next manager hired by video.
     ASSERT_TRUE(OpenSaleOf("0"));

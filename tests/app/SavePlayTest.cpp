@@ -194,8 +194,8 @@ TEST_F(SavePlayTest, OneOddDetailIsMendedOnLoadAndTheRestOfTheSaveKept) {
          [](state::Database& d) { d.restaurant[0].barrier.nextBarrierFloor = 0; },
          [&] {
              EXPECT_EQ(Current().barrier.nextBarrierFloor, step) << "the barrier at five floors";
-             EXPECT_TRUE(Shown(kBarrier + "/Blocked"));
-             EXPECT_FALSE(Shown(kBarrier + "/Purchase"));
+             EXPECT_TRUE(Shown(Declared("Barrier", "Blocked")));
+             EXPECT_FALSE(Shown(Declared("Barrier", "Purchase")));
          }},
         {"more floors than the tower has",
          [](state::Database& d) {
@@ -210,7 +210,7 @@ TEST_F(SavePlayTest, OneOddDetailIsMendedOnLoadAndTheRestOfTheSaveKept) {
                        nullptr);
              EXPECT_EQ(Find(DeclaredCopy("KitchenFloor", "Floor" + std::to_string(topFloor + 1))),
                        nullptr);
-             EXPECT_FALSE(Shown(kBarrier + "/Purchase")) << "the tower is complete";
+             EXPECT_FALSE(Shown(Declared("Barrier", "Purchase"))) << "the tower is complete";
              // The floors left out are not lost: the save as it was stays in the store.
              auto store = engine::PreferenceStore::Open(StoreFile());
              ASSERT_TRUE(store);
@@ -310,7 +310,7 @@ TEST_F(SavePlayTest, ATextThatIsNotASaveOfThisGameBringsBackThePreviousGeneratio
         EXPECT_EQ(Current().kitchen.size(), static_cast<std::size_t>(kFloors));
         EXPECT_EQ(Current().profile.size(), 3u);
         EXPECT_TRUE(Shown(kToast));
-        EXPECT_EQ(TextAt(kToast + "/Text"), Text(state::DataManager::kRestoredMessage));
+        EXPECT_EQ(TextAt(Declared("Toast", "Text")), Text(state::DataManager::kRestoredMessage));
         const std::string asideKey = game->LoadReport().keptAsideKey;
         Play(40.0);  // an autosave or more
         Restart();
@@ -358,7 +358,7 @@ TEST_F(SavePlayTest, TheDamagedSaveNoticeShowsWhenTheLoadingScreenLifts) {
 
     ASSERT_TRUE(PlayUntil([&] { return Find(Declared("Loading")) == nullptr; }, 10.0));
     EXPECT_TRUE(Shown(kToast));
-    EXPECT_EQ(TextAt(kToast + "/Text"), Text(state::DataManager::kStartedOverMessage));
+    EXPECT_EQ(TextAt(Declared("Toast", "Text")), Text(state::DataManager::kStartedOverMessage));
     Play(1.0);
     EXPECT_TRUE(Shown(kToast)) << "long enough to be read";
 }
@@ -418,7 +418,8 @@ TEST_F(SavePlayTest, ADamagedPreferenceStoreIsKeptAsideAndTheGameStartsOnANewOne
             EXPECT_EQ(FileBytes(fs::path(aside) += "-wal"), "");
         }
         EXPECT_TRUE(Shown(kToast));
-        EXPECT_EQ(TextAt(kToast + "/Text"), Text("storekeptaside") + "\n" + aside.string());
+        EXPECT_EQ(TextAt(Declared("Toast", "Text")),
+                  Text("storekeptaside") + "\n" + aside.string());
         EXPECT_EQ(game->LoadReport().outcome, LoadOutcome::NewSave);
 
         Record().cash = 777;

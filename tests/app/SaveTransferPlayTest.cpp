@@ -45,22 +45,22 @@ TEST_F(SaveTransferPlayTest, APastedSavePlaysAndTheSaveItReplacedComesBack) {
     Launch();
     Pay(1234);
     ASSERT_TRUE(Click(kOpen));
-    EXPECT_FALSE(Shown(kRows + "/Undo")) << "nothing to undo yet";
-    ASSERT_TRUE(Click(kRows + "/Export"));
+    EXPECT_FALSE(Shown(Declared("Settings", "Window/Save/Undo"))) << "nothing to undo yet";
+    ASSERT_TRUE(Click(Declared("Settings", "Window/Save/Export")));
     ASSERT_TRUE(clipboard);
     EXPECT_EQ(clipboard->rfind("KTSAVE-1-", 0), 0u);
     EXPECT_EQ(TextAt(kToast), Text("saveexported"));
 
     Pay(99999);
-    ASSERT_TRUE(Click(kRows + "/Import"));
+    ASSERT_TRUE(Click(Declared("Settings", "Window/Save/Import")));
     RestartAsAsked();
     EXPECT_EQ(Record().cash, 1234);
     EXPECT_EQ(TextAt(kToast), Text(state::DataManager::kImportedMessage));
     ASSERT_TRUE(Click(kOpen));
     Frames(1);
-    EXPECT_TRUE(Shown(kRows + "/Undo"));
+    EXPECT_TRUE(Shown(Declared("Settings", "Window/Save/Undo")));
 
-    ASSERT_TRUE(Click(kRows + "/Undo"));
+    ASSERT_TRUE(Click(Declared("Settings", "Window/Save/Undo")));
     RestartAsAsked();
     EXPECT_EQ(Record().cash, 99999) << "the save the paste replaced";
 }
@@ -69,15 +69,15 @@ TEST_F(SaveTransferPlayTest, ADamagedLineChangesNothing) {
     Launch();
     Pay(500);
     ASSERT_TRUE(Click(kOpen));
-    ASSERT_TRUE(Click(kRows + "/Export"));
+    ASSERT_TRUE(Click(Declared("Settings", "Window/Save/Export")));
     std::string line = *clipboard;
     clipboard = line.substr(0, line.size() - 10);
     Pay(700);
-    ASSERT_TRUE(Click(kRows + "/Import"));
+    ASSERT_TRUE(Click(Declared("Settings", "Window/Save/Import")));
     EXPECT_FALSE(game->RestartRequested());
     EXPECT_EQ(TextAt(kToast), Text("saveimportbad"));
     clipboard.reset();
-    ASSERT_TRUE(Click(kRows + "/Import"));
+    ASSERT_TRUE(Click(Declared("Settings", "Window/Save/Import")));
     EXPECT_EQ(TextAt(kToast), Text("saveimportempty"));
 
     Restart();
@@ -88,10 +88,10 @@ TEST_F(SaveTransferPlayTest, TheSettingsSayWhenTheGameLastSaved) {
     Launch();
     ASSERT_TRUE(Click(kOpen));
     Frames(1);
-    EXPECT_EQ(TextAt(kRows + "/LastSaved"), Text("notsavedyet"));
+    EXPECT_EQ(TextAt(Declared("Settings", "Window/Save/LastSaved")), Text("notsavedyet"));
     clock.Advance(std::chrono::seconds(5));
     Play(autosaveSeconds + 1);
-    EXPECT_EQ(TextAt(kRows + "/LastSaved"),
+    EXPECT_EQ(TextAt(Declared("Settings", "Window/Save/LastSaved")),
               Text("lastsaved") + " " + engine::TimeText::Format(clock.Now()));
 }
 

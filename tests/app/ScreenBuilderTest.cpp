@@ -225,8 +225,8 @@ protected:
     ScreenWatchTest() { Write(folder / "Small.json", kSmall); }
 
     // Changes the file the way an editor does, with a time of its own.
-    void Edit(const std::string& text) {
-        const fs::path file = folder / "Small.json";
+    void Edit(const std::string& text, const char* name = "Small.json") {
+        const fs::path file = folder / name;
         const auto before = fs::last_write_time(file);
         Write(file, text);
         fs::last_write_time(file, before + std::chrono::seconds(1));
@@ -316,6 +316,46 @@ TEST_F(ScreenWatchTest, TemplatesAreMadeWhereTheyAreUsedAndCopiedForTheGame) {
     EXPECT_THAT(screens.Error(), HasSubstr("template Row: Row/Title: binds \"title\""));
 }
 
+// A part made from a template (a station's manager seat) binds to a table of its own, made for
+// its node; its faults name its path in the screen.
+TEST_F(ScreenWatchTest, APartBindsToATableOfItsOwnMadeForItsNode) {
+    Write(folder / "Parts.json", kParts);
+    Write(folder / "List.json",
+          Replaced(kList, R"("text": "+",)", R"("text": "+", "bind": "plus",)"));
+    engine::Label* minus = nullptr;
+    engine::Node* rows = nullptr;
+    engine::Node* part = nullptr;
+    engine::Label* caption = nullptr;
+    int ups = 0;
+    auto table = [&](bool whole) {
+        return app::ScreenBindings()
+            .Field("MinusCaption", minus)
+            .Field("rows", rows)
+            .Action("down", [] {})
+            .Inner("plus", [&, whole](engine::Node& node) {
+                part = &node;
+                app::ScreenBindings own;
+                if (whole) {
+                    own.Field("PlusCaption", caption);
+                }
+                return own.Action("up", [&ups] { ++ups; });
+            });
+    };
+    engine::Node& root = screens.Build("List", popups);
+    ASSERT_TRUE(screens.Bind(root, table(true))) << screens.Error();
+    EXPECT_EQ(part, root.Find("Plus"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(&caption->GetNode(), root.Find("Plus/Caption"));
+    root.Show();
+    root.Find("Plus")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(ups, 1);
+
+    app::Screens other(folder.Path());
+    EXPECT_FALSE(other.Bind(other.Build("List", popups), table(false)));
+    EXPECT_THAT(other.Error(), HasSubstr("screens/List.json: List/Plus/Caption: binds "
+                                         "\"PlusCaption\", which no field of the screen takes"));
+}
+
 TEST(ScreenTemplateTest, AUseOfNoTemplateIsRefusedNamingIt) {
     TempFolder folder{"screens"};
     Write(folder.Path() / "List.json", Replaced(kList, R"("use": "Box")", R"("use": "Crate")"));
@@ -369,6 +409,18 @@ TEST_F(ScreenWatchTest, ALayoutChangeShowsAtOnceAndOtherChangesAreOnlyReported) 
     EXPECT_EQ(note->fontSize, 26.0f);
     screens.Poll();
     EXPECT_THAT(Lines(), ::testing::IsEmpty()) << "each change is told once";
+}
+
+// A screen that uses templates is compared with what they make, so moving a node made from one
+// shows at once like any other layout change.
+TEST_F(ScreenWatchTest, ALayoutChangeOfAScreenThatUsesTemplatesShowsAtOnce) {
+    Write(folder / "Parts.json", kParts);
+    Write(folder / "List.json", kList);
+    engine::Node& root = screens.Build("List", popups);
+    Edit(Replaced(kList, R"("position": [10, 0])", R"("position": [30, 0])"), "List.json");
+    screens.Poll();
+    EXPECT_EQ(root.Find("Plus")->position.x, 30.0f);
+    EXPECT_THAT(Lines(), ::testing::ElementsAre(HasSubstr("new layout applied")));
 }
 
 TEST_F(ScreenWatchTest, ATemplateMakesBoundCopiesOrStopsAtOnceOnATableThatDoesNotFit) {
@@ -430,9 +482,11 @@ protected:
         fs::copy(fs::path(KT_DEFAULT_CONTENT_DIR) / "screens", content / "screens");
     }
 
-    // Edits the rating popup's file, with a time of its own as an editor gives it.
-    void Change(const std::string& from, const std::string& to) {
-        const fs::path file = content / "screens" / "Rating.json";
+    // Edits a screen's file (the rating popup's unless named), with a time of its own as an
+    // editor gives it.
+    void Change(const std::string& from, const std::string& to,
+                const std::string& screen = "Rating") {
+        const fs::path file = content / "screens" / (screen + ".json");
         std::ifstream in(file, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         const auto before = fs::last_write_time(file);
@@ -495,6 +549,33 @@ TEST_F(OwnScreensTest, AWatchingGameMovesAndRecaptionsTheLiveScreen) {
     EXPECT_EQ(rate->Find("Caption")->GetComponent<engine::Label>()->Text(),
               Nolt::NOLTLocalization::getString("ratelater"));
     EXPECT_NE(Nolt::NOLTLocalization::getString("ratelater"), "Later");
+}
+
+TEST_F(OwnScreensTest, AWatchingGameLaysAChangedTemplateOverEveryScreenMadeWithIt) {
+    app::GameOptions options = Options();
+    options.watchScreens = true;
+    app::GameScene scene(options, clock, audio);
+    ASSERT_TRUE(scene.Start()) << scene.Error();
+    app::Screens& screens = scene.DeclaredScreens();
+    std::vector<engine::Node*> levels;
+    for (const char* panel : {"KitchenPopup", "ElevatorPopup", "RestaurantPopup"}) {
+        levels.push_back(scene.Scene().Find(screens.Path(panel, "Window/Level")));
+        ASSERT_NE(levels.back(), nullptr) << panel;
+        ASSERT_EQ(levels.back()->position.y, -236.0f) << panel;
+    }
+
+    Change(R"("name": "Level", "kind": "node", "position": [0, -236])",
+           R"("name": "Level", "kind": "node", "position": [0, -230])", "UpgradePanel");
+    scene.Step(1.0);
+    for (engine::Node* level : levels) {
+        EXPECT_EQ(level->position.y, -230.0f) << level->Path();
+    }
+
+    // A template given another node is a restart's business: the screens stay as they are.
+    Change(R"("name": "Level", "kind": "node", "position": [0, -230])",
+           R"("name": "Levels", "kind": "node", "position": [0, -220])", "UpgradePanel");
+    scene.Step(1.0);
+    EXPECT_EQ(levels[0]->position.y, -230.0f);
 }
 
 }  // namespace

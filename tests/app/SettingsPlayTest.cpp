@@ -27,7 +27,7 @@
 namespace {
 
 const std::string kSettings = Declared("Settings");
-const std::string kWindow = kSettings + "/Window";
+const std::string kWindow = Declared("Settings", "Window");
 const std::string kAbout = Declared("About", "Window");
 const std::string kToast = Declared("Toast", "Text");
 const std::string kElevatorStock = Declared("Elevator", "Stock");
@@ -85,7 +85,7 @@ protected:
             game->BackKey();
         }
         EXPECT_TRUE(Click(Declared("BottomBar", "Settings")));
-        EXPECT_TRUE(Click(kWindow + "/About"));
+        EXPECT_TRUE(Click(Declared("Settings", "Window/About")));
         screens.push_back(ShownTexts());
         game->BackKey();
         game->BackKey();
@@ -102,7 +102,7 @@ protected:
 
     void OpenAbout() {
         ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
-        ASSERT_TRUE(Click(kWindow + "/About"));
+        ASSERT_TRUE(Click(Declared("Settings", "Window/About")));
     }
 };
 
@@ -110,8 +110,8 @@ protected:
 // at once, and the volumes outlive the program.
 TEST_F(SettingsPlayTest, VolumesStepPlayAndAreKept) {
     using engine::AudioChannel;
-    const std::string music = kWindow + "/Music/Volume";
-    const std::string sound = kWindow + "/Sound/Volume";
+    const std::string music = Declared("Settings", "Window/Music/Volume");
+    const std::string sound = Declared("Settings", "Window/Sound/Volume");
     Launch();
     ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
     EXPECT_EQ(TextAt(music + "/Percent"), "100%");
@@ -168,14 +168,14 @@ TEST_F(SettingsPlayTest, WithoutASoundDeviceTheSwitchesSaySoundIsUnavailable) {
         language = c.language;
         Launch();
         ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
-        EXPECT_EQ(TextAt(kWindow + "/Music/Status"), c.music);
-        EXPECT_EQ(TextAt(kWindow + "/Sound/Status"), c.sound);
+        EXPECT_EQ(TextAt(Declared("Settings", "Window/Music/Status")), c.music);
+        EXPECT_EQ(TextAt(Declared("Settings", "Window/Sound/Status")), c.sound);
         if (!c.available) {
             // The switch still works, for a later start with a device.
-            ASSERT_TRUE(Click(kWindow + "/Sound/Switch"));
-            EXPECT_EQ(TextAt(kWindow + "/Sound/Status"), c.sound);
+            ASSERT_TRUE(Click(Declared("Settings", "Window/Sound/Switch")));
+            EXPECT_EQ(TextAt(Declared("Settings", "Window/Sound/Status")), c.sound);
             EXPECT_TRUE(Record().soundSetting.sound);
-            ASSERT_TRUE(Click(kWindow + "/Sound/Switch"));
+            ASSERT_TRUE(Click(Declared("Settings", "Window/Sound/Switch")));
         }
     }
 }
@@ -187,7 +187,7 @@ TEST_F(SettingsPlayTest, ALanguageAppliesToEveryShownTextAtOnceAndIsKept) {
     StoreSave(RichSave());
     Launch();
     ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
-    EXPECT_EQ(TextAt(kWindow + "/Title"), "Settings");
+    EXPECT_EQ(TextAt(Declared("Settings", "Window/Title")), "Settings");
     const auto english = ShownTexts();
     for (const char* button : {"Chinese", "English"}) {
         SCOPED_TRACE(button);
@@ -204,8 +204,8 @@ TEST_F(SettingsPlayTest, ALanguageAppliesToEveryShownTextAtOnceAndIsKept) {
     EXPECT_EQ(ShownTexts(), english);
 
     // The screens opened after the switch read as they do in a game started in the language.
-    ASSERT_TRUE(Click(kWindow + "/Language/Chinese"));
-    EXPECT_EQ(TextAt(kWindow + "/Title"), "设置");
+    ASSERT_TRUE(Click(Declared("Settings", "Window/Language/Chinese")));
+    EXPECT_EQ(TextAt(Declared("Settings", "Window/Title")), "设置");
     game->BackKey();
     const auto screensAfterSwitch = ScreensInTurn();
     Restart();
@@ -237,7 +237,7 @@ TEST_F(SettingsPlayTest, ANotationAppliesToEveryShownAmountAtOnceAndIsKept) {
     Launch();
     ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
     EXPECT_EQ(TextAt(Declared("HUD", "Cash/Value")), "12.3M");
-    EXPECT_EQ(TextAt(kWindow + "/Numbers/Scientific/Sample"), "1.23e7");
+    EXPECT_EQ(TextAt(Declared("Settings", "Window/Numbers/Scientific/Sample")), "1.23e7");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_TRUE(Click(kWindow + "/Numbers/" + c.button));
@@ -270,7 +270,7 @@ TEST_F(SettingsPlayTest, ANotationRewritesTheCabinsLoad) {
         30.0))
         << TextAt(cabin);
     ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
-    ASSERT_TRUE(Click(kWindow + "/Numbers/Scientific"));
+    ASSERT_TRUE(Click(Declared("Settings", "Window/Numbers/Scientific")));
     EXPECT_NE(TextAt(cabin).find('e'), std::string::npos) << TextAt(cabin);
 }
 
@@ -323,8 +323,8 @@ TEST_F(SettingsPlayTest, AnOpenedAddressShowsNoToast) {
     };
     Launch();
     OpenAbout();
-    ASSERT_TRUE(Click(kAbout + "/Privacy"));
-    ASSERT_TRUE(Click(kAbout + "/Feedback"));
+    ASSERT_TRUE(Click(Declared("About", "Window/Privacy")));
+    ASSERT_TRUE(Click(Declared("About", "Window/Feedback")));
     EXPECT_EQ(opened.size(), 2u);
     EXPECT_FALSE(Shown(Declared("Toast")));
     EXPECT_EQ(clipboard, std::nullopt);
@@ -379,13 +379,13 @@ TEST_F(TwinCaptionTest, CaptionsThatReadTheSameFollowTheirOwnIds) {
     Launch();
     EXPECT_EQ(Captions(), Pair("Not now", "Not now"));
     ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
-    ASSERT_TRUE(Click(kWindow + "/Language/Chinese"));
+    ASSERT_TRUE(Click(Declared("Settings", "Window/Language/Chinese")));
     EXPECT_EQ(Captions(), Pair("稍后再说", "现在不要"));
     language.clear();
     Restart();
     EXPECT_EQ(Captions(), Pair("稍后再说", "现在不要")) << "as a start in Chinese writes them";
     ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
-    ASSERT_TRUE(Click(kWindow + "/Language/English"));
+    ASSERT_TRUE(Click(Declared("Settings", "Window/Language/English")));
     EXPECT_EQ(Captions(), Pair("Not now", "Not now"));
 }
 

@@ -153,30 +153,30 @@ TEST_F(ShopViewTest, TheBarButtonOpensTheShopWithItsFourSections) {
         {Declared("Shop", "Window/Diamond/Value"), "20"},
         {Declared("Shop", "Window/CoinsTab/Caption"), "Cash"},
         {Declared("Shop", "Window/PacksTab/Caption"), "Packs"},
-        {kSections + "/Coins/Heading/Title", "Cash"},
-        {kSections + "/Coins/Coin2/Value", "10K"},
-        {kSections + "/Coins/Coin2/Buy/Price", "80"},
-        {kSections + "/Boosts/Heading/Title", "Boost"},
-        {kSections + "/Boosts/Boost1/Title", "1 hour"},
-        {kSections + "/Boosts/Boost1/Value", "+1h"},
-        {kSections + "/Boosts/Boost6/Title", "12 hours"},
-        {kSections + "/Boosts/Boost6/Value", "+12h"},
-        {kSections + "/Diamonds/Heading/Title", "Diamonds"},
-        {kSections + "/Diamonds/Free/Title", "Free"},
-        {kSections + "/Diamonds/Free/Get/Caption", "Get"},
-        {kSections + "/Diamonds/Diamond1/Value", "+100"},
-        {kSections + "/Diamonds/Diamond1/Buy/Price", "$0.99"},
-        {kSections + "/Packs/Heading/Title", "Packs"},
-        {kSections + "/Packs/Pack1/Name", "Online Pack"},
-        {kSections + "/Packs/Pack1/Multiplier/Value", "x2"},
-        {kSections + "/Packs/Pack1/Buy/Price", "$4.99"},
-        {kSections + "/Packs/Pack2/Name", "Offline Pack"},
+        {Declared("Shop", "Window/List/Content/Sections/Coins/Heading/Title"), "Cash"},
+        {Declared("Shop", "Window/List/Content/Sections/Coins/Coin2/Value"), "10K"},
+        {Declared("Shop", "Window/List/Content/Sections/Coins/Coin2/Buy/Price"), "80"},
+        {Declared("Shop", "Window/List/Content/Sections/Boosts/Heading/Title"), "Boost"},
+        {Declared("Shop", "Window/List/Content/Sections/Boosts/Boost1/Title"), "1 hour"},
+        {Declared("Shop", "Window/List/Content/Sections/Boosts/Boost1/Value"), "+1h"},
+        {Declared("Shop", "Window/List/Content/Sections/Boosts/Boost6/Title"), "12 hours"},
+        {Declared("Shop", "Window/List/Content/Sections/Boosts/Boost6/Value"), "+12h"},
+        {Declared("Shop", "Window/List/Content/Sections/Diamonds/Heading/Title"), "Diamonds"},
+        {Declared("Shop", "Window/List/Content/Sections/Diamonds/Free/Title"), "Free"},
+        {Declared("Shop", "Window/List/Content/Sections/Diamonds/Free/Get/Caption"), "Get"},
+        {Declared("Shop", "Window/List/Content/Sections/Diamonds/Diamond1/Value"), "+100"},
+        {Declared("Shop", "Window/List/Content/Sections/Diamonds/Diamond1/Buy/Price"), "$0.99"},
+        {Declared("Shop", "Window/List/Content/Sections/Packs/Heading/Title"), "Packs"},
+        {Declared("Shop", "Window/List/Content/Sections/Packs/Pack1/Name"), "Online Pack"},
+        {Declared("Shop", "Window/List/Content/Sections/Packs/Pack1/Multiplier/Value"), "x2"},
+        {Declared("Shop", "Window/List/Content/Sections/Packs/Pack1/Buy/Price"), "$4.99"},
+        {Declared("Shop", "Window/List/Content/Sections/Packs/Pack2/Name"), "Offline Pack"},
     };
     for (const auto& [path, text] : texts) {
         EXPECT_EQ(TextAt(path), text) << path;
     }
 
-    EXPECT_TRUE(Click(kSections + "/Diamonds/Free/Get"));
+    EXPECT_TRUE(Click(Declared("Shop", "Window/List/Content/Sections/Diamonds/Free/Get")));
     EXPECT_EQ(free, 1);
     EXPECT_TRUE(Click(Declared("Shop", "Window/Close")));
     EXPECT_FALSE(Shown(Declared("Shop")));
@@ -187,22 +187,22 @@ TEST_F(ShopViewTest, CardsBuyThroughTheDialogAndTheBarFollows) {
     database.cash = 0;
     Build();
     Click(Declared("BottomBar", "Shop"));
-    EXPECT_TRUE(Click(kSections + "/Boosts/Boost4/Buy"));
+    EXPECT_TRUE(Click(Declared("Shop", "Window/List/Content/Sections/Boosts/Boost4/Buy")));
     EXPECT_TRUE(Shown(Declared("Confirm")));
     EXPECT_EQ(TextAt(Declared("Confirm", "Window/Text")), "Buy this for 150 diamonds?");
     shell::Notification::Instance().Apply();
     EXPECT_THAT(database.item, ElementsAre(state::Item{12 * 3600, 2, 1}));
     EXPECT_EQ(TextAt(Declared("Shop", "Window/Diamond/Value")), "50");
 
-    EXPECT_TRUE(Click(kSections + "/Coins/Coin1/Buy"));
+    EXPECT_TRUE(Click(Declared("Shop", "Window/List/Content/Sections/Coins/Coin1/Buy")));
     shell::Notification::Instance().Apply();
     EXPECT_EQ(TextAt(Declared("Shop", "Window/Diamond/Value")), "40");
     EXPECT_EQ(TextAt(Declared("Shop", "Window/Cash/Value")),
               "1K");  // an instant amount, no coin pool here
 
     // The real-money buttons are there and do nothing.
-    EXPECT_TRUE(Click(kSections + "/Packs/Pack1/Buy"));
-    EXPECT_TRUE(Click(kSections + "/Diamonds/Diamond3/Buy"));
+    EXPECT_TRUE(Click(Declared("Shop", "Window/List/Content/Sections/Packs/Pack1/Buy")));
+    EXPECT_TRUE(Click(Declared("Shop", "Window/List/Content/Sections/Diamonds/Diamond3/Buy")));
     EXPECT_FALSE(Shown(Declared("Confirm")));
     EXPECT_EQ(database.diamond, 40);
 }
@@ -227,10 +227,10 @@ TEST_F(ShopViewTest, OwnedPacksAreNotOffered) {
     database.nonConsume = {"onlinepack", "offlinepack"};
     Build();
     Click(Declared("BottomBar", "Shop"));
-    EXPECT_FALSE(Shown(kSections + "/Packs/Pack1"));
-    EXPECT_FALSE(Shown(kSections + "/Packs/Pack2"));
-    EXPECT_FALSE(Shown(kSections + "/Packs/Heading"));
-    EXPECT_TRUE(Shown(kSections + "/Coins/Coin1"));
+    EXPECT_FALSE(Shown(Declared("Shop", "Window/List/Content/Sections/Packs/Pack1")));
+    EXPECT_FALSE(Shown(Declared("Shop", "Window/List/Content/Sections/Packs/Pack2")));
+    EXPECT_FALSE(Shown(Declared("Shop", "Window/List/Content/Sections/Packs/Heading")));
+    EXPECT_TRUE(Shown(Declared("Shop", "Window/List/Content/Sections/Coins/Coin1")));
 }
 
 TEST_F(ShopViewTest, SettingsOpenTheAboutPanelAndBothShareButtonsShareTheGame) {

@@ -134,10 +134,11 @@ TEST_F(SpriteCacheTest, InTheBackgroundAnotherSizeStandsInUntilTheNewSizeIsMade)
 
     // Off again: a new size is made at once.
     sprites_.RasteriseInBackground(false);
+    const int rasters = sprites_.RasterCount();
     SDL_Texture* other = sprites_.Texture("icons/halves", 32, 16);
     SDL_QueryTexture(other, nullptr, nullptr, &width, &height);
     EXPECT_EQ(width, 32);
-    EXPECT_EQ(sprites_.RasterCount(), 3);
+    EXPECT_EQ(sprites_.RasterCount(), rasters + 1);
 }
 
 }  // namespace

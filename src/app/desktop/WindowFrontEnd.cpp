@@ -37,11 +37,8 @@ constexpr int kBackgroundFramesAfterResize = 60;
 // The hidden screens wait this long after a resize before they are prepared at the new size
 // (in the background too), so the frames drawing the new size have the time to themselves.
 constexpr int kPrepareAfterResize = 30;
-// What a frame may spend preparing the hidden screens' rasters, after it is shown, and how
-// much of the frame's work may be done before preparing starts: a frame that was heavy (a
-// resize) leaves it to the next.
+// What a frame may spend preparing the hidden screens' rasters, after it is shown.
 constexpr std::chrono::milliseconds kPrepareFor{3};
-constexpr std::chrono::milliseconds kPrepareWithin{8};
 // Once every hidden screen is ready, it is gone through again this often, which keeps its
 // rasters in use and prepares what has been added since.
 constexpr int kFramesBetweenPreparations = 60;
@@ -109,7 +106,6 @@ void WindowFrontEnd::Frame(GameScene& game) {
     }
     Deliver(events, game);
     const double seconds = RealSecondsSinceLastFrame();
-    workStarted_ = std::chrono::steady_clock::now();
     if (focused_) {
         game.Step(seconds);
     } else {
@@ -205,12 +201,8 @@ void WindowFrontEnd::PrepareHidden(GameScene& game) {
     if (framesSinceResize_ < kPrepareAfterResize) {
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
-    const auto until = std::min(now + kPrepareFor, workStarted_ + kPrepareWithin);
-    if (until <= now) {
-        return;
-    }
-    hiddenPrepared_ = renderer_.Prepare(game.Scene().Root(), until);
+    hiddenPrepared_ =
+        renderer_.Prepare(game.Scene().Root(), std::chrono::steady_clock::now() + kPrepareFor);
     preparingNewSize_ = preparingNewSize_ && !hiddenPrepared_;
     framesSincePrepared_ = 0;
 }

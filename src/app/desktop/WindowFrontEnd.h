@@ -4,7 +4,6 @@
 // scene, fewer times a second while another window has the focus. It keeps the drawing caches
 // for the whole run; a restarted game just gets drawn.
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -95,8 +94,6 @@ private:
     bool preparingNewSize_ = false;
     // Frames since the pixel density last changed; none yet.
     int framesSinceResize_ = std::numeric_limits<int>::max();
-    // When this frame's work began, after waiting for its time.
-    std::chrono::steady_clock::time_point workStarted_;
     // Until told otherwise the window counts as looked at: without a window manager it may
     // never be told that it has the focus.
     bool focused_ = true;

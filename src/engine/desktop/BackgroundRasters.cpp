@@ -2,6 +2,7 @@
 
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -27,16 +28,16 @@ BackgroundRasters::~BackgroundRasters() {
 }
 
 bool BackgroundRasters::Request(std::string_view name, const std::filesystem::path& file,
-                                Vec2 naturalSize, int width, int height) {
+                                Vec2 naturalSize, int width, int height, std::uint64_t asked) {
     {
         std::lock_guard lock(mutex_);
         if (failed_) {
             return false;
         }
-        if (Known(name, width, height)) {
+        if (AskedAgain(name, width, height, asked)) {
             return true;
         }
-        queue_.push_back({std::string(name), file, naturalSize, width, height});
+        queue_.push_back({std::string(name), file, naturalSize, width, height, asked});
     }
     if (!thread_.joinable()) {
         try {
@@ -52,24 +53,37 @@ bool BackgroundRasters::Request(std::string_view name, const std::filesystem::pa
     return true;
 }
 
-bool BackgroundRasters::Known(std::string_view name, int width, int height) const {
-    const auto same = [&](const auto& item) {
-        return item.width == width && item.height == height && item.name == name;
+bool BackgroundRasters::AskedAgain(std::string_view name, int width, int height,
+                                   std::uint64_t asked) {
+    const auto note = [&](auto& item) {
+        if (item.width != width || item.height != height || item.name != name) {
+            return false;
+        }
+        item.asked = std::max(item.asked, asked);
+        return true;
     };
-    if (current_ && same(*current_)) {
+    if (current_ && note(*current_)) {
         return true;
     }
-    for (const Job& job : queue_) {
-        if (same(job)) {
+    for (Job& job : queue_) {
+        if (note(job)) {
             return true;
         }
     }
-    for (const Finished& done : finished_) {
-        if (same(done)) {
+    for (Finished& done : finished_) {
+        if (note(done)) {
             return true;
         }
     }
     return false;
+}
+
+void BackgroundRasters::DropAskedBefore(std::uint64_t since) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(queue_, [since](const Job& job) { return job.asked < since; });
+    if (queue_.empty() && !current_) {
+        idle_.notify_all();
+    }
 }
 
 std::vector<BackgroundRasters::Finished> BackgroundRasters::TakeFinished() {
@@ -94,6 +108,8 @@ void BackgroundRasters::Run() {
         lock.unlock();
         Finished done = Rasterise(*current_);
         lock.lock();
+        // Asked for again while it was made.
+        done.asked = std::max(done.asked, current_->asked);
         finished_.push_back(std::move(done));
         current_.reset();
         if (queue_.empty()) {
@@ -103,7 +119,7 @@ void BackgroundRasters::Run() {
 }
 
 BackgroundRasters::Finished BackgroundRasters::Rasterise(const Job& job) {
-    Finished done{job.name, job.width, job.height, {}, {}};
+    Finished done{job.name, job.width, job.height, {}, {}, job.asked};
     auto [found, added] = handles_.try_emplace(job.file.string(), nullptr);
     if (added) {
         GError* error = nullptr;

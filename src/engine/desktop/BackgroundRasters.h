@@ -32,6 +32,8 @@ public:
         // Straight-alpha ARGB8888 rows; empty when the art could not be drawn.
         std::vector<std::uint32_t> pixels;
         std::string error;
+        // The caller's count (a frame) when it was last asked for.
+        std::uint64_t asked = 0;
     };
 
     BackgroundRasters() = default;
@@ -41,9 +43,13 @@ public:
     BackgroundRasters& operator=(const BackgroundRasters&) = delete;
 
     // Queues the art `name` (the SVG `file`, of `naturalSize`) at width x height, unless it is
-    // queued, under way or finished already. False when no thread can be started for it.
+    // queued, under way or finished already, and notes that it was asked for at `asked` (a
+    // frame, say). False when no thread can be started for it.
     bool Request(std::string_view name, const std::filesystem::path& file, Vec2 naturalSize,
-                 int width, int height);
+                 int width, int height, std::uint64_t asked);
+    // Drops what is queued and was last asked for before `since`: a window dragged to a new
+    // size every frame wants none of the sizes it passed through.
+    void DropAskedBefore(std::uint64_t since);
     // What was finished since the last call, in the order it was asked for.
     std::vector<Finished> TakeFinished();
     // Until nothing is queued or under way.
@@ -56,8 +62,10 @@ private:
         Vec2 naturalSize;
         int width = 0;
         int height = 0;
+        std::uint64_t asked = 0;
     };
-    bool Known(std::string_view name, int width, int height) const;
+    // Notes the new ask on what is queued, under way or finished; false when none is.
+    bool AskedAgain(std::string_view name, int width, int height, std::uint64_t asked);
     void Run();
     Finished Rasterise(const Job& job);
 

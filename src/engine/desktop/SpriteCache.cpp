@@ -17,10 +17,13 @@ namespace engine::desktop {
 
 namespace {
 
-// Appended piece by piece: GCC 12 warns wrongly about "literal" + std::string when optimising.
 // What a frame may spend turning art finished in the background into textures.
 constexpr std::chrono::microseconds kTakeFor{1000};
+// Art in the background that has not been asked for during this many frames is not wanted
+// any more (a size a dragged window passed through): it is dropped, or not kept when done.
+constexpr std::uint64_t kAskedWithin = 2;
 
+// Appended piece by piece: GCC 12 warns wrongly about "literal" + std::string when optimising.
 std::string Quoted(std::string_view name) {
     std::string quoted;
     quoted.reserve(name.size() + 2);
@@ -161,12 +164,13 @@ void SpriteCache::RasteriseInBackground(bool on) {
 }
 
 bool SpriteCache::Queue(const Sprite& sprite, std::string_view name, int width, int height) {
-    for (const BackgroundRasters::Finished& done : finished_) {
+    for (BackgroundRasters::Finished& done : finished_) {
         if (done.width == width && done.height == height && done.name == name) {
+            done.asked = frame_;
             return true;
         }
     }
-    return background_->Request(name, sprite.file, sprite.naturalSize, width, height);
+    return background_->Request(name, sprite.file, sprite.naturalSize, width, height, frame_);
 }
 
 void SpriteCache::FinishBackground() {
@@ -199,6 +203,10 @@ void SpriteCache::Adopt(const BackgroundRasters::Finished& done) {
     }
     Sprite& sprite = found->second;
     ++rasterCount_;
+    if (done.asked + kAskedWithin < frame_) {
+        // A size the window only passed through.
+        return;
+    }
     if (done.pixels.empty()) {
         Log::Current().Error("SpriteCache: broken sprite " + Quoted(done.name) + ": " + done.error);
         // Said once, and drawn no more; its textures may still be in this frame's list, so
@@ -215,6 +223,7 @@ void SpriteCache::Adopt(const BackgroundRasters::Finished& done) {
     }
 }
 
+// The raster whose size is closest to width x height, as a ratio of areas.
 SpriteCache::Raster& SpriteCache::NearestInSize(Sprite& sprite, int width, int height) {
     const double wanted = std::log(double{1.0} * width * height);
     return *std::min_element(
@@ -276,6 +285,9 @@ SDL_Texture* SpriteCache::TextureOf(const std::vector<std::uint32_t>& pixels, st
 
 void SpriteCache::EndFrame() {
     if (background_ != nullptr) {
+        if (frame_ >= kAskedWithin) {
+            background_->DropAskedBefore(frame_ - kAskedWithin);
+        }
         TakeBackground(std::chrono::steady_clock::now() + kTakeFor);
     }
     ++frame_;
