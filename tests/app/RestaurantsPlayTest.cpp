@@ -484,3 +484,25 @@ TEST_F(RestaurantsPlayTest, GoingToAnotherRestaurantIsAPassageThereNotTheLaunchS
     EXPECT_FALSE(node(kPassage)->IsShown());
     EXPECT_GE(secondsToPlay(), 2.0);
 }
+
+// The toast that tells of the new restaurant says where to go: the bottom bar's button, by the
+// name the button shows, in either language.
+TEST_F(RestaurantsPlayTest, TheOpeningToastNamesTheButtonThatLeadsThere) {
+    const std::string button = Declared("BottomBar", "Restaurants");
+    for (const char* code : {"en", "zh"}) {
+        SCOPED_TRACE(code);
+        game.reset();
+        language = code;
+        StoreSave(SaveOf({Built(MaxFloor() - 1, 1, 0)}, 0));
+        Launch();
+        Hub().SetCash(process.GetFloorPrice(MaxFloor() - 1) - Record().cash);
+        ASSERT_TRUE(Click(kBarrier + "/Purchase/Cash"));
+        ASSERT_EQ(TextAt(kToast), Text("restaurantopened"));
+        Frames(1);
+        EXPECT_TRUE(Shown(button));
+        const std::string caption = TextAt(button + "/Title");
+        ASSERT_FALSE(caption.empty());
+        EXPECT_NE(TextAt(kToast).find(caption), std::string::npos)
+            << TextAt(kToast) << " does not name " << caption;
+    }
+}
