@@ -506,3 +506,27 @@ TEST_F(RestaurantsPlayTest, TheOpeningToastNamesTheButtonThatLeadsThere) {
             << TextAt(kToast) << " does not name " << caption;
     }
 }
+
+// Finishing a restaurant multiplies the income of the ones away as well: the restaurants screen
+// shows their idle income on the new multiplier at once, as each earns it when played again.
+TEST_F(RestaurantsPlayTest, FinishingARestaurantRaisesTheIdleIncomeShownForTheOnesAway) {
+    state::Restaurant first = Built(MaxFloor(), 40, MaxFloor());
+    first.idleCash = IdleIncomeOn(Figures(0, 1), first);
+    state::Restaurant second = Built(MaxFloor() - 1, 20, MaxFloor() - 1);
+    StoreSave(SaveOf({first, second}, 1));
+    Launch();
+    ASSERT_GT(first.idleCash, 0.0);
+    EXPECT_EQ(Chain().Entries()[0].idleIncome, first.idleCash);
+    const economy::Configuration harbour = Figures(1, 1);
+    const economy::GameProcess prices(harbour);
+    Hub().SetCash(prices.GetFloorPrice(MaxFloor() - 1) - Record().cash);
+    ASSERT_TRUE(Click(kBarrier + "/Purchase/Cash"));
+    ASSERT_EQ(Chain().Finished(), 2);
+
+    const double earned = IdleIncomeOn(Figures(0, 2), first);
+    ASSERT_GT(earned, 1.9 * first.idleCash);
+    EXPECT_NEAR(Chain().Entries()[0].idleIncome, earned, 1.0);
+    SwitchTo(0);
+    EXPECT_EQ(Current().idleCash, earned);
+    EXPECT_EQ(TextAt(kIdle), Currencies::Convert(earned) + "/s");
+}
