@@ -1,17 +1,16 @@
 #pragma once
 // The toast and the confirmation dialog of screens/Toast.json and screens/Confirm.json, bound to
-// a notification the way the game scene binds them, for fixtures that watch what the player is
+// a notification by the game scene's own builder, for fixtures that watch what the player is
 // told and asked. Their texts read empty while they are hidden.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/ScreenBindings.h"
 #include "app/Screens.h"
+#include "app/WarningView.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
-#include "localization/ConfirmString.h"
 #include "shell/Notification.h"
 
 class NoticeScreens {
@@ -20,18 +19,8 @@ public:
     // `notification`; a fault of the files fails the test.
     NoticeScreens(app::Screens& screens, engine::Node& parent, engine::Node& popups,
                   shell::Notification& notification)
-        : toast(screens.Build("Toast", parent)), confirm(screens.Build("Confirm", popups)) {
-        notification.warningPopup = &toast;
-        screens.Bind(toast, app::ScreenBindings().Field("text", notification.warning));
-        notification.confirmPopup = &confirm;
-        auto& captions = confirm.Find("Window")->AddComponent<localization::ConfirmString>();
-        screens.Bind(confirm, app::ScreenBindings()
-                                  .Field("title", captions.m_confirm)
-                                  .Field("text", notification.confirm)
-                                  .Field("apply", captions.m_apply)
-                                  .Field("cancel", captions.m_cancel)
-                                  .Action("apply", [&notification] { notification.Apply(); })
-                                  .Action("cancel", [&notification] { notification.Cancel(); }));
+        : toast(app::WarningView::BuildToast(screens, parent, notification)),
+          confirm(app::WarningView::BuildConfirm(screens, popups, notification)) {
         EXPECT_EQ(screens.Error(), "");
     }
 

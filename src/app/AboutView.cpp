@@ -20,7 +20,6 @@ namespace app {
 
 namespace {
 
-using engine::HorizontalAlign;
 using engine::Node;
 using engine::Vec2;
 using engine::Vec3;

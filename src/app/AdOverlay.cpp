@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "advertisement/networks/AdNetworks.h"
+#include "engine/Panel.h"
 
 namespace app {
 
@@ -34,6 +36,44 @@ void SetText(engine::Label* label, std::string text) {
 }
 
 }  // namespace
+
+AdOverlay& AdOverlay::Build(Screens& screens, engine::Node& root, TextLookup text) {
+    engine::Node& layer = screens.Build("AdOverlay", root);
+    auto& overlay = layer.AddComponent<AdOverlay>(std::move(text));
+    ScreenBindings table;
+    // Banner strips, sized and moved to their edge when a banner comes.
+    for (const auto& [edge, at, strip] :
+         {std::tuple{"top", AdView::ScreenEdge::Top, &overlay.topBanner},
+          std::tuple{"bottom", AdView::ScreenEdge::Bottom, &overlay.bottomBanner}}) {
+        const std::string name = edge;
+        const AdView::ScreenEdge side = at;  // a lambda may not capture a structured binding
+        table.Field(name + "Banner", strip->node)
+            .Field(name + "Sponsored", strip->caption)
+            .Field(name + "Network", strip->network)
+            .Field(name + "Close", strip->closeButton)
+            .Action(name + "Banner", [&overlay, side] { overlay.BannerTapped(side); })
+            .Action(name + "Close", [&overlay, side] { overlay.BannerCloseTapped(side); });
+    }
+    // The full-screen ad: a darker shade than a popup's, the card in the middle, the countdown
+    // where the close button will appear.
+    table
+        .Nodes("fullScreen",
+               [&overlay](engine::Node& screen) {
+                   screen.AddComponent<engine::Panel>(engine::Color{0.0f, 0.0f, 0.0f, 0.8f})
+                       .blocksInput = true;
+                   overlay.fullScreen = &screen;
+               })
+        .Field("sponsored", overlay.sponsored)
+        .Field("network", overlay.network)
+        .Field("reward", overlay.rewardNote)
+        .Field("progressFill", overlay.progressFill)
+        .Field("countdown", overlay.countdown)
+        .Field("close", overlay.closeButton)
+        .Action("ad", [&overlay] { overlay.AdTapped(); })
+        .Action("close", [&overlay] { overlay.CloseTapped(); });
+    screens.Bind(layer, table);
+    return overlay;
+}
 
 AdOverlay::~AdOverlay() {
     // The networks would go on presenting to an overlay that is gone.

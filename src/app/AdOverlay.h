@@ -5,7 +5,7 @@
 // strip along its edge of the screen until the game removes it.
 //
 // The overlay only draws what the view says each frame and reports the player's taps back to
-// it; the networks decide everything else. GameScene builds its nodes and wires them here.
+// it; the networks decide everything else. Its nodes are those of screens/AdOverlay.json.
 
 #include <functional>
 #include <memory>
@@ -15,6 +15,7 @@
 
 #include "advertisement/networks/AdPresenter.h"
 #include "advertisement/networks/AdView.h"
+#include "app/Screens.h"
 #include "engine/Component.h"
 #include "engine/Label.h"
 #include "engine/Node.h"
@@ -40,6 +41,9 @@ public:
         engine::Label* network = nullptr;
         engine::Node* closeButton = nullptr;
     };
+
+    // The layer of screens/AdOverlay.json under `root`, with the overlay bound to it.
+    static AdOverlay& Build(Screens& screens, engine::Node& root, TextLookup text);
 
     AdOverlay() = default;
     explicit AdOverlay(TextLookup lookup) : text(std::move(lookup)) {}

@@ -1,12 +1,11 @@
 #pragma once
 // Keeps the elevator shaft as long as the tower: one shaft segment beside every floor view in
-// the kitchens container, drawn like the segments declared above them, and the shaft's tap area
-// stretched over all of them. It looks again only when the container's children change.
-
-#include <string>
-#include <string_view>
+// the kitchens container, made from the elevator's declared segment (so in the restaurant's look
+// like the segments above them), and the shaft's tap area stretched over all of them. It looks
+// again only when the container's children change.
 
 #include "engine/Component.h"
+#include "engine/Template.h"
 
 namespace engine {
 class Node;
@@ -16,14 +15,11 @@ namespace app {
 
 class ElevatorShaft : public engine::Component {
 public:
-    static constexpr float kWidth = 90.0f;
-    // A segment's art where the shaft has none declared to copy.
-    static constexpr std::string_view kSegmentSprite = "world/elevator_shaft";
-
     // Wired by the elevator view: the floors' container, where segments go (its space has the
-    // floors' top edge at y 0), and the tap area's node.
+    // floors' top edge at y 0), a segment's template and the tap area's node.
     engine::Node* kitchens = nullptr;
     engine::Node* segments = nullptr;
+    engine::Template segment;
     engine::Node* tapArea = nullptr;
     // The shaft above the floors (through the restaurant) and one floor's height, in pixels.
     float aboveFloors = 0.0f;
@@ -37,7 +33,6 @@ public:
 
 private:
     int CountFloors() const;
-    std::string SegmentSprite() const;
 
     int seenChildren_ = -1;
     int floors_ = 0;

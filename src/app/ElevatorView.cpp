@@ -1,12 +1,11 @@
 #include "app/ElevatorView.h"
 
-#include <cstddef>
 #include <utility>
 
 #include "app/BottomAnchor.h"
 #include "app/ElevatorShaft.h"
 #include "app/Layout.h"
-#include "app/ManagerSlotView.h"
+#include "app/StationBindings.h"
 #include "app/TutorialHint.h"
 #include "engine/Panel.h"
 
@@ -34,10 +33,9 @@ production::ElevatorController& ElevatorView::Build(Screens& screens, Node& towe
     controller.openManagerPopup = std::move(openManagerPopup);
     Node* segments = nullptr;
     Node* tap = nullptr;
-    std::size_t arrows = 0;
     screens.Bind(
         elevator,
-        ScreenBindings()
+        StationBindings::For(controller, tasks, clock, figures)
             .Field("shaft", segments)
             .Field("tap", tap)
             .Field("productFX", controller.productFX)
@@ -55,20 +53,6 @@ production::ElevatorController& ElevatorView::Build(Screens& screens, Node& towe
             .Field("cabinText", controller.cabinText)
             .Field("progress", controller.progress)
             .Field("progressFill", controller.processFill)
-            .Field("level", controller.levelText)
-            .Field("bottleneck", controller.bottleneckMark)
-            .Nodes("levelUp",
-                   [&](Node& arrow) {
-                       if (arrows < controller.levelUp.size()) {
-                           controller.levelUp[arrows++] = &arrow;
-                       }
-                   })
-            .Nodes("seat",
-                   [&](Node& seat) {
-                       controller.managerController = &ManagerSlotView::Dress(
-                           seat, tasks, clock, controller.boostController,
-                           [&controller] { controller.ShowManagerProfile(); }, figures);
-                   })
             .Nodes("tutorial3",
                    [&](Node& hint) { controller.tutorial_3 = &TutorialHint::Attach(hint); })
             .Action("transport", [&controller] { controller.StartTransport(); })
@@ -77,17 +61,19 @@ production::ElevatorController& ElevatorView::Build(Screens& screens, Node& towe
         controller.cabinText->SetText("0");
     }
     if (segments && tap) {
-        FitShaft(elevator, kitchens, *segments, *tap);
+        FitShaft(screens, elevator, kitchens, *segments, *tap);
     }
     // tutorial_4 points at the counter: the restaurant's own pointer, which its view hands
     // over, so that the counter hides the very hint the elevator shows.
     return controller;
 }
 
-void ElevatorView::FitShaft(Node& elevator, Node& kitchens, Node& segments, Node& tap) {
+void ElevatorView::FitShaft(Screens& screens, Node& elevator, Node& kitchens, Node& segments,
+                            Node& tap) {
     auto& shaft = elevator.AddComponent<ElevatorShaft>();
     shaft.kitchens = &kitchens;
     shaft.segments = &segments;
+    shaft.segment = screens.Template("Elevator", "Segment", [](Node&) { return ScreenBindings(); });
     shaft.tapArea = &tap;
     shaft.aboveFloors = kAboveFloors;
     shaft.floorHeight = Layout::kFloorHeight;

@@ -39,8 +39,8 @@ public:
         std::function<void()> openManagerPopup, engine::SkeletonLibrary* figures = nullptr);
 
 private:
-    static void FitShaft(engine::Node& elevator, engine::Node& kitchens, engine::Node& segments,
-                         engine::Node& tap);
+    static void FitShaft(Screens& screens, engine::Node& elevator, engine::Node& kitchens,
+                         engine::Node& segments, engine::Node& tap);
 };
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <tuple>
 #include <utility>
 
 #include "advertisement/AdsControl.h"
@@ -26,7 +25,6 @@
 #include "app/RestaurantMarks.h"
 #include "app/RestaurantView.h"
 #include "app/RestaurantsView.h"
-#include "app/SaveTransferView.h"
 #include "app/SettingsView.h"
 #include "app/ShopView.h"
 #include "app/SystemNodes.h"
@@ -44,15 +42,10 @@
 #include "engine/ScrollView.h"
 #include "engine/TextRedraw.h"
 #include "localization/Caption.h"
-#include "localization/ConfirmString.h"
 #include "localization/MainScreenString.h"
 #include "localization/NOLTLocalization.h"
 #include "managers/screens/ManagerPopup.h"
 #include "managers/screens/OverviewPopup.h"
-#include "managers/screens/SellManagerPopup.h"
-#include "panels/ElevatorPopup.h"
-#include "panels/KitchenPopup.h"
-#include "panels/RestaurantPopup.h"
 #include "production/BottleneckMarks.h"
 #include "production/ElevatorController.h"
 #include "production/KitchenController.h"
@@ -180,19 +173,10 @@ bool GameScene::BuildNextPart() {
 // The screens the scene declares in content/screens, read before anything is built so that a
 // broken file stops the start at once.
 bool GameScene::ReadScreens() {
-    static constexpr const char* kScreens[] = {
-        "About",          "AdOverlay",     "Barrier",         "BoostPopup",    "BottomBar",
-        "Confirm",        "Elevator",      "ElevatorPopup",   "FreeDiamonds",  "HUD",
-        "InventoryPopup", "InventorySlot", "KitchenFloor",    "KitchenPopup",  "Loading",
-        "ManagerPopup",   "NotEnoughCash", "OfflinePopup",    "OverviewPopup", "Popups",
-        "Rating",         "Restaurant",    "RestaurantPopup", "Restaurants",   "SellManagerPopup",
-        "Settings",       "Shop",          "Toast",           "World"};
     screens_.emplace(options_.paths.ContentDir() / "screens");
-    for (const char* name : kScreens) {
-        if (!screens_->Read(name)) {
-            error_ = screens_->Error();
-            return false;
-        }
+    if (!screens_->ReadAll()) {
+        error_ = screens_->Error();
+        return false;
     }
     return true;
 }
@@ -346,27 +330,17 @@ void GameScene::BuildWorld() {
     // The world lies under the HUD and scrolls; its content is the tower from the sky down to
     // the street, hung from an anchor at the content's top edge so it can grow downwards. The
     // floors go in directly after the kitchens' first child, the street below them.
-    Node& world = screens_->Build("World", scene_.Root());
-    auto& layout = world.AddComponent<TowerLayout>();
-    engine::Picture* street = nullptr;
-    if (!screens_->Bind(world, ScreenBindings()
-                                   .Field("stack", layout.content)
-                                   .Field("tower", layout.top)
-                                   .Field("kitchens", layout.kitchens)
-                                   .Field("street", street)
-                                   .Field("sign", signName_))) {
+    TowerLayout& layout = TowerLayout::Build(*screens_, scene_.Root(), &signName_);
+    if (!layout.top) {
         return;
     }
     // The dining room goes in above the kitchens.
     Node& restaurant = screens_->Build("Restaurant", *layout.top, layout.kitchens->IndexInParent());
-    layout.aboveFloors = layout.kitchens->position.y;
-    layout.belowFloors = street->GetNode().size.y;
-    layout.floorHeight = Layout::kFloorHeight;
     auto& game = state::GameManager::Instance();
     barrier_ = &BarrierView::Build(*screens_, layout, loop_.Tasks(), clock_);
     game.barrier = barrier_;
     layout.Arrange();
-    world.AddComponent<engine::ScrollView>().content = layout.content;
+    layout.GetNode().AddComponent<engine::ScrollView>().content = layout.content;
     BuildStations(*layout.top, restaurant, *layout.kitchens);
 }
 
@@ -375,14 +349,14 @@ void GameScene::BuildStations(Node& tower, Node& restaurant, Node& kitchens) {
     game.kitchenContent = &kitchens;
     game.kitchenPrefab = KitchenFloorView::Template(
         *screens_, loop_.Tasks(), clock_, &UpgradePanelView::ShowKitchenPopup,
-        [this](production::KitchenController& floor) { OpenManagerScreen(floor); });
+        [this](production::KitchenController& floor) { managerScreen_->Show(floor); });
     // The shaft goes in after the floors' container, so it draws over the floors.
     elevator_ = &ElevatorView::Build(*screens_, tower, kitchens, loop_.Tasks(), clock_, {},
-                                     [this] { OpenManagerScreen(*elevator_); });
+                                     [this] { managerScreen_->Show(*elevator_); });
     game.elevator = elevator_;
     restaurant_ =
         &RestaurantView::Build(*screens_, restaurant, *elevator_, loop_.Tasks(), clock_,
-                               looksRandom_, {}, [this] { OpenManagerScreen(*restaurant_); });
+                               looksRandom_, {}, [this] { managerScreen_->Show(*restaurant_); });
     game.restaurant = restaurant_;
 
     // The mark on the stage that holds the chain back; floors carry their own.
@@ -442,21 +416,7 @@ void GameScene::SwitchLanguage(const std::string& code) {
 }
 
 void GameScene::BuildConfirm() {
-    Node& layer = screens_->Build("Confirm", *popups_);
-    auto& captions = Widgets::WindowOf(layer).AddComponent<localization::ConfirmString>();
-    notification_->confirmPopup = &layer;
-    screens_->Bind(layer, ScreenBindings()
-                              .Field("title", captions.m_confirm)
-                              .Field("text", notification_->confirm)
-                              .Field("apply", captions.m_apply)
-                              .Field("cancel", captions.m_cancel)
-                              .Action("apply", [this] { notification_->Apply(); })
-                              .Action("cancel", [this] { notification_->Cancel(); }));
-}
-
-template <class Station>
-void GameScene::OpenManagerScreen(Station& station) {
-    managerScreen_->Show(station);
+    WarningView::BuildConfirm(*screens_, *popups_, *notification_);
 }
 
 void GameScene::BuildManagerScreens() {
@@ -550,13 +510,11 @@ void GameScene::BuildRating() {
 }
 
 void GameScene::BuildToast() {
-    Node& toast = screens_->Build("Toast", scene_.Root());
+    Node& toast = WarningView::BuildToast(*screens_, scene_.Root(), *notification_);
     auto& placement = toast.AddComponent<ToastPlacement>();
     placement.popups = popups_;
     placement.mainScreenY = toast.position.y;
     placement.underPopupsY = Layout::kToastUnderPopupsY;
-    notification_->warningPopup = &toast;
-    screens_->Bind(toast, ScreenBindings().Field("text", notification_->warning));
     // The player hears once that saves fail, and the toast stays until one is written.
     data_->onSavesFailing.Add([this](bool failing) {
         if (failing) {
@@ -569,43 +527,9 @@ void GameScene::BuildToast() {
 
 // Over everything else, the toast included: an ad covers the game until it is closed.
 void GameScene::BuildAdOverlay() {
-    Node& layer = screens_->Build("AdOverlay", scene_.Root());
-    auto& overlay = layer.AddComponent<AdOverlay>(Text);
-    adOverlay_ = &overlay;
-    ScreenBindings table;
-    // Banner strips, sized and moved to their edge when a banner comes.
-    for (const auto& [edge, at, strip] :
-         {std::tuple{"top", AdView::ScreenEdge::Top, &overlay.topBanner},
-          std::tuple{"bottom", AdView::ScreenEdge::Bottom, &overlay.bottomBanner}}) {
-        const std::string name = edge;
-        const AdView::ScreenEdge side = at;  // a lambda may not capture a structured binding
-        table.Field(name + "Banner", strip->node)
-            .Field(name + "Sponsored", strip->caption)
-            .Field(name + "Network", strip->network)
-            .Field(name + "Close", strip->closeButton)
-            .Action(name + "Banner", [&overlay, side] { overlay.BannerTapped(side); })
-            .Action(name + "Close", [&overlay, side] { overlay.BannerCloseTapped(side); });
-    }
-    // The full-screen ad: a darker shade than a popup's, the card in the middle, the countdown
-    // where the close button will appear.
-    table
-        .Nodes("fullScreen",
-               [&overlay](Node& screen) {
-                   screen.AddComponent<engine::Panel>(engine::Color{0.0f, 0.0f, 0.0f, 0.8f})
-                       .blocksInput = true;
-                   overlay.fullScreen = &screen;
-               })
-        .Field("sponsored", overlay.sponsored)
-        .Field("network", overlay.network)
-        .Field("reward", overlay.rewardNote)
-        .Field("progressFill", overlay.progressFill)
-        .Field("countdown", overlay.countdown)
-        .Field("close", overlay.closeButton)
-        .Action("ad", [&overlay] { overlay.AdTapped(); })
-        .Action("close", [&overlay] { overlay.CloseTapped(); });
-    screens_->Bind(layer, table);
+    adOverlay_ = &AdOverlay::Build(*screens_, scene_.Root(), Text);
     if (!options_.headlessAds) {
-        overlay.PresentFor(*adNetworks_);
+        adOverlay_->PresentFor(*adNetworks_);
     }
 }
 

@@ -40,10 +40,6 @@
 namespace advertisement {
 class AdsControl;
 }
-namespace engine {
-class Label;
-class Picture;
-}  // namespace engine
 namespace barrier {
 class BarrierController;
 }
@@ -56,7 +52,6 @@ class OverviewPopup;
 }  // namespace managers
 namespace production {
 class ElevatorController;
-class KitchenController;
 class RestaurantController;
 }  // namespace production
 namespace rewards {
@@ -202,9 +197,6 @@ private:
     void BuildStations(engine::Node& tower, engine::Node& restaurant, engine::Node& kitchens);
     void BuildUpgradePanels();
     void BuildManagerScreens();
-    // A tap on a station's manager seat. The manager screen comes with its own builder.
-    template <class Station>
-    void OpenManagerScreen(Station& station);
     void BuildBoosts();
     void BuildRewards();
     void BuildShop();

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "app/Layout.h"
 #include "app/ManagerSlotView.h"
+#include "app/StationBindings.h"
 #include "app/TutorialHint.h"
 #include "engine/SkeletonAnimation.h"
 #include "production/TransporterController.h"
@@ -14,9 +14,6 @@ namespace app {
 namespace {
 
 using engine::Node;
-
-// The cook figure drawn a little larger than its art.
-constexpr float kCookScale = 1.2f;
 
 // Which floor a new view is: the floors already in its container come before it.
 int FloorsBefore(const Node& view) {
@@ -40,25 +37,28 @@ engine::Template KitchenFloorView::Template(Screens& screens, engine::TaskSchedu
                                             const engine::Clock& clock, Open openKitchenPopup,
                                             Open openManagerPopup,
                                             engine::SkeletonLibrary* figures) {
-    Wiring wiring{&tasks, &clock, std::move(openKitchenPopup), std::move(openManagerPopup),
-                  figures ? figures : &ManagerSlotView::ShippedFigures()};
+    engine::SkeletonLibrary& library = figures ? *figures : ManagerSlotView::ShippedFigures();
+    Wiring wiring{&tasks,
+                  &clock,
+                  std::move(openKitchenPopup),
+                  std::move(openManagerPopup),
+                  &library,
+                  CookTemplate(screens, tasks, library.Get("cook"))};
     return screens.Template("KitchenFloor", "Kitchen",
                             [wiring](Node& view) { return Bindings(view, wiring); });
 }
 
-engine::Template KitchenFloorView::CookTemplate(engine::TaskScheduler& tasks,
+engine::Template KitchenFloorView::CookTemplate(Screens& screens, engine::TaskScheduler& tasks,
                                                 std::shared_ptr<const engine::Skeleton> figure) {
-    return engine::Template("Cook", [scheduler = &tasks, figure](Node& view) {
+    return screens.Template("Stations", "Cook", [scheduler = &tasks, figure](Node& view) {
         auto& cook = view.AddComponent<production::TransporterController>(*scheduler);
-        // The figure lives in pixels under the stage's world units.
-        Node& body = view.AddChild("Figure");
-        const float scale = kCookScale / Layout::kPixelsPerUnit;
-        body.scale = {scale, scale};
-        auto& animation = body.AddComponent<engine::SkeletonAnimation>(figure);
-        animation.Play(production::TransporterController::kRest);
-        cook.animator = &animation;
-        cook.animatorTransform = &body;
         cook.movement = 1.0f;
+        return ScreenBindings().Nodes("figure", [&cook, figure](Node& body) {
+            auto& animation = body.AddComponent<engine::SkeletonAnimation>(figure);
+            animation.Play(production::TransporterController::kRest);
+            cook.animator = &animation;
+            cook.animatorTransform = &body;
+        });
     });
 }
 
@@ -68,31 +68,13 @@ ScreenBindings KitchenFloorView::Bindings(Node& view, const Wiring& wiring) {
     auto& floor = view.AddComponent<production::KitchenController>();
     floor.openKitchenPopup = wiring.openKitchenPopup;
     floor.openManagerPopup = wiring.openManagerPopup;
-    floor.transporterPrefab = CookTemplate(*wiring.tasks, wiring.figures->Get("cook"));
-    return ScreenBindings()
+    floor.transporterPrefab = wiring.cook;
+    return StationBindings::For(floor, *wiring.tasks, *wiring.clock, wiring.figures)
         .Field("gatheringPoint", floor.gatheringPoint)
         .Field("exploitedPoint", floor.exploitedPoint)
         .Field("cooks", floor.kitchenGroup)
         .Field("floorNumber", floor.floorText)
         .Field("stock", floor.cashText)
-        .Field("level", floor.levelText)
-        .Field("bottleneck", floor.bottleneckMark)
-        .Nodes("levelUp",
-               [&floor](Node& arrow) {
-                   // The arrows in the file's order, one to a slot.
-                   for (engine::Node*& slot : floor.levelUp) {
-                       if (!slot) {
-                           slot = &arrow;
-                           break;
-                       }
-                   }
-               })
-        .Nodes("seat",
-               [&floor, wiring](Node& seat) {
-                   floor.managerController = &ManagerSlotView::Dress(
-                       seat, *wiring.tasks, *wiring.clock, floor.boostController,
-                       [&floor] { floor.ShowManagerProfile(); }, wiring.figures);
-               })
         .Nodes("tutorial2",
                [&floor](Node& hint) { floor.tutorial_2 = &TutorialHint::Attach(hint); })
         .Nodes("tutorial5",

@@ -40,10 +40,6 @@ public:
                                      Open openManagerPopup,
                                      engine::SkeletonLibrary* figures = nullptr);
 
-    // One cook: its TransporterController on the root, the figure on a child turned to walk.
-    static engine::Template CookTemplate(engine::TaskScheduler& tasks,
-                                         std::shared_ptr<const engine::Skeleton> figure);
-
 private:
     struct Wiring {
         engine::TaskScheduler* tasks;
@@ -51,7 +47,13 @@ private:
         Open openKitchenPopup;
         Open openManagerPopup;
         engine::SkeletonLibrary* figures;
+        engine::Template cook;
     };
+
+    // One cook of screens/Stations.json: its TransporterController on the root, the figure on
+    // a child, in pixels under the stage's world units.
+    static engine::Template CookTemplate(Screens& screens, engine::TaskScheduler& tasks,
+                                         std::shared_ptr<const engine::Skeleton> figure);
 
     // Makes the copy a floor: its name and controller, and what its file's nodes go to.
     static ScreenBindings Bindings(engine::Node& view, const Wiring& wiring);

@@ -1,13 +1,11 @@
 #include "app/RestaurantView.h"
 
-#include <cstddef>
 #include <string>
 #include <utility>
 
-#include "app/Layout.h"
 #include "app/ManagerSlotView.h"
+#include "app/StationBindings.h"
 #include "app/TutorialHint.h"
-#include "app/Widgets.h"
 #include "engine/Button.h"
 #include "engine/Scene.h"
 #include "engine/SkeletonAnimation.h"
@@ -21,19 +19,11 @@ namespace app {
 namespace {
 
 using engine::Node;
-using engine::Vec2;
-using engine::Vec3;
 
 // The cook works behind the counter between the served plate and the till, on a step so that
 // his head and hands show over the counter top.
 constexpr float kChefScale = 1.2f;
 constexpr int32_t kChefChangeTime = 4;
-
-// Figures are drawn a little larger than their art, like the cooks on the floors.
-constexpr float kWaiterScale = 1.3f;
-// Over the waiter's head, in world units from its feet.
-constexpr Vec3 kCarried{0.0f, -1.25f, 0.0f};
-constexpr Vec2 kCarriedSize{96.0f, 26.0f};
 // Views made up front, so the first handovers find their pop-up waiting.
 constexpr int kPrespawnedPopUps = 2;
 
@@ -50,26 +40,11 @@ production::RestaurantController& RestaurantView::Build(
     controller.elevatorController = &elevator;
     controller.openRestaurantPopup = std::move(openRestaurantPopup);
     controller.openManagerPopup = std::move(openManagerPopup);
-    controller.waiterPrefab = WaiterTemplate(tasks, library.Get("waiter"));
-    std::size_t arrows = 0;
+    controller.waiterPrefab = WaiterTemplate(screens, tasks, library.Get("waiter"));
     screens.Bind(
         restaurant,
-        ScreenBindings()
+        StationBindings::For(controller, tasks, clock, &library)
             .Nodes("chef", [&](Node& chef) { DressChef(chef, tasks, looks, library); })
-            .Nodes("seat",
-                   [&](Node& seat) {
-                       controller.managerController = &ManagerSlotView::Dress(
-                           seat, tasks, clock, controller.boostController,
-                           [&controller] { controller.ShowManagerProfile(); }, &library);
-                   })
-            .Nodes("levelUp",
-                   [&](Node& arrow) {
-                       if (arrows < controller.levelUp.size()) {
-                           controller.levelUp[arrows++] = &arrow;
-                       }
-                   })
-            .Field("level", controller.levelText)
-            .Field("bottleneck", controller.bottleneckMark)
             .Field("gatheringPoint", controller.gatheringPoint)
             .Field("exploitedPoint", controller.exploitedPoint)
             .Field("waiters", controller.restaurantGroup)
@@ -79,7 +54,7 @@ production::RestaurantController& RestaurantView::Build(
             .Action("transport", [&controller] { controller.StartTransport(); })
             .Action("upgrade", [&controller] { controller.ShowRestaurantProperties(); }));
 
-    controller.jumpCashPrefab = JumpCashTemplate();
+    controller.jumpCashPrefab = JumpCashTemplate(screens);
     if (engine::Scene::Running()) {
         production::ObjectPool::Prespawn(controller.jumpCashPrefab, kPrespawnedPopUps);
     }
@@ -88,42 +63,33 @@ production::RestaurantController& RestaurantView::Build(
     return controller;
 }
 
-engine::Template RestaurantView::WaiterTemplate(engine::TaskScheduler& tasks,
+engine::Template RestaurantView::WaiterTemplate(Screens& screens, engine::TaskScheduler& tasks,
                                                 std::shared_ptr<const engine::Skeleton> figure) {
-    return engine::Template("Waiter", [scheduler = &tasks, figure](Node& view) {
+    return screens.Template("Stations", "Waiter", [scheduler = &tasks, figure](Node& view) {
         auto& waiter = view.AddComponent<production::WaiterController>(*scheduler);
-        // The figure lives in pixels under the stage's world units. Its art faces right; it
-        // starts facing the elevator on the left.
-        Node& body = view.AddChild("Figure");
-        const float scale = kWaiterScale / Layout::kPixelsPerUnit;
-        body.scale = {scale, scale};
-        body.yaw = 180.0f;
-        auto& animation = body.AddComponent<engine::SkeletonAnimation>(figure);
-        animation.Play(production::WaiterController::kRest);
-        waiter.animator = &animation;
-        waiter.animatorTransform = &body;
         waiter.movement = 1.0f;
-
-        // Beside the figure rather than under it, so turning never mirrors the text's place.
-        Node& carried = Widgets::Place(view, "Carried", kCarried, kCarriedSize);
-        carried.scale = {1.0f / Layout::kPixelsPerUnit, 1.0f / Layout::kPixelsPerUnit};
-        engine::Label& amount = carried.AddComponent<engine::Label>();
-        amount.fontSize = 18.0f;
-        amount.color = Widgets::kGold;
-        amount.outlineColor = Widgets::kInk;
-        carried.Hide();
-        waiter.cashText = &amount;
+        // The carried amount is beside the figure rather than under it, so turning never
+        // mirrors the text's place.
+        return ScreenBindings()
+            .Nodes("figure",
+                   [&waiter, figure](Node& body) {
+                       // The art faces right; it starts facing the elevator on the left.
+                       body.yaw = 180.0f;
+                       auto& animation = body.AddComponent<engine::SkeletonAnimation>(figure);
+                       animation.Play(production::WaiterController::kRest);
+                       waiter.animator = &animation;
+                       waiter.animatorTransform = &body;
+                   })
+            .Field("carried", waiter.cashText);
     });
 }
 
-engine::Template RestaurantView::JumpCashTemplate() {
-    return engine::Template("JumpCash", [](Node& view) {
+engine::Template RestaurantView::JumpCashTemplate(Screens& screens) {
+    return screens.Template("Stations", "JumpCash", [](Node& view) {
         auto& popUp = view.AddComponent<production::JumpCash>();
         popUp.clipLength = 1.0f;
         popUp.rise = 48.0f;
-        engine::Label& amount = Widgets::OutlinedText(view, "Amount", {0, 0, 0}, {140, 34}, 26);
-        amount.color = Widgets::kGold;
-        popUp.cashText = &amount;
+        return ScreenBindings().Field("amount", popUp.cashText);
     });
 }
 

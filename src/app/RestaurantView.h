@@ -47,14 +47,14 @@ public:
         std::function<void()> openRestaurantPopup, std::function<void()> openManagerPopup,
         engine::SkeletonLibrary* figures = nullptr);
 
-    // One waiter: its WaiterController on the root, the figure on a child turned to walk, the
-    // carried amount over its head.
-    static engine::Template WaiterTemplate(engine::TaskScheduler& tasks,
+private:
+    // The templates of screens/Stations.json. One waiter: its WaiterController on the root, the
+    // figure on a child turned to walk, the carried amount over its head.
+    static engine::Template WaiterTemplate(Screens& screens, engine::TaskScheduler& tasks,
                                            std::shared_ptr<const engine::Skeleton> figure);
     // The cash pop-up of a handover: its JumpCash and the amount that rises and fades.
-    static engine::Template JumpCashTemplate();
+    static engine::Template JumpCashTemplate(Screens& screens);
 
-private:
     static void DressChef(engine::Node& chef, engine::TaskScheduler& tasks, engine::Random& looks,
                           engine::SkeletonLibrary& figures);
 };

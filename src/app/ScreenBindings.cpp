@@ -41,6 +41,12 @@ ScreenBindings& ScreenBindings::Nodes(std::string name, std::function<void(engin
     return *this;
 }
 
+ScreenBindings& ScreenBindings::Inner(std::string name,
+                                      std::function<ScreenBindings(engine::Node&)> inner) {
+    fields_.push_back({std::move(name), Part::Node, false, {}, std::move(inner)});
+    return *this;
+}
+
 ScreenBindings& ScreenBindings::Action(std::string name, std::function<void()> action) {
     actions_.push_back({std::move(name), std::move(action)});
     return *this;

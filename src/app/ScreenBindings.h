@@ -28,6 +28,10 @@ public:
     // Every node bound to `name`, in tree order: a list the component keeps, or a node the
     // screen's code finishes itself.
     ScreenBindings& Nodes(std::string name, std::function<void(engine::Node&)> take);
+    // The node bound to `name` is a part with fields and actions of its own (a station's
+    // manager seat, made from a template): its subtree binds to the table `inner` gives for
+    // it, not to this one.
+    ScreenBindings& Inner(std::string name, std::function<ScreenBindings(engine::Node&)> inner);
     ScreenBindings& Action(std::string name, std::function<void()> action);
     // Runs once every field and action is bound: a component that reads its fields at once.
     ScreenBindings& Then(std::function<void()> done);
@@ -38,6 +42,8 @@ public:
         bool many = false;
         // Takes the node's part; the builder found it of the right kind.
         std::function<void(engine::Node&, engine::Component*)> take;
+        // Set: the node's subtree binds to the table this gives.
+        std::function<ScreenBindings(engine::Node&)> inner = {};
     };
     struct Act {
         std::string name;

@@ -61,10 +61,13 @@ engine::Component* PartOf(const ScreenFile::Node& declared, Node& node, Part par
     return nullptr;
 }
 
-// Calls `visit(declared, live, path)` for every declared node, parents first.
+// Calls `visit(declared, live, path)` for every declared node, parents first, and below a node
+// only while its visit says so.
 template <class Visit>
 void Walk(const ScreenFile::Node& declared, Node& live, const std::string& path, Visit& visit) {
-    visit(declared, live, path);
+    if (!visit(declared, live, path)) {
+        return;
+    }
     for (const ScreenFile::Node& child : declared.children) {
         if (Node* found = live.Find(child.name)) {
             Walk(child, *found, path + "/" + child.name, visit);
@@ -190,7 +193,7 @@ std::string ScreenBuilder::Instantiate(const ScreenFile::Node& declared, const s
     if (declared.hidden) {
         root.Hide();
     }
-    return BindTree(where, declared, root, instance(root));
+    return BindTree(where, declared, root, instance(root), declared.name);
 }
 
 void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
@@ -219,11 +222,13 @@ void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
 }
 
 std::string ScreenBuilder::Bind(const ScreenFile& file, Node& root, const ScreenBindings& table) {
-    return BindTree("screens/" + file.file.filename().string(), file.root, root, table);
+    return BindTree("screens/" + file.file.filename().string(), file.root, root, table,
+                    file.root.name);
 }
 
 std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::Node& declared,
-                                    Node& root, const ScreenBindings& table) {
+                                    Node& root, const ScreenBindings& table, const std::string& at,
+                                    bool part) {
     std::string error;
     std::vector<std::pair<const ScreenBindings::Entry*, Node*>> fields;
     std::vector<std::pair<const ScreenBindings::Act*, engine::Button*>> clicks;
@@ -235,17 +240,25 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
         engine::Component* part;
     };
     std::vector<Pending> pending;
+    struct Inner {
+        const ScreenBindings::Entry* entry;
+        const ScreenFile::Node* declared;
+        Node* node;
+        std::string path;
+    };
+    std::vector<Inner> inners;
 
     auto visit = [&](const ScreenFile::Node& declared, Node& live, const std::string& path) {
         if (!error.empty()) {
-            return;
+            return false;
         }
-        if (!declared.bind.empty()) {
+        // A part's own binding is its owner's.
+        if (!declared.bind.empty() && !(part && &live == &root)) {
             const ScreenBindings::Entry* entry = table.FindField(declared.bind);
             if (!entry) {
                 error = fmt::format("{}: {}: binds \"{}\", which no field of the screen takes",
                                     where, path, declared.bind);
-                return;
+                return false;
             }
             engine::Component* part = nullptr;
             if (entry->part != Part::Node) {
@@ -254,7 +267,7 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
                     error =
                         fmt::format("{}: {}: field \"{}\" takes {}, which this node has not", where,
                                     path, declared.bind, ScreenBindings::PartName(entry->part));
-                    return;
+                    return false;
                 }
             }
             const bool again = std::find(boundFields.begin(), boundFields.end(), declared.bind) !=
@@ -262,9 +275,13 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
             if (again && !entry->many) {
                 error =
                     fmt::format("{}: {}: field \"{}\" is bound twice", where, path, declared.bind);
-                return;
+                return false;
             }
             boundFields.push_back(declared.bind);
+            if (entry->inner) {
+                inners.push_back({entry, &declared, &live, path});
+                return false;
+            }
             pending.push_back({entry, &live, part});
         }
         if (!declared.action.empty()) {
@@ -272,20 +289,21 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
             if (!act) {
                 error = fmt::format("{}: {}: action \"{}\" is none of the screen's", where, path,
                                     declared.action);
-                return;
+                return false;
             }
             auto* button = live.GetComponent<engine::Button>();
             if (!button) {
                 // A node its owner placed before the screen was laid into it.
                 error = fmt::format("{}: {}: action \"{}\" is on a node with no button", where,
                                     path, declared.action);
-                return;
+                return false;
             }
             usedActions.push_back(declared.action);
             clicks.push_back({act, button});
         }
+        return true;
     };
-    Walk(declared, root, declared.name, visit);
+    Walk(declared, root, at, visit);
     if (!error.empty()) {
         return error;
     }
@@ -297,6 +315,14 @@ std::string ScreenBuilder::BindTree(const std::string& where, const ScreenFile::
     for (const ScreenBindings::Act& act : table.Actions()) {
         if (std::find(usedActions.begin(), usedActions.end(), act.name) == usedActions.end()) {
             return fmt::format("{}: action \"{}\" is on no button", where, act.name);
+        }
+    }
+    // A part binds as it is met: its table comes from its own node.
+    for (const Inner& inner : inners) {
+        if (std::string fault = BindTree(where, *inner.declared, *inner.node,
+                                         inner.entry->inner(*inner.node), inner.path, true);
+            !fault.empty()) {
+            return fault;
         }
     }
     for (const Pending& bound : pending) {

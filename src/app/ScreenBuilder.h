@@ -24,7 +24,7 @@ public:
     static void Dress(const ScreenFile& file, engine::Node& root);
 
     // Hands every bound node to its field and every action to its button. Empty when both
-    // sides agree; else the first fault, and nothing is bound.
+    // sides agree; else the first fault, and nothing of the screen's own table is bound.
     static std::string Bind(const ScreenFile& file, engine::Node& root,
                             const ScreenBindings& table);
 
@@ -41,8 +41,10 @@ public:
 
 private:
     static engine::Node& Make(const ScreenFile::Node& node, engine::Node& parent, int index);
+    // `at` is the path of `root` in the messages; a `part`'s root binds to its owner's table.
     static std::string BindTree(const std::string& where, const ScreenFile::Node& declared,
-                                engine::Node& root, const ScreenBindings& table);
+                                engine::Node& root, const ScreenBindings& table,
+                                const std::string& at, bool part = false);
     static void Copy(const engine::Node& from, engine::Node& to);
 };
 

@@ -80,6 +80,23 @@ bool Screens::Read(std::string_view name) {
     return true;
 }
 
+bool Screens::ReadAll() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
+        if (entry.path().extension() == ".json") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    if (error) {
+        Fail(fmt::format("{}: {}", folder_.string(), error.message()));
+        return false;
+    }
+    std::sort(names.begin(), names.end());
+    return std::all_of(names.begin(), names.end(),
+                       [this](const std::string& name) { return Read(name); });
+}
+
 std::string Screens::Expand(ScreenFile& file, std::vector<std::string>& uses) {
     const ScreenFile::TemplateLookup find = [&](std::string_view use) -> const ScreenFile::Node* {
         const std::size_t slash = use.find('/');

@@ -37,6 +37,9 @@ public:
 
     // Reads the screen's file unless it is read already; false, with Error(), when it cannot.
     bool Read(std::string_view name);
+    // Reads every file of the folder, in the order of their names; false, with Error(), at the
+    // first that cannot be read.
+    bool ReadAll();
     // The screen's root under `parent` before `index` (negative: last). A screen whose file
     // cannot be read leaves its fault in Error() and gives a bare node of that name.
     engine::Node& Build(std::string_view name, engine::Node& parent, int index = -1);

@@ -2,9 +2,29 @@
 
 #include <algorithm>
 
-#include "engine/Node.h"
+#include "app/Layout.h"
+#include "engine/Picture.h"
 
 namespace app {
+
+TowerLayout& TowerLayout::Build(Screens& screens, engine::Node& root, engine::Label** sign) {
+    engine::Node& world = screens.Build("World", root);
+    auto& layout = world.AddComponent<TowerLayout>();
+    engine::Picture* street = nullptr;
+    engine::Label* name = nullptr;
+    if (!screens.Bind(world, ScreenBindings()
+                                 .Field("stack", layout.content)
+                                 .Field("tower", layout.top)
+                                 .Field("kitchens", layout.kitchens)
+                                 .Field("street", street)
+                                 .Field("sign", sign ? *sign : name))) {
+        return layout;
+    }
+    layout.aboveFloors = layout.kitchens->position.y;
+    layout.belowFloors = street->GetNode().size.y;
+    layout.floorHeight = Layout::kFloorHeight;
+    return layout;
+}
 
 void TowerLayout::Update(double) {
     if (kitchens &&

@@ -6,16 +6,21 @@
 // hangs from the street (so floors still go in at position 1) and takes a slot of its own
 // between the lowest floor and the street while it shows anything.
 
+#include "app/Screens.h"
 #include "engine/Component.h"
-
-namespace engine {
-class Node;
-}
+#include "engine/Label.h"
+#include "engine/Node.h"
 
 namespace app {
 
 class TowerLayout : public engine::Component {
 public:
+    // The world of screens/World.json under `root`, laid out by the layout it returns: the
+    // scrolling stack, the tower hung from its top, the floors' container with the street in
+    // it, and the restaurant's name on its sign, which goes to `sign` when one is given. A file
+    // that does not bind leaves its fault in `screens`' Error() and `top` unset.
+    static TowerLayout& Build(Screens& screens, engine::Node& root, engine::Label** sign = nullptr);
+
     // Wired by the scene: the scrolled content, the anchor at its top edge that everything
     // hangs from, and the kitchens container.
     engine::Node* content = nullptr;

@@ -109,10 +109,4 @@ engine::Node& Widgets::CardButton(engine::Node& parent, std::string name, std::s
     return button;
 }
 
-engine::Label& Widgets::ColumnText(engine::Node& parent, std::string name, float x, float y,
-                                   float width, float fontSize) {
-    return Text(parent, std::move(name), {x + width / 2, y, 0}, {width, 24}, fontSize, kInk,
-                engine::HorizontalAlign::Left);
-}
-
 }  // namespace app

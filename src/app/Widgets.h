@@ -77,9 +77,6 @@ public:
     static engine::Node& CardButton(engine::Node& parent, std::string name, std::string face,
                                     engine::Vec3 position, std::string caption,
                                     std::function<void()> onClick);
-    // A left-aligned line of ink text whose left edge is at `x`: the text column of a card.
-    static engine::Label& ColumnText(engine::Node& parent, std::string name, float x, float y,
-                                     float width, float fontSize);
 
 private:
     static constexpr engine::Vec2 kRibbon{360.0f, 64.0f};

@@ -14,9 +14,6 @@ public:
     void SetFixedStep(std::optional<double> step) { fixedStep_ = step; }
     std::optional<double> FixedStep() const { return fixedStep_; }
 
-    // A long stall (a debugger, a suspended laptop) must not become one giant frame.
-    void SetMaxDelta(double seconds) { maxDelta_ = seconds; }
-
     // Paused frames still count, but carry no game time (the game is in the background).
     void SetPaused(bool paused) { paused_ = paused; }
     bool Paused() const { return paused_; }
@@ -30,6 +27,7 @@ public:
 
 private:
     std::optional<double> fixedStep_;
+    // A long stall (a debugger, a suspended laptop) must not become one giant frame.
     double maxDelta_ = 0.25;
     bool paused_ = false;
     double deltaTime_ = 0.0;

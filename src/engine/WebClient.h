@@ -64,8 +64,6 @@ public:
     // Requests started and not yet done.
     std::size_t InFlight() const;
 
-    const Limits& GetLimits() const { return limits_; }
-    const Trust& GetTrust() const { return trust_; }
 
     // name=value&... with both sides percent-encoded.
     static std::string EncodeForm(const WebForm& form);

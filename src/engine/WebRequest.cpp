@@ -16,7 +16,6 @@ void WebRequest::Cancel() {
     if (done_) {
         return;
     }
-    cancelled_ = true;
     Fail(status_, "cancelled");
 }
 

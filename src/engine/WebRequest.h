@@ -50,12 +50,10 @@ private:
 
     void Answer(long status, std::string body);
     void Fail(long status, std::string error);
-    bool Cancelled() const { return cancelled_; }
 
     std::string url_;
     bool done_ = false;
     bool networkError_ = false;
-    bool cancelled_ = false;
     long status_ = 0;
     std::string error_;
     std::string body_;

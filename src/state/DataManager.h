@@ -86,10 +86,9 @@ public:
     // or the write failed.
     bool SaveForRestart(const StoredChange& change);
 
-    // Whether the last save that was due could not be written (a full disk, say): the play
-    // since the last good save exists only in memory. Raised with true when saves start to
-    // fail, and with false by the next good save.
-    bool SavesFailing() const { return failing_; }
+    // Raised with true when the last save that was due could not be written (a full disk,
+    // say), so the play since the last good save exists only in memory, and with false by the
+    // next good save.
     engine::Event<bool> onSavesFailing;
 
     // The save moments. The time away starts when the game goes to the background, whether it

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "WorldScreen.h"
 #include "app/Screens.h"
 #include "app/TowerLayout.h"
 #include "barrier/BarrierController.h"
@@ -69,10 +68,9 @@ protected:
         database = state::NewDatabase(configuration, clock.Now());
 
         // The world as the game scene builds it: floors after the street in the container.
-        world.emplace(screens, scene.Root());
-        layout = &world->layout;
-        kitchens = &world->Kitchens();
-        street = world->street;
+        layout = &app::TowerLayout::Build(screens, scene.Root());
+        kitchens = layout->kitchens;
+        street = scene.Find(Declared("World", "Stack/Tower/Kitchens/Street"));
         barrier = &app::BarrierView::Build(screens, *layout, loop.Tasks(), clock);
         EXPECT_EQ(screens.Error(), "");
         layout->Arrange();
@@ -114,7 +112,6 @@ protected:
     state::Database database;
     engine::Node* kitchens = nullptr;
     engine::Node* street = nullptr;
-    std::optional<WorldScreen> world;
     app::TowerLayout* layout = nullptr;
     barrier::BarrierController* barrier = nullptr;
 };

@@ -116,7 +116,7 @@ protected:
     }
 
     managers::ManagerController& Seat(engine::Node& station, managers::BoostController& holder) {
-        return app::ManagerSlotView::Build(station, "Manager", {}, loop.Tasks(), clock, holder, {});
+        return app::ManagerSlotView::Build(station, "Manager", {}, {loop.Tasks(), clock, holder});
     }
 
     engine::Node& At(const std::string& path) {

@@ -41,7 +41,7 @@ protected:
 
         engine::Node& floor = scene.Root().AddChild("Floor");
         slot = &app::ManagerSlotView::Build(floor, "ManagerSlot", {60.0f, 70.0f, 0.0f},
-                                            loop.Tasks(), clock, holder, [this] { ++opened; });
+                                            {loop.Tasks(), clock, holder, [this] { ++opened; }});
     }
 
     engine::Button& ButtonAt(const char* path) {

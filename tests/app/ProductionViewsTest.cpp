@@ -12,11 +12,11 @@
 
 #include "Declared.h"
 #include "TempFolder.h"
-#include "WorldScreen.h"
 #include "app/ElevatorShaft.h"
 #include "app/ElevatorView.h"
 #include "app/KitchenFloorView.h"
 #include "app/Screens.h"
+#include "app/TowerLayout.h"
 #include "app/TutorialHint.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -60,10 +60,10 @@ protected:
         game->process = &process;
 
         // As the game scene lays out the world: restaurant on top, floors, the street.
-        world.emplace(screens, root);
-        engine::Node& tower = world->Tower();
-        kitchens = &world->Kitchens();
-        world->layout.Arrange();
+        app::TowerLayout& layout = app::TowerLayout::Build(screens, root);
+        engine::Node& tower = *layout.top;
+        kitchens = layout.kitchens;
+        layout.Arrange();
 
         game->kitchenContent = kitchens;
         game->kitchenPrefab = app::KitchenFloorView::Template(
@@ -109,7 +109,6 @@ protected:
     state::Database database;
     engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
     app::Screens screens = app::Screens::Shipped();
-    std::optional<WorldScreen> world;
     engine::GameLoop loop{scene};
     engine::Scene scene;
     engine::RunContext run{quiet, nolt, nolt.localization, scene};

@@ -13,11 +13,12 @@
 
 #include "Declared.h"
 #include "TempFolder.h"
-#include "WorldScreen.h"
 #include "app/CashFeedbackView.h"
+#include "app/ElevatorView.h"
 #include "app/Layout.h"
 #include "app/RestaurantView.h"
 #include "app/Screens.h"
+#include "app/TowerLayout.h"
 #include "economy/ConfigurationLoader.h"
 #include "engine/Button.h"
 #include "engine/FakeClock.h"
@@ -68,18 +69,12 @@ protected:
 
         // As the game scene lays the tower out: the world's tower with the dining room above
         // the floors' container, the HUD's cash at the top.
-        world.emplace(screens, root);
-        Node& tower = world->Tower();
-        game->kitchenContent = &world->Kitchens();
+        app::TowerLayout& layout = app::TowerLayout::Build(screens, root);
+        Node& tower = *layout.top;
+        game->kitchenContent = layout.kitchens;
         restaurantNode = &screens.Build("Restaurant", tower, game->kitchenContent->IndexInParent());
-        Node& elevatorNode = tower.AddChild("Elevator");
-        elevator = &elevatorNode.AddComponent<production::ElevatorController>(loop.Tasks());
-        elevator->cabinPoint = &elevatorNode.AddChild("CabinPoint");
-        elevator->targetCabin = &elevatorNode.AddChild("Cabin");
-        elevator->managerController =
-            &elevatorNode.AddChild("Seat").AddComponent<managers::ManagerController>(loop.Tasks(),
-                                                                                     clock);
-        elevator->managerController->boostController = &elevator->boostController;
+        elevator = &app::ElevatorView::Build(screens, tower, *layout.kitchens, loop.Tasks(), clock,
+                                             {}, {}, &figures);
         game->elevator = elevator;
 
         screens.Build("HUD", root);
@@ -122,7 +117,6 @@ protected:
     engine::Random looks{5};
     std::vector<std::string> opened;
     app::Screens screens = app::Screens::Shipped();
-    std::optional<WorldScreen> world;
 
     engine::GameLoop loop{scene};
     engine::Scene scene;

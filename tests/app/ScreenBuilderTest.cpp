@@ -225,8 +225,8 @@ protected:
     ScreenWatchTest() { Write(folder / "Small.json", kSmall); }
 
     // Changes the file the way an editor does, with a time of its own.
-    void Edit(const std::string& text) {
-        const fs::path file = folder / "Small.json";
+    void Edit(const std::string& text, const char* name = "Small.json") {
+        const fs::path file = folder / name;
         const auto before = fs::last_write_time(file);
         Write(file, text);
         fs::last_write_time(file, before + std::chrono::seconds(1));
@@ -316,6 +316,46 @@ TEST_F(ScreenWatchTest, TemplatesAreMadeWhereTheyAreUsedAndCopiedForTheGame) {
     EXPECT_THAT(screens.Error(), HasSubstr("template Row: Row/Title: binds \"title\""));
 }
 
+// A part made from a template (a station's manager seat) binds to a table of its own, made for
+// its node; its faults name its path in the screen.
+TEST_F(ScreenWatchTest, APartBindsToATableOfItsOwnMadeForItsNode) {
+    Write(folder / "Parts.json", kParts);
+    Write(folder / "List.json",
+          Replaced(kList, R"("text": "+",)", R"("text": "+", "bind": "plus",)"));
+    engine::Label* minus = nullptr;
+    engine::Node* rows = nullptr;
+    engine::Node* part = nullptr;
+    engine::Label* caption = nullptr;
+    int ups = 0;
+    auto table = [&](bool whole) {
+        return app::ScreenBindings()
+            .Field("MinusCaption", minus)
+            .Field("rows", rows)
+            .Action("down", [] {})
+            .Inner("plus", [&, whole](engine::Node& node) {
+                part = &node;
+                app::ScreenBindings own;
+                if (whole) {
+                    own.Field("PlusCaption", caption);
+                }
+                return own.Action("up", [&ups] { ++ups; });
+            });
+    };
+    engine::Node& root = screens.Build("List", popups);
+    ASSERT_TRUE(screens.Bind(root, table(true))) << screens.Error();
+    EXPECT_EQ(part, root.Find("Plus"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(&caption->GetNode(), root.Find("Plus/Caption"));
+    root.Show();
+    root.Find("Plus")->GetComponent<engine::Button>()->Click();
+    EXPECT_EQ(ups, 1);
+
+    app::Screens other(folder.Path());
+    EXPECT_FALSE(other.Bind(other.Build("List", popups), table(false)));
+    EXPECT_THAT(other.Error(), HasSubstr("screens/List.json: List/Plus/Caption: binds "
+                                         "\"PlusCaption\", which no field of the screen takes"));
+}
+
 TEST(ScreenTemplateTest, AUseOfNoTemplateIsRefusedNamingIt) {
     TempFolder folder{"screens"};
     Write(folder.Path() / "List.json", Replaced(kList, R"("use": "Box")", R"("use": "Crate")"));
@@ -369,6 +409,18 @@ TEST_F(ScreenWatchTest, ALayoutChangeShowsAtOnceAndOtherChangesAreOnlyReported) 
     EXPECT_EQ(note->fontSize, 26.0f);
     screens.Poll();
     EXPECT_THAT(Lines(), ::testing::IsEmpty()) << "each change is told once";
+}
+
+// A screen that uses templates is compared with what they make, so moving a node made from one
+// shows at once like any other layout change.
+TEST_F(ScreenWatchTest, ALayoutChangeOfAScreenThatUsesTemplatesShowsAtOnce) {
+    Write(folder / "Parts.json", kParts);
+    Write(folder / "List.json", kList);
+    engine::Node& root = screens.Build("List", popups);
+    Edit(Replaced(kList, R"("position": [10, 0])", R"("position": [30, 0])"), "List.json");
+    screens.Poll();
+    EXPECT_EQ(root.Find("Plus")->position.x, 30.0f);
+    EXPECT_THAT(Lines(), ::testing::ElementsAre(HasSubstr("new layout applied")));
 }
 
 TEST_F(ScreenWatchTest, ATemplateMakesBoundCopiesOrStopsAtOnceOnATableThatDoesNotFit) {

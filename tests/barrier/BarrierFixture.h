@@ -134,9 +134,9 @@ protected:
         hub->configuration = &configuration;
         hub->process = &*process;
         hub->database = &database;
-        engine::Node& kitchens = game_->AddChild("Kitchens");
-        kitchens.AddChild("Street");
-        hub->kitchenContent = &kitchens;
+        // The world's tower, whose street the game's own barrier hangs from.
+        app::TowerLayout& layout = app::TowerLayout::Build(screens, *game_);
+        hub->kitchenContent = layout.kitchens;
         hub->kitchenPrefab = engine::Template(
             "Floor", [](engine::Node& view) { view.AddComponent<StandInFloor>(); });
 
@@ -150,9 +150,6 @@ protected:
                                               engine::AudioClip{"Notification", 44100, {0}})});
         systems.AddChild("Tracking").AddComponent<shell::Tracking>().Awake();
 
-        // The game's own barrier, hung from the street as the tower hangs it.
-        auto& layout = game_->AddComponent<app::TowerLayout>();
-        layout.kitchens = &kitchens;
         barrier = &app::BarrierView::Build(screens, layout, loop.Tasks(), clock_);
         EXPECT_EQ(screens.Error(), "");
         hub->barrier = barrier;

@@ -95,8 +95,8 @@ protected:
         sound.soundtrack.push_back({1.0f, std::make_shared<engine::AudioClip>(
                                               engine::AudioClip{"Boost", 44100, {0, 100, 0}})});
 
-        slot = &app::ManagerSlotView::Build(scene.Root(), "Seat", {}, loop.Tasks(), clock, holder,
-                                            {}, &figures);
+        slot = &app::ManagerSlotView::Build(scene.Root(), "Seat", {},
+                                            {loop.Tasks(), clock, holder, {}, &figures});
         slot->managerAssign = [this] { ++stationStarts; };
     }
 

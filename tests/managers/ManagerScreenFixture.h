@@ -354,8 +354,8 @@ private:
     }
 
     ManagerController& Seat(engine::Node& station, managers::BoostController& holder) {
-        return app::ManagerSlotView::Build(station, "Manager", {}, loop.Tasks(), clock_, holder, {},
-                                           &figures);
+        return app::ManagerSlotView::Build(station, "Manager", {},
+                                           {loop.Tasks(), clock_, holder, {}, &figures}, &screens);
     }
 
     void BuildStations(engine::Node& parent) {
@@ -381,7 +381,7 @@ private:
     }
 
     void BuildScreens(engine::Node& parent) {
-        engine::Node& popups = parent.AddChild("Popups");
+        engine::Node& popups = screens.Build("Popups", parent);
         const app::ManagerScreenView::Parts parts =
             app::ManagerScreenView::Build(screens, popups, -1, *hub);
         screen = parts.screen;

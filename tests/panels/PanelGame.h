@@ -1,7 +1,7 @@
 #pragma once
 // A headless game for the upgrade panels: the shipped balancing file and formulas, a game
-// manager over its own save record, real kitchen floors and a real elevator built from plain
-// templates, a real restaurant with its waiters, a sound manager that records what it plays, and
+// manager over its own save record, real kitchen floors, elevator and restaurant made by the
+// game's views from their screen files, a sound manager that records what it plays, and
 // the three upgrade panels made from their screen files by the game's own view. There is no
 // string table, so every text shows the ids it is made of ("kitchenlv3", "levelup x10"). A test may
 // make one per case.
@@ -16,7 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ElevatorView.h"
+#include "app/KitchenFloorView.h"
+#include "app/RestaurantView.h"
 #include "app/Screens.h"
+#include "app/TowerLayout.h"
 #include "app/UpgradePanelView.h"
 #include "economy/Configuration.h"
 #include "economy/ConfigurationLoader.h"
@@ -28,9 +32,11 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Picture.h"
+#include "engine/Random.h"
 #include "engine/RecordingAudio.h"
 #include "engine/RunContext.h"
 #include "engine/Scene.h"
+#include "engine/SkeletonLibrary.h"
 #include "engine/Template.h"
 #include "managers/slot/BoostController.h"
 #include "managers/slot/ManagerController.h"
@@ -52,14 +58,6 @@
 class PanelGame {
 public:
     using Edit = std::function<void(economy::Configuration&)>;
-
-    static constexpr float kPixelsPerUnit = 75.0f;
-    // A floor's pick-up point and stove, 3.8 units apart.
-    static constexpr engine::Vec3 kGathering{-1.0f, 0.0f, 0.0f};
-    static constexpr engine::Vec3 kStove{2.8f, 0.0f, 0.0f};
-    // The restaurant's counter and elevator side, 4.5 units apart.
-    static constexpr engine::Vec3 kCounter{2.0f, 0.0f, 0.0f};
-    static constexpr engine::Vec3 kElevatorSide{-2.5f, 0.0f, 0.0f};
 
     // `edit` changes the shipped balancing before the formulas see it.
     explicit PanelGame(const Edit& edit = {}) : configuration(LoadShipped(edit)) {
@@ -197,6 +195,8 @@ public:
     economy::GameProcess process{configuration};
     state::Database database;
     engine::RecordingAudio audio;
+    engine::SkeletonLibrary figures{std::string(KT_DEFAULT_CONTENT_DIR) + "/animations"};
+    engine::Random looks{1};
 
     // The loop outlives the scene: tasks end with their owners, while the scheduler is there.
     engine::GameLoop loop{scene};
@@ -240,75 +240,26 @@ private:
         game->database = &database;
         game->configuration = &configuration;
         game->process = &process;
-        engine::Node& kitchens = root.AddChild("Kitchens");
-        kitchens.AddChild("Street");
-        game->kitchenContent = &kitchens;
-        game->kitchenPrefab = FloorTemplate();
-        BuildElevator(root);
+        // The tower of the world's screen file, its stations made by the game's own views.
+        app::TowerLayout& layout = app::TowerLayout::Build(screens, root);
+        game->kitchenContent = layout.kitchens;
+        game->kitchenPrefab =
+            app::KitchenFloorView::Template(screens, loop.Tasks(), clock, {}, {}, &figures);
+        elevator = &app::ElevatorView::Build(screens, *layout.top, *layout.kitchens, loop.Tasks(),
+                                             clock, {}, {}, &figures);
         game->elevator = elevator;
-        BuildRestaurant(root);
+        restaurant = &app::RestaurantView::Build(
+            screens, screens.Build("Restaurant", *layout.top, layout.kitchens->IndexInParent()),
+            *elevator, loop.Tasks(), clock, looks, {}, {}, &figures);
         game->restaurant = restaurant;
 
         // The stations open their panels through their hooks, as the scene wires them.
-        engine::Node& popups = root.AddChild("Popups");
+        engine::Node& popups = screens.Build("Popups", root);
         kitchenPopup = &app::UpgradePanelView::BuildKitchenPopup(popups, *game, &screens);
         elevatorPopup =
             &app::UpgradePanelView::BuildElevatorPopup(popups, *game, *elevator, &screens);
         restaurantPopup =
             &app::UpgradePanelView::BuildRestaurantPopup(popups, *game, *restaurant, &screens);
         EXPECT_EQ(screens.Error(), "");
-    }
-
-    void BuildRestaurant(engine::Node& root) {
-        engine::Node& hall = root.AddChild("Restaurant");
-        restaurant = &hall.AddComponent<production::RestaurantController>();
-        engine::Node& stage = hall.AddChild("Stage");
-        stage.scale = {kPixelsPerUnit, kPixelsPerUnit};
-        restaurant->gatheringPoint = &stage.AddChild("Counter");
-        restaurant->gatheringPoint->position = kCounter;
-        restaurant->exploitedPoint = &stage.AddChild("ElevatorSide");
-        restaurant->exploitedPoint->position = kElevatorSide;
-        restaurant->restaurantGroup = &stage.AddChild("Waiters");
-        restaurant->waiterPrefab = engine::Template("Waiter", [this](engine::Node& waiter) {
-            waiter.AddComponent<production::WaiterController>(loop.Tasks());
-        });
-        restaurant->elevatorController = elevator;
-        auto& seat =
-            hall.AddChild("Manager").AddComponent<managers::ManagerController>(loop.Tasks(), clock);
-        seat.boostController = &restaurant->boostController;
-        restaurant->managerController = &seat;
-    }
-
-    void BuildElevator(engine::Node& root) {
-        engine::Node& shaft = root.AddChild("Elevator");
-        elevator = &shaft.AddComponent<production::ElevatorController>(loop.Tasks());
-        engine::Node& stage = shaft.AddChild("Stage");
-        stage.scale = {kPixelsPerUnit, kPixelsPerUnit};
-        elevator->cabinPoint = &stage.AddChild("CabinPoint");
-        elevator->targetCabin = &stage.AddChild("Cabin");
-        auto& seat = shaft.AddChild("Manager").AddComponent<managers::ManagerController>(
-            loop.Tasks(), clock);
-        seat.boostController = &elevator->boostController;
-        elevator->managerController = &seat;
-    }
-
-    engine::Template FloorTemplate() {
-        return engine::Template("Kitchen", [this](engine::Node& view) {
-            auto& floor = view.AddComponent<production::KitchenController>();
-            engine::Node& stage = view.AddChild("Stage");
-            stage.scale = {kPixelsPerUnit, kPixelsPerUnit};
-            floor.gatheringPoint = &stage.AddChild("Gathering");
-            floor.gatheringPoint->position = kGathering;
-            floor.exploitedPoint = &stage.AddChild("Stove");
-            floor.exploitedPoint->position = kStove;
-            floor.kitchenGroup = &stage.AddChild("Cooks");
-            floor.transporterPrefab = engine::Template("Cook", [this](engine::Node& cook) {
-                cook.AddComponent<production::TransporterController>(loop.Tasks());
-            });
-            auto& seat = view.AddChild("Manager").AddComponent<managers::ManagerController>(
-                loop.Tasks(), clock);
-            seat.boostController = &floor.boostController;
-            floor.managerController = &seat;
-        });
     }
 };

@@ -469,8 +469,9 @@ TEST(UpgradePanelTest, RestaurantPanelShowsItsWaitersAndAnUpgradeAddsOne) {
     EXPECT_EQ(PanelGame::Text(panel.nextWaiter), "+0");
 }
 
-// Level 1 with the counter 4.5 units from the elevator: 60 a waiter, taken and handed over at
-// 60 a second; one cycle of 8 s moves 7.5, which rounds to the even 8.
+// Level 1 with the counter 1.7 units from the elevator's side, as the restaurant's file places
+// them: 60 a waiter, taken and handed over at 60 a second, walked both ways at 1.5 a second; one
+// cycle of 2 + 3.4 / 1.5 s moves 14.06 a second, which rounds to 14.
 TEST(UpgradePanelTest, RestaurantFiguresAndTheirGains) {
     PanelGame game;
     game.Prepare(kRestaurant, 0.0);
@@ -478,14 +479,14 @@ TEST(UpgradePanelTest, RestaurantFiguresAndTheirGains) {
     game.Open(kRestaurant);
     EXPECT_EQ(PanelGame::Text(panel.currentLoadPerWaiter), "60");
     EXPECT_EQ(PanelGame::Text(panel.currentLoading), "60/s");
-    EXPECT_EQ(PanelGame::Text(panel.currentTotal), "8/s");
+    EXPECT_EQ(PanelGame::Text(panel.currentTotal), "14/s");
 
-    // Level 11: 156 a waiter and 19.5 a cycle, rounded to 20.
+    // Level 11: 156 a waiter and 36.6 a second, rounded to 37.
     panel.SelectUpgradeStep(10);
     EXPECT_EQ(PanelGame::Text(panel.nextLoadPerWaiter), "+96");
     EXPECT_EQ(PanelGame::Text(panel.nextLoading), "+96/s");
     EXPECT_EQ(PanelGame::Text(panel.nextSpeed), "+0");
-    EXPECT_EQ(PanelGame::Text(panel.nextTotal), "+12/s");
+    EXPECT_EQ(PanelGame::Text(panel.nextTotal), "+23/s");
 }
 
 // Opens the panel's figure writer to the test.

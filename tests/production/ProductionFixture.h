@@ -18,6 +18,7 @@
 #include "app/ElevatorView.h"
 #include "app/KitchenFloorView.h"
 #include "app/Screens.h"
+#include "app/TowerLayout.h"
 #include "economy/Configuration.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
@@ -46,7 +47,6 @@
 class ProductionFixture : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
-    static constexpr float kFloorPixels = 150.0f;
     static constexpr float kPixelsPerUnit = 75.0f;
     // A floor's markers, in its stage's units.
     static constexpr engine::Vec3 kGathering = app::KitchenFloorView::kGatheringPoint;
@@ -82,12 +82,12 @@ protected:
 
     void StartGame() {
         game->Start();
-        Arrange();
+        layout->Arrange();
     }
 
     void Unlock() {
         game->UnlockKitchen();
-        Arrange();
+        layout->Arrange();
     }
 
     void Step(int frames = 1) { loop.RunFixedFrames(static_cast<uint64_t>(frames), kFrame); }
@@ -154,6 +154,7 @@ protected:
     engine::RunContext run{quiet, nolt, nolt.localization, scene};
 
     state::GameManager* game = nullptr;
+    app::TowerLayout* layout = nullptr;
     engine::Node* kitchens = nullptr;
     production::ElevatorController* elevator = nullptr;
     engine::Node* cabin = nullptr;
@@ -175,12 +176,10 @@ private:
         game->configuration = &configuration;
         game->process = &process;
 
-        // As the game lays the tower out: the floors under the restaurant's storey.
-        engine::Node& tower = root.AddChild("Tower");
-        tower.position = {270.0f, 100.0f, 0.0f};
-        kitchens = &tower.AddChild("Kitchens");
-        kitchens->position = {0.0f, 500.0f, 0.0f};
-        kitchens->AddChild("Street");
+        // The world's tower: the floors under the restaurant's storey.
+        layout = &app::TowerLayout::Build(screens, root);
+        engine::Node& tower = *layout->top;
+        kitchens = layout->kitchens;
         game->kitchenContent = kitchens;
         game->kitchenPrefab =
             app::KitchenFloorView::Template(screens, loop.Tasks(), clock, {}, {}, &figures);
@@ -193,14 +192,5 @@ private:
         elevator->tutorial_4 = &tower.AddChild("Tutorial4");
         elevator->tutorial_4->Hide();
         EXPECT_EQ(screens.Error(), "");
-    }
-
-    // As the tower does: the newest floor view first after the street, floor 0 last, on top.
-    void Arrange() {
-        const int children = kitchens->ChildCount();
-        for (int i = 1; i < children; ++i) {
-            const int fromTop = children - 1 - i;
-            kitchens->Child(i)->position.y = kFloorPixels * (static_cast<float>(fromTop) + 0.5f);
-        }
     }
 };

@@ -12,8 +12,8 @@
 
 #include "ProductionFixture.h"
 #include "app/RestaurantView.h"
-#include "engine/Random.h"
 #include "engine/AudioClip.h"
+#include "engine/Random.h"
 #include "engine/RecordingAudio.h"
 #include "production/JumpCash.h"
 #include "production/ObjectPool.h"
@@ -111,10 +111,10 @@ private:
     }
 
     void BuildRestaurant() {
-        engine::Node& tower = *scene.Find("/Tower");
-        restaurant = &app::RestaurantView::Build(screens, screens.Build("Restaurant", tower, 0),
-                                                 *elevator, loop.Tasks(), clock, looks, {}, {},
-                                                 &figures);
+        engine::Node& tower = *layout->top;
+        restaurant = &app::RestaurantView::Build(
+            screens, screens.Build("Restaurant", tower, layout->kitchens->IndexInParent()),
+            *elevator, loop.Tasks(), clock, looks, {}, {}, &figures);
         EXPECT_EQ(screens.Error(), "");
         restaurantSeat = restaurant->managerController;
         waiters = restaurant->restaurantGroup;

@@ -101,7 +101,8 @@ protected:
 
     // The game's offline-earnings popup, on this save record and balancing.
     rewards::OfflinePopup& BuildOfflinePopup() {
-        auto& popup = app::OfflinePopupView::Build(screens, scene.Root().AddChild("Popups"), clock);
+        auto& popup =
+            app::OfflinePopupView::Build(screens, screens.Build("Popups", scene.Root()), clock);
         EXPECT_EQ(screens.Error(), "");
         popup.config = &config;
         popup.database = &database;

@@ -26,7 +26,6 @@ public:
 
     // Applies to ads presented from now on.
     void SetPolicy(Policy policy) { policy_ = policy; }
-    const Policy& GetPolicy() const { return policy_; }
 
     void Present(std::shared_ptr<AdView> view) override;
     void Dismiss(const AdView& view) override;

@@ -44,9 +44,6 @@ NetworkSimulation::~NetworkSimulation() {
 }
 
 void NetworkSimulation::Deliver(double delaySeconds, std::function<void()> delivery) {
-    if (offline_) {
-        return;
-    }
     const double due = Now() + std::max(0.0, delaySeconds);
     queue_.emplace(std::pair{due, nextSerial_++}, Entry{time_.Frame(), std::move(delivery)});
 }

@@ -92,8 +92,6 @@ public:
     // Polls once a frame, for as long as the task runs.
     engine::Task Run();
     std::size_t PendingCount() const { return queue_.size(); }
-    // Offline, deliveries are dropped as they are made: no network ever answers.
-    void SetOffline(bool offline) { offline_ = offline; }
 
     // How one load of `unitId` goes. `testMode` ads always fill, unless the unit id says
     // otherwise.
@@ -153,7 +151,6 @@ private:
     // Keyed by due time and queueing order.
     std::map<std::pair<double, uint64_t>, Entry> queue_;
     uint64_t nextSerial_ = 0;
-    bool offline_ = false;
 
     AdPresenter* presenter_ = nullptr;
     std::shared_ptr<FullScreenShow> fullScreen_;

@@ -47,7 +47,6 @@ public:
     // The node's own space (the one its children are placed in) on the canvas.
     const CanvasTransform& Transform() const { return transform_; }
     Vec2 ToCanvas(Vec2 local) const { return transform_.Apply(local); }
-    Color Tint() const { return tint_; }
     // Window pixels per canvas unit.
     float OutputScale() const;
     SpriteCache& Sprites() const;
