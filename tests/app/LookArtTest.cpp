@@ -164,11 +164,13 @@ std::pair<int, int> SizeOf(const fs::path& file) {
 }
 
 // The game lays other art on a world sprite's lines, so a look's drawing must be the size of
-// the one it replaces; and every look replaces what makes a restaurant another place.
+// the one it replaces; and every look replaces what makes a restaurant another place, the
+// storey on offer and the barrier's three faces among it.
 TEST(ShippedLooksTest, EveryLookRedrawsThePlaceAtTheWorldSpritesSizes) {
     const fs::path art = fs::path(KT_DEFAULT_CONTENT_DIR) / "art";
-    const std::vector<std::string> place = {"sky_top", "restaurant_sign", "restaurant_top",
-                                            "ground",  "kitchen_floor",   "counter"};
+    const std::vector<std::string> place = {
+        "sky_top", "restaurant_sign", "restaurant_top", "ground",           "kitchen_floor",
+        "counter", "floor_for_sale",  "barrier_locked", "barrier_building", "barrier_cleared"};
     int looks = 0;
     for (const auto& folder : fs::directory_iterator(art / "looks")) {
         ++looks;
