@@ -34,6 +34,9 @@ using Offer = AutoplayOffers::Offer;
 
 // While saving up, the bot weighs the offers again after this many turns at the latest.
 constexpr int64_t kTurnsBetweenLooks = 10;
+// Turns the tour of a session spends in each restaurant: the offline popup, a round of
+// purchases, and a look at what pays back best there.
+constexpr int kTourTurns = 20;
 // A video that did not come is asked for again after this many seconds of play.
 constexpr double kVideoRetrySeconds = 30.0;
 
@@ -83,16 +86,16 @@ bool SkillReady(const managers::ManagerController* slot) {
 
 }  // namespace
 
-AutoplayBot::AutoplayBot(GameScene& game, Options options) : game_(game), options_(options) {}
+AutoplayBot::AutoplayBot(GameScene& game, Options options) : game_(&game), options_(options) {}
 
 engine::Node* AutoplayBot::On(std::string_view screen, std::string_view path) {
-    const std::string declared = game_.DeclaredScreens().Path(screen, path);
+    const std::string declared = game_->DeclaredScreens().Path(screen, path);
     if (declared.empty()) {
         engine::Log::Current().Error(
             fmt::format("Autoplay: screens/{}.json declares no \"{}\"", screen, path));
         return nullptr;
     }
-    return game_.Scene().Find(declared);
+    return game_->Scene().Find(declared);
 }
 
 bool AutoplayBot::Click(engine::Node* node, std::string_view path) {
@@ -116,7 +119,7 @@ bool AutoplayBot::VideoReady() {
 }
 
 bool AutoplayBot::AdOnScreen() {
-    for (const auto& view : game_.Ads().Headless().OnScreen()) {
+    for (const auto& view : game_->Ads().Headless().OnScreen()) {
         if (view->IsFullScreen() && view->IsOpen()) {
             return true;
         }
@@ -129,6 +132,9 @@ void AutoplayBot::Turn(double playSeconds) {
         return;
     }
     AnswerDialogs();
+    if (HandleRestaurants()) {
+        return;
+    }
     HandleBarrier(playSeconds);
     HandleFreeDiamonds(playSeconds);
     HandleBoost();
@@ -136,6 +142,84 @@ void AutoplayBot::Turn(double playSeconds) {
     SeatWaitingManagers();
     Buy();
     TapIdleStations();
+}
+
+void AutoplayBot::NewSession() {
+    const state::Database& database = *Hub().database;
+    tour_.clear();
+    if (database.restaurant.size() < 2) {
+        return;
+    }
+    for (int index = 0; index < static_cast<int>(database.restaurant.size()); ++index) {
+        tour_.push_back(index);
+    }
+    tourTurnsLeft_ = 0;
+    tourBest_ = -1;
+}
+
+// The best score on offer in the restaurant in view: the seconds its best purchase takes to
+// pay back, saving for it included.
+double AutoplayBot::BestScore() {
+    double best = std::numeric_limits<double>::infinity();
+    for (const Offer& offer : offers_.List(Hub())) {
+        best = std::min(best, offer.score);
+    }
+    return best;
+}
+
+// Through the restaurants screen, as a player goes: the button in the bottom bar, then the
+// restaurant's card. The game starts again on it once the frame is over.
+bool AutoplayBot::GoToRestaurant(int index) {
+    if (index == Hub().database->targetRestaurant || !Click(On("BottomBar", "Restaurants"))) {
+        return false;
+    }
+    engine::Node* cards = On("Restaurants", "Window/List/Cards");
+    const bool going = cards && index < cards->ChildCount() && Click(cards->Child(index), "Go");
+    if (!going) {
+        Click(On("Restaurants", "Window/Close"));
+        return false;
+    }
+    ++counts_.switches;
+    return true;
+}
+
+bool AutoplayBot::HandleRestaurants() {
+    const state::Database& database = *Hub().database;
+    const std::size_t open = database.restaurant.size();
+    if (open > openSeen_) {
+        // A restaurant just opened: that is where the cheap purchases are.
+        openSeen_ = open;
+        tour_.clear();
+        return GoToRestaurant(static_cast<int>(open) - 1);
+    }
+    if (tour_.empty()) {
+        return false;
+    }
+    if (tourTurnsLeft_ > 0) {
+        if (--tourTurnsLeft_ == 0) {
+            const double score = BestScore();
+            if (tourBest_ < 0 || score < tourBestScore_) {
+                tourBest_ = database.targetRestaurant;
+                tourBestScore_ = score;
+            }
+            tour_.erase(std::find(tour_.begin(), tour_.end(), database.targetRestaurant));
+            if (tour_.empty()) {
+                return GoToRestaurant(tourBest_);
+            }
+        }
+        return false;
+    }
+    // On to the next one of the tour, starting with the one in view if it is still due.
+    const auto here = std::find(tour_.begin(), tour_.end(), database.targetRestaurant);
+    if (here != tour_.end()) {
+        tourTurnsLeft_ = kTourTurns;
+        return false;
+    }
+    if (GoToRestaurant(tour_.front())) {
+        return true;
+    }
+    tour_.erase(tour_.begin());  // not reachable now; the next session tries again
+    return false;
 }
 
 void AutoplayBot::AnswerDialogs() {

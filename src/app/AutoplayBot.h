@@ -2,11 +2,15 @@
 // The autoplay player: looks at the running game a few times a second and plays it through the
 // buttons a player taps. It starts idle stations that have no manager, buys what pays back
 // fastest, seats managers, activates ready skills, collects offline earnings, and (when
-// allowed) watches the rewarded videos the game offers. It never writes the save record.
+// allowed) watches the rewarded videos the game offers. With more than one restaurant open it
+// goes to a new one as it opens, and at the start of each session visits every open one,
+// collecting and spending there, then plays on in the one whose best purchase pays back
+// fastest. It never writes the save record.
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayOffers.h"
 
@@ -40,10 +44,15 @@ public:
         int64_t skills = 0;
         int64_t videos = 0;
         int64_t offlineCollected = 0;
+        int64_t switches = 0;  // to another restaurant
     };
 
-    // `game` must be started and outlive the bot.
+    // `game` must be started and outlive the bot (or the next Attach).
     AutoplayBot(GameScene& game, Options options);
+    // The game started again in place (another restaurant in view): play on in that one.
+    void Attach(GameScene& game) { game_ = &game; }
+    // A session of play begins after an absence: the next turns visit every open restaurant.
+    void NewSession();
 
     // One look at the screen and the clicks it leads to; `playSeconds` is the time played so
     // far. Nothing while a full-screen ad covers the game.
@@ -68,6 +77,10 @@ private:
     void TapIdleStations();
     void SeatWaitingManagers();
     void Buy();
+    // Switching restaurants; true while the bot is on its way to another one.
+    bool HandleRestaurants();
+    bool GoToRestaurant(int index);
+    double BestScore();
     bool Perform(const AutoplayOffers::Offer& offer);
     bool Upgrade(const AutoplayOffers::Offer& offer);
     bool Hire(const AutoplayOffers::Offer& offer);
@@ -83,7 +96,7 @@ private:
     bool Shown(engine::Node* node, std::string_view path = {});
     bool VideoReady();
 
-    GameScene& game_;
+    GameScene* game_;
     Options options_;
     AutoplayOffers offers_;
     Counts counts_;
@@ -96,6 +109,13 @@ private:
     double nextBoostVideo_ = 0.0;
     bool doubledOffline_ = false;
     bool expectingDialog_ = false;
+    // Restaurants open at the last look; the tour of a session: those still to visit, the
+    // turns left in the one visited, and the best payback seen with where it was.
+    std::size_t openSeen_ = 1;
+    std::vector<int> tour_;
+    int tourTurnsLeft_ = 0;
+    double tourBestScore_ = 0.0;
+    int tourBest_ = -1;
 };
 
 }  // namespace app

@@ -24,7 +24,23 @@ std::string Minutes(double seconds) {
 
 }  // namespace
 
-AutoplayRecorder::AutoplayRecorder(state::GameManager& game) : game_(game) {
+AutoplayRecorder::AutoplayRecorder(state::GameManager& game) {
+    Attach(game);
+}
+
+AutoplayRecorder::~AutoplayRecorder() {
+    Detach();
+}
+
+void AutoplayRecorder::Attach(state::GameManager& game) {
+    Detach();
+    game_ = &game;
+    if (game.configuration) {
+        const int32_t step = std::max(game.configuration->kitchen.barrierStep, 1);
+        barrierCount_ = (game.configuration->kitchen.maxFloor - 1) / step;
+        restaurantCount_ =
+            std::max<int32_t>(1, static_cast<int32_t>(game.configuration->restaurants.size()));
+    }
     lastCash_ = game.database ? game.database->cash : 0.0;
     // Every rise of the cash is money earned: the counter's sales, offline earnings, rewards.
     cashListener_ = game.onCashChange.Add([this](double cash) {
@@ -35,12 +51,19 @@ AutoplayRecorder::AutoplayRecorder(state::GameManager& game) : game_(game) {
     });
 }
 
-AutoplayRecorder::~AutoplayRecorder() {
-    game_.onCashChange.Remove(cashListener_);
+void AutoplayRecorder::Detach() {
+    if (game_) {
+        game_->onCashChange.Remove(cashListener_);
+        game_ = nullptr;
+    }
 }
 
 std::string AutoplayRecorder::BarrierMilestone(int32_t barrier, bool cleared) {
     return fmt::format("barrier {} {}", barrier, cleared ? "cleared" : "paid");
+}
+
+std::string AutoplayRecorder::RestaurantMilestone(int32_t restaurant, const std::string& name) {
+    return restaurant <= 0 ? name : fmt::format("restaurant {} {}", restaurant + 1, name);
 }
 
 std::string AutoplayRecorder::BarrierWaitedMilestone(int32_t barrier) {
@@ -61,7 +84,7 @@ void AutoplayRecorder::Reach(const std::string& name, double played, double elap
 
 void AutoplayRecorder::Observe(double played, double elapsed, double cheapestOffer) {
     WatchMilestones(played, elapsed);
-    const bool affordable = game_.database && game_.database->cash >= cheapestOffer;
+    const bool affordable = game_->database && game_->database->cash >= cheapestOffer;
     if (affordable) {
         unaffordableSince_.reset();
     } else if (!unaffordableSince_) {
@@ -79,7 +102,7 @@ void AutoplayRecorder::Observe(double played, double elapsed, double cheapestOff
 }
 
 void AutoplayRecorder::BarrierFinishedWithDiamonds() {
-    clearingBoughtOff_ = true;
+    BarriersOf(game_->database->targetRestaurant).boughtOff = true;
 }
 
 void AutoplayRecorder::Purchased(double played) {
@@ -90,12 +113,12 @@ void AutoplayRecorder::Purchased(double played) {
 }
 
 void AutoplayRecorder::WatchMilestones(double played, double elapsed) {
-    const auto& floors = game_.kitchenController;
+    const auto& floors = game_->kitchenController;
     if (!floors.empty()) {
         Reach(kFirstFloor, played, elapsed);
     }
-    const bool elevatorManaged = game_.elevator && game_.elevator->Manager().HasManager();
-    const bool restaurantManaged = game_.restaurant && game_.restaurant->Manager().HasManager();
+    const bool elevatorManaged = game_->elevator && game_->elevator->Manager().HasManager();
+    const bool restaurantManaged = game_->restaurant && game_->restaurant->Manager().HasManager();
     const bool anyFloorManaged = std::any_of(floors.begin(), floors.end(), Managed);
     if (elevatorManaged || restaurantManaged || anyFloorManaged) {
         Reach(kFirstManager, played, elapsed);
@@ -103,43 +126,60 @@ void AutoplayRecorder::WatchMilestones(double played, double elapsed) {
     if (!floors.empty() && Managed(floors.front()) && elevatorManaged && restaurantManaged) {
         Reach(kFirstFloorManaged, played, elapsed);
     }
-    const int32_t maxFloor = game_.configuration->kitchen.maxFloor;
+    const state::Database& database = *game_->database;
+    for (std::size_t index = 1; index < database.restaurant.size(); ++index) {
+        Reach(RestaurantMilestone(static_cast<int32_t>(index), kOpened), played, elapsed);
+    }
+    const int32_t restaurant = database.targetRestaurant;
+    const auto named = [restaurant](const std::string& name) {
+        return RestaurantMilestone(restaurant, name);
+    };
+    const int32_t maxFloor = game_->configuration->kitchen.maxFloor;
     if (static_cast<int32_t>(floors.size()) >= maxFloor) {
-        Reach(kLastFloor, played, elapsed);
+        Reach(named(kLastFloor), played, elapsed);
         if (std::all_of(floors.begin(), floors.end(), Managed) && elevatorManaged &&
             restaurantManaged) {
-            Reach(kFullAutomation, played, elapsed);
+            Reach(named(kFullAutomation), played, elapsed);
         }
     }
 
-    const state::BarrierData& barrier = Current(game_).barrier;
-    const int32_t step = std::max(game_.configuration->kitchen.barrierStep, 1);
+    Barriers& track = BarriersOf(restaurant);
+    const state::BarrierData& barrier = Current(*game_).barrier;
+    const int32_t step = std::max(game_->configuration->kitchen.barrierStep, 1);
     const int32_t cleared = barrier.nextBarrierFloor / step - 1;
     const bool clearing = barrier.state == economy::BarrierState::Process;
-    while (barriersCleared_ < cleared) {
-        ++barriersCleared_;
-        if (barriersPaid_ < barriersCleared_) {
-            barriersPaid_ = barriersCleared_;
-            Reach(BarrierMilestone(barriersPaid_, false), played, elapsed);
+    while (track.cleared < cleared) {
+        ++track.cleared;
+        if (track.paid < track.cleared) {
+            track.paid = track.cleared;
+            Reach(named(BarrierMilestone(track.paid, false)), played, elapsed);
         }
-        Reach(BarrierMilestone(barriersCleared_, true), played, elapsed);
-        if (!clearingBoughtOff_) {
-            Reach(BarrierWaitedMilestone(barriersCleared_), played, elapsed);
+        Reach(named(BarrierMilestone(track.cleared, true)), played, elapsed);
+        if (!track.boughtOff) {
+            Reach(named(BarrierWaitedMilestone(track.cleared)), played, elapsed);
         }
-        clearingBoughtOff_ = false;
+        track.boughtOff = false;
     }
-    if (clearing && barriersPaid_ == barriersCleared_) {
-        ++barriersPaid_;
-        Reach(BarrierMilestone(barriersPaid_, false), played, elapsed);
+    if (clearing && track.paid == track.cleared) {
+        ++track.paid;
+        Reach(named(BarrierMilestone(track.paid, false)), played, elapsed);
     }
+}
+
+AutoplayRecorder::Barriers& AutoplayRecorder::BarriersOf(int32_t restaurant) {
+    const auto index = static_cast<std::size_t>(std::max(restaurant, 0));
+    if (barriers_.size() <= index) {
+        barriers_.resize(index + 1);
+    }
+    return barriers_[index];
 }
 
 void AutoplayRecorder::Sample(double played, double elapsed) {
     Row row;
     row.played = played;
     row.elapsed = elapsed;
-    const state::Database& database = *game_.database;
-    const state::Restaurant& current = Current(game_);
+    const state::Database& database = *game_->database;
+    const state::Restaurant& current = Current(*game_);
     row.cash = database.cash;
     row.diamonds = database.diamond;
     row.idleIncome = current.idleCash;
@@ -157,10 +197,11 @@ void AutoplayRecorder::Sample(double played, double elapsed) {
         std::count_if(current.profile.begin(), current.profile.end(),
                       [](const state::ManagerProfile& profile) { return profile.assign; }));
     row.boostSeconds = current.boost.boostRemaining;
+    row.restaurant = database.targetRestaurant;
     rows_.push_back(std::move(row));
 }
 
-std::vector<AutoplayRecorder::Check> AutoplayRecorder::Pacing(double played) const {
+std::vector<AutoplayRecorder::Check> AutoplayRecorder::Pacing(double played, double elapsed) const {
     std::vector<Check> checks;
     auto within = [&](const std::string& what, const char* milestone, double limit) {
         const Milestone* reached = Find(milestone);
@@ -195,8 +236,13 @@ std::vector<AutoplayRecorder::Check> AutoplayRecorder::Pacing(double played) con
         inAll.detail = "longest " + Minutes(longestUnaffordableInAll_);
         checks.push_back(inAll);
     }
-    if (std::optional<Check> waited = WaitedBarrier()) {
-        checks.push_back(*waited);
+    for (int32_t restaurant = 0; restaurant < restaurantCount_; ++restaurant) {
+        if (restaurant > 0) {
+            RestaurantPacing(restaurant, elapsed, checks);
+        }
+        if (std::optional<Check> waited = WaitedBarrier(restaurant)) {
+            checks.push_back(*waited);
+        }
     }
     Check last;
     last.name = "the last floor reached";
@@ -209,42 +255,77 @@ std::vector<AutoplayRecorder::Check> AutoplayRecorder::Pacing(double played) con
 }
 
 // Judged once a barrier from the third on was waited out, or once every barrier is behind.
-std::optional<AutoplayRecorder::Check> AutoplayRecorder::WaitedBarrier() const {
-    const int32_t step = std::max(game_.configuration->kitchen.barrierStep, 1);
-    const int32_t barriers = (game_.configuration->kitchen.maxFloor - 1) / step;
-    if (barriers < kFirstBarrierToWait) {
+std::optional<AutoplayRecorder::Check> AutoplayRecorder::WaitedBarrier(int32_t restaurant) const {
+    const int32_t cleared = static_cast<std::size_t>(restaurant) < barriers_.size()
+                                ? barriers_[static_cast<std::size_t>(restaurant)].cleared
+                                : 0;
+    if (barrierCount_ < kFirstBarrierToWait || cleared < kFirstBarrierToWait) {
         return std::nullopt;
     }
     std::string waited;
-    for (int32_t barrier = kFirstBarrierToWait; barrier <= barriersCleared_; ++barrier) {
-        if (Find(BarrierWaitedMilestone(barrier))) {
+    for (int32_t barrier = kFirstBarrierToWait; barrier <= cleared; ++barrier) {
+        if (Find(RestaurantMilestone(restaurant, BarrierWaitedMilestone(barrier)))) {
             waited += (waited.empty() ? "" : ", ") + std::to_string(barrier);
         }
     }
-    if (waited.empty() && barriersCleared_ < barriers) {
+    if (waited.empty() && cleared < barrierCount_) {
         return std::nullopt;
     }
     Check check;
-    check.name =
-        fmt::format("a barrier from barrier {} on waited out, not bought off with diamonds",
-                    kFirstBarrierToWait);
+    check.name = RestaurantMilestone(
+        restaurant, fmt::format("a barrier from barrier {} on waited out, not bought off with "
+                                "diamonds",
+                                kFirstBarrierToWait));
     check.held = !waited.empty();
     check.detail = check.held ? "barrier " + waited : "every one finished with diamonds";
     return check;
 }
 
+// Restaurant `restaurant` (from 1) opens within its days on the clock, and its first barrier
+// comes sooner after it opened than the first restaurant's did after the start.
+void AutoplayRecorder::RestaurantPacing(int32_t restaurant, double elapsed,
+                                        std::vector<Check>& checks) const {
+    const std::size_t order = static_cast<std::size_t>(restaurant) - 1;
+    const Milestone* opened = Find(RestaurantMilestone(restaurant, kOpened));
+    if (order < std::size(kOpensWithinDays)) {
+        const double limit = kOpensWithinDays[order] * 86400.0;
+        if (opened || elapsed >= limit) {
+            Check check;
+            check.name = fmt::format("restaurant {} opens within {} days on the clock",
+                                     restaurant + 1, kOpensWithinDays[order]);
+            check.held = opened && opened->elapsed <= limit;
+            check.detail =
+                opened ? fmt::format("on day {:.1f}", opened->elapsed / 86400.0) : "not opened";
+            checks.push_back(check);
+        }
+    }
+    const Milestone* first = Find(BarrierMilestone(1, true));
+    const Milestone* here = Find(RestaurantMilestone(restaurant, BarrierMilestone(1, true)));
+    if (opened && first && here) {
+        Check check;
+        check.name = fmt::format(
+            "restaurant {} reaches its first barrier sooner than the first did", restaurant + 1);
+        const double took = here->played - opened->played;
+        check.held = took < first->played;
+        check.detail =
+            fmt::format("{} after it opened, against {}", Minutes(took), Minutes(first->played));
+        checks.push_back(check);
+    }
+}
+
 void AutoplayRecorder::WriteSeries(std::ostream& out) const {
     out << "played_min,elapsed_min,cash,idle_per_s,earned_per_s,floors,elevator_level,"
-           "restaurant_level,kitchen_levels,managers,diamonds,boost_s\n";
+           "restaurant_level,kitchen_levels,managers,diamonds,boost_s,restaurant\n";
     for (const Row& row : rows_) {
         std::string levels;
         for (int32_t level : row.kitchenLevels) {
             levels += (levels.empty() ? "" : " ") + std::to_string(level);
         }
-        out << fmt::format("{:.2f},{:.2f},{:.17g},{:.17g},{:.17g},{},{},{},{},{},{},{}\n",
+        out << fmt::format("{:.2f},{:.2f},{:.17g},{:.17g},{:.17g},{},{},{},{},{},{},{},{}\n",
                            row.played / 60.0, row.elapsed / 60.0, row.cash, row.idleIncome,
                            row.earnedIncome, row.floors, row.elevatorLevel, row.restaurantLevel,
-                           levels, row.managers, row.diamonds, row.boostSeconds);
+                           levels, row.managers, row.diamonds, row.boostSeconds,
+                           row.restaurant + 1);
     }
 }
 

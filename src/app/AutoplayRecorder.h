@@ -31,6 +31,7 @@ public:
         int32_t managers = 0;
         int32_t diamonds = 0;
         int32_t boostSeconds = 0;
+        int32_t restaurant = 0;  // the one in view, from 0
     };
 
     struct Milestone {
@@ -45,11 +46,16 @@ public:
         std::string detail;
     };
 
-    // Follows the hub's cash from now on; `game` must outlive the recorder.
+    // Follows the hub's cash from now on; `game` must outlive the recorder (or Detach).
     explicit AutoplayRecorder(state::GameManager& game);
     ~AutoplayRecorder();
     AutoplayRecorder(const AutoplayRecorder&) = delete;
     AutoplayRecorder& operator=(const AutoplayRecorder&) = delete;
+
+    // Another game plays on (the game started again with another restaurant in view): the
+    // recorder lets go of the old one before it goes and follows the new one.
+    void Detach();
+    void Attach(state::GameManager& game);
 
     // After every bot turn: milestones and the stretches without an affordable purchase.
     void Observe(double played, double elapsed, double cheapestOffer);
@@ -68,7 +74,7 @@ public:
     double LongestWithoutPurchase() const { return longestWithoutPurchase_; }
 
     // The pacing targets for the shipped balancing file, judged on what the run covered.
-    std::vector<Check> Pacing(double played) const;
+    std::vector<Check> Pacing(double played, double elapsed) const;
 
     void WriteSeries(std::ostream& out) const;
     void WriteMilestones(std::ostream& out) const;
@@ -82,6 +88,11 @@ public:
     static std::string BarrierMilestone(int32_t barrier, bool cleared);
     // "barrier 3 waited out": cleared by its own time (and videos), without diamonds.
     static std::string BarrierWaitedMilestone(int32_t barrier);
+    // A milestone of restaurant `restaurant` (from 0): the first's as they are, the others'
+    // "restaurant 2 barrier 1 cleared", "restaurant 2 last floor", ...
+    static std::string RestaurantMilestone(int32_t restaurant, const std::string& name);
+    // "restaurant 2 opened", as a restaurant's milestone.
+    static constexpr const char* kOpened = "opened";
 
     // Pacing limits, in seconds of play.
     static constexpr double kFirstManagerWithin = 5 * 60.0;
@@ -93,13 +104,16 @@ public:
     static constexpr double kLongStretchLimit = 30 * 60.0;
     // From this barrier on, diamonds are short enough that some barrier is waited out.
     static constexpr int32_t kFirstBarrierToWait = 3;
+    // Days on the clock within which the second and the third restaurant open.
+    static constexpr int32_t kOpensWithinDays[] = {4, 12};
 
 private:
     void Reach(const std::string& name, double played, double elapsed);
     void WatchMilestones(double played, double elapsed);
-    std::optional<Check> WaitedBarrier() const;
+    std::optional<Check> WaitedBarrier(int32_t restaurant) const;
+    void RestaurantPacing(int32_t restaurant, double elapsed, std::vector<Check>& checks) const;
 
-    state::GameManager& game_;
+    state::GameManager* game_ = nullptr;
     uint64_t cashListener_ = 0;
     double lastCash_ = 0.0;
     double earnedSinceRow_ = 0.0;
@@ -111,10 +125,16 @@ private:
     double longestUnaffordableInAll_ = 0.0;
     double lastPurchase_ = 0.0;
     double longestWithoutPurchase_ = 0.0;
-    int32_t barriersPaid_ = 0;
-    int32_t barriersCleared_ = 0;
-    // The barrier being cleared was finished with diamonds.
-    bool clearingBoughtOff_ = false;
+    // Each restaurant's barriers as the recorder has seen them.
+    struct Barriers {
+        int32_t paid = 0;
+        int32_t cleared = 0;
+        bool boughtOff = false;  // the one clearing was finished with diamonds
+    };
+    Barriers& BarriersOf(int32_t restaurant);
+    std::vector<Barriers> barriers_;
+    int32_t barrierCount_ = 0;  // barriers below the top floor
+    int32_t restaurantCount_ = 1;
 };
 
 }  // namespace app

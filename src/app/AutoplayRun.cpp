@@ -123,15 +123,39 @@ AutoplayRun::Result AutoplayRun::Play(const Options& options) {
     std::optional<std::pair<double, double>> fullTowerFrom;  // (played, wall) when it began
     const double total = options.plan.TotalSeconds();
 
+    // Another restaurant was chosen: the game starts again in place on the same folder, as
+    // the program does, and the bot and its recorders follow the new one.
+    auto restart = [&]() {
+        recorder.Detach();
+        game->Quit();
+        game.reset();
+        game = std::make_unique<GameScene>(gameOptions, clock, audio);
+        if (!game->Start()) {
+            result.error = "the game did not start again after a switch: " + game->Error();
+            return false;
+        }
+        game->Loop().Time().SetFixedStep(kFrame);
+        state::GameManager& next = state::GameManager::Instance();
+        bot.Attach(*game);
+        recorder.Attach(next);
+        watch.Attach(next, game->Scene());
+        return true;
+    };
+
     recorder.Sample(0.0, 0.0);
     watch.SamplePools(0.0);
+    bool stopped = false;
     for (const AutoplayPlan::Stretch& stretch : options.plan.Stretches()) {
+        if (stopped) {
+            break;
+        }
         if (!stretch.playing) {
             game->SendToBackground();
             away += stretch.seconds;
             clock.Set(kStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                    std::chrono::duration<double>(played() + away)));
             game->ReturnToForeground();
+            bot.NewSession();
             continue;
         }
         const auto stretchFrames =
@@ -142,6 +166,10 @@ AutoplayRun::Result AutoplayRun::Play(const Options& options) {
             clock.Set(kStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                    std::chrono::duration<double>(now + away)));
             game->Step(kFrame);
+            if (game->RestartRequested() && !restart()) {
+                stopped = true;
+                break;
+            }
             if (frames % kTurnFrames == 0) {
                 bot.Turn(now);
                 watch.Check(now);
@@ -168,17 +196,19 @@ AutoplayRun::Result AutoplayRun::Play(const Options& options) {
         result.fullTowerSpeed =
             (result.played - fullTowerFrom->first) / (result.wallSeconds - fullTowerFrom->second);
     }
-    if (recorder.Rows().back().played < result.played) {
-        recorder.Sample(result.played, result.elapsed);
+    if (!stopped) {
+        if (recorder.Rows().back().played < result.played) {
+            recorder.Sample(result.played, result.elapsed);
+        }
+        watch.SamplePools(result.played);
+        watch.Finish();
+        game->Quit();
     }
-    watch.SamplePools(result.played);
-    watch.Finish();
-    game->Quit();
 
     result.bot = bot.Done();
     result.rows = recorder.Rows();
     result.milestones = recorder.Milestones();
-    result.pacing = recorder.Pacing(result.played);
+    result.pacing = recorder.Pacing(result.played, result.elapsed);
     result.longestUnaffordable = recorder.LongestUnaffordable();
     result.longestWithoutPurchase = recorder.LongestWithoutPurchase();
     result.violations = watch.Violations();

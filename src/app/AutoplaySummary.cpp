@@ -41,9 +41,11 @@ void AutoplaySummary::Write(std::ostream& out, const std::string& title,
             GameUtilities::Currencies::Convert(last.earnedIncome), last.floors, result.maxFloor,
             last.managers, last.diamonds, last.elevatorLevel, last.restaurantLevel, levels);
     }
-    out << fmt::format("bot: {} purchases, {} taps, {} skills, {} videos, {} offline collections\n",
-                       result.bot.purchases, result.bot.taps, result.bot.skills, result.bot.videos,
-                       result.bot.offlineCollected);
+    out << fmt::format(
+        "bot: {} purchases, {} taps, {} skills, {} videos, {} offline collections, {} switches of "
+        "restaurant\n",
+        result.bot.purchases, result.bot.taps, result.bot.skills, result.bot.videos,
+        result.bot.offlineCollected, result.bot.switches);
     out << "milestones (time of play / on the clock):\n";
     for (const AutoplayRecorder::Milestone& milestone : result.milestones) {
         out << fmt::format("  {:<42} {:>10} {:>10}\n", milestone.name, Duration(milestone.played),

@@ -54,6 +54,14 @@ void AutoplayWatch::Report(std::string violation) {
     }
 }
 
+void AutoplayWatch::Attach(state::GameManager& game, engine::Scene& scene) {
+    game_ = &game;
+    scene_ = &scene;
+    floorIdleSince_.clear();
+    elevatorIdleSince_ = -1.0;
+    restaurantIdleSince_ = -1.0;
+}
+
 void AutoplayWatch::Check(double played) {
     CheckMoney(played);
     CheckStations(played);
@@ -63,19 +71,19 @@ void AutoplayWatch::CheckMoney(double played) {
     if (moneyReported_) {
         return;
     }
-    const state::Database& database = *game_.database;
+    const state::Database& database = *game_->database;
     std::string bad;
     if (!GoodMoney(database.cash)) {
         bad = fmt::format("cash is {}", database.cash);
     } else if (database.diamond < 0) {
         bad = fmt::format("diamonds are {}", database.diamond);
     }
-    for (state::KitchenStation* floor : game_.kitchenController) {
+    for (state::KitchenStation* floor : game_->kitchenController) {
         if (bad.empty() && !GoodMoney(floor->Stock())) {
             bad = fmt::format("a floor's stock is {}", floor->Stock());
         }
     }
-    const auto* elevator = dynamic_cast<const production::ElevatorController*>(game_.elevator);
+    const auto* elevator = dynamic_cast<const production::ElevatorController*>(game_->elevator);
     if (bad.empty() && elevator && !GoodMoney(elevator->Stock())) {
         bad = fmt::format("the elevator's stock is {}", elevator->Stock());
     }
@@ -103,7 +111,7 @@ void AutoplayWatch::Stuck(const std::string& station, bool idleWithWork, double 
 }
 
 void AutoplayWatch::CheckStations(double played) {
-    const auto& floors = game_.kitchenController;
+    const auto& floors = game_->kitchenController;
     floorIdleSince_.resize(floors.size(), -1.0);
     bool stockOnFloors = false;
     for (std::size_t i = 0; i < floors.size(); ++i) {
@@ -119,13 +127,13 @@ void AutoplayWatch::CheckStations(double played) {
         Stuck(fmt::format("floor {}", i + 1), Managed(floor->managerController) && idle, played,
               floorIdleSince_[i]);
     }
-    const auto* elevator = dynamic_cast<const production::ElevatorController*>(game_.elevator);
+    const auto* elevator = dynamic_cast<const production::ElevatorController*>(game_->elevator);
     if (elevator) {
         Stuck("the elevator",
               Managed(elevator->managerController) && !elevator->transporting && stockOnFloors,
               played, elevatorIdleSince_);
     }
-    const auto* counter = dynamic_cast<const production::RestaurantController*>(game_.restaurant);
+    const auto* counter = dynamic_cast<const production::RestaurantController*>(game_->restaurant);
     if (counter && elevator) {
         const bool idle =
             std::all_of(counter->waiterController.begin(), counter->waiterController.end(),
@@ -139,7 +147,7 @@ void AutoplayWatch::CheckStations(double played) {
 void AutoplayWatch::SamplePools(double played) {
     PoolSizes sizes;
     sizes.played = played;
-    Count(scene_.Root(), sizes);
+    Count(scene_->Root(), sizes);
     pools_.push_back(sizes);
 }
 

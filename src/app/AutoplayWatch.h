@@ -29,7 +29,10 @@ public:
         std::size_t nodes = 0;   // the whole scene
     };
 
-    AutoplayWatch(state::GameManager& game, engine::Scene& scene) : game_(game), scene_(scene) {}
+    AutoplayWatch(state::GameManager& game, engine::Scene& scene) : game_(&game), scene_(&scene) {}
+    // The game started again in place with another restaurant in view: watch that one, its
+    // stations counted idle from now.
+    void Attach(state::GameManager& game, engine::Scene& scene);
 
     // After every bot turn.
     void Check(double played);
@@ -48,8 +51,8 @@ private:
     void Stuck(const std::string& station, bool idleWithWork, double played, double& since);
     void Report(std::string violation);
 
-    state::GameManager& game_;
-    engine::Scene& scene_;
+    state::GameManager* game_;
+    engine::Scene* scene_;
     std::vector<std::string> violations_;
     std::vector<PoolSizes> pools_;
     std::vector<double> floorIdleSince_;

@@ -36,6 +36,7 @@
 #include "barrier/BarrierController.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/RestaurantConfiguration.h"
+#include "economy/Rounding.h"
 #include "engine/Lifecycle.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
@@ -688,9 +689,21 @@ void GameScene::FollowFinishedRestaurants(state::GameManager& game) {
     if (finished == playedFinished_) {
         return;
     }
+    const double gained =
+        economy::RestaurantConfiguration::LastingMultiplier(fileConfiguration_, finished) /
+        economy::RestaurantConfiguration::LastingMultiplier(fileConfiguration_, playedFinished_);
     playedFinished_ = finished;
     economy::RestaurantConfiguration::Apply(*configuration_, fileConfiguration_,
                                             data_->database.targetRestaurant, finished);
+    // Every income is multiplied, the restaurants away too: their cards say so at once, and
+    // each works its own out exactly when it is played again.
+    auto& restaurants = data_->database.restaurant;
+    for (std::size_t i = 0; i < restaurants.size(); ++i) {
+        if (static_cast<int>(i) != data_->database.targetRestaurant) {
+            restaurants[i].idleCash =
+                economy::Rounding::RoundEven(restaurants[i].idleCash * gained);
+        }
+    }
     for (state::KitchenStation* floor : game.kitchenController) {
         if (auto* kitchen = dynamic_cast<production::KitchenController*>(floor)) {
             kitchen->Upgrade();

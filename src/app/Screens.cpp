@@ -172,7 +172,7 @@ engine::Node& Screens::Build(std::string_view name, engine::Node& parent, int in
     Entry& entry = *Find(name);
     engine::Node& root = ScreenBuilder::Build(entry.file, parent, index);
     look_->Dress(root);
-    entry.built.push_back(&root);
+    entry.built.Add(root);
     return root;
 }
 
@@ -183,9 +183,7 @@ bool Screens::Dress(std::string_view name, engine::Node& node) {
     Entry& entry = *Find(name);
     ScreenBuilder::Dress(entry.file, node);
     look_->Dress(node);
-    if (std::find(entry.built.begin(), entry.built.end(), &node) == entry.built.end()) {
-        entry.built.push_back(&node);
-    }
+    entry.built.Add(node);
     return true;
 }
 
@@ -290,7 +288,7 @@ void Screens::Relayout(Entry& entry, int depth) {
     }
     entry.file = std::move(fresh);
     entry.uses = std::move(uses);
-    for (engine::Node* root : entry.built) {
+    for (engine::Node* root : entry.built.Live()) {
         ScreenBuilder::Restyle(entry.file, *root);
         look_->Dress(*root);
     }

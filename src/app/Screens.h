@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/BuiltRoots.h"
 #include "app/LookArt.h"
 #include "app/ScreenBindings.h"
 #include "app/ScreenFile.h"
@@ -91,7 +92,7 @@ private:
         std::string text;  // as last looked at
         std::filesystem::file_time_type changed;
         std::uintmax_t bytes = 0;
-        std::vector<engine::Node*> built;
+        BuiltRoots built;               // the screens made from it that still exist
         std::vector<std::string> uses;  // the other files whose templates it is made with
     };
 

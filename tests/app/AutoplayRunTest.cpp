@@ -101,7 +101,7 @@ TEST_F(AutoplayRunTest, TheRunWritesItsSeriesMilestonesChartAndSummary) {
     std::getline(series, line);
     EXPECT_EQ(line,
               "played_min,elapsed_min,cash,idle_per_s,earned_per_s,floors,elevator_level,"
-              "restaurant_level,kitchen_levels,managers,diamonds,boost_s");
+              "restaurant_level,kitchen_levels,managers,diamonds,boost_s,restaurant");
     int rows = 0;
     std::string last;
     while (std::getline(series, line)) {
@@ -126,6 +126,52 @@ TEST_F(AutoplayRunTest, TheRunWritesItsSeriesMilestonesChartAndSummary) {
     EXPECT_NE(summary.find("[ok] first manager within 5.0 min"), std::string::npos) << summary;
 }
 
+// Four days of a player who plays four times a day for half an hour with the nights away, on
+// the shipped balancing file: the pacing of the whole first restaurant and of the second.
+class AutoplayDaysTest : public AutoplayRunTest {
+protected:
+    static void SetUpTestSuite() {
+        folder = std::make_unique<TempFolder>("kt-autoplay-days");
+        AutoplayRun::Options options;
+        std::string error;
+        options.plan = *app::AutoplayPlan::Parse(
+            "4 x (30m on, 3.5h off, 30m on, 4.5h off, 30m on, 3.5h off, 30m on, 10.5h off)", error);
+        options.seed = 1;
+        result = std::make_unique<AutoplayRun::Result>(AutoplayRun::Play(options));
+    }
+};
+
+// One test, as ctest runs each test in a process of its own and the run takes a while.
+TEST_F(AutoplayDaysTest, TheShippedBalancingHoldsEveryPacingCheckIntoTheSecondRestaurant) {
+    ASSERT_TRUE(result->started) << result->error;
+    EXPECT_TRUE(result->error.empty()) << result->error;
+    for (const char* check :
+         {"first manager within", "every stage of the first floor managed",
+          "first barrier cleared within", "no stretch over 15.0 min",
+          "a barrier from barrier 3 on waited out", "restaurant 2 opens within 4 days",
+          "restaurant 2 reaches its first barrier sooner", "the last floor reached"}) {
+        ASSERT_NE(Check(check), nullptr) << check;
+        EXPECT_TRUE(Check(check)->held) << check << ": " << Check(check)->detail;
+    }
+    // Every check the run could judge held, the second restaurant's as well.
+    for (const AutoplayRecorder::Check& check : result->pacing) {
+        EXPECT_TRUE(check.held) << check.name << ": " << check.detail;
+    }
+
+    // The thirtieth floor opens the second restaurant, and the bot goes there; at each later
+    // session it visits both and plays on in the second.
+    const auto* opened =
+        Milestone(AutoplayRecorder::RestaurantMilestone(1, AutoplayRecorder::kOpened));
+    const auto* last = Milestone(AutoplayRecorder::kLastFloor);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(opened->elapsed, last->elapsed);
+    EXPECT_NE(Milestone(AutoplayRecorder::RestaurantMilestone(1, "barrier 1 cleared")), nullptr);
+    EXPECT_GE(result->bot.switches, 3);
+    EXPECT_EQ(result->rows.back().restaurant, 1);
+    EXPECT_TRUE(result->violations.empty()) << result->violations.front();
+}
+
 TEST(AutoplayRunStartTest, ABrokenBalancingFileStopsTheRunWithItsMessage) {
     TempFolder folder("kt-autoplay-broken");
     const fs::path file = folder.Path() / "balance.json";
@@ -135,7 +181,8 @@ TEST(AutoplayRunStartTest, ABrokenBalancingFileStopsTheRunWithItsMessage) {
     options.balanceFile = file;
     const AutoplayRun::Result result = AutoplayRun::Play(options);
     EXPECT_FALSE(result.started);
-    EXPECT_NE(result.error.find("general: the field \"dataName\" is missing"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("general: the field \"dataName\" is missing"), std::string::npos)
+        << result.error;
 }
 
 }  // namespace

@@ -30,7 +30,10 @@ const std::string kConfirm = Declared("Confirm", "Window/Text");
 
 class FeedbackPlayTest : public PlayerFixture {
 protected:
-    FeedbackPlayTest() : PlayerFixture("kt-feedback") {}
+    // On the balancing the figures below are worked out on, apart from the shipped tuning.
+    FeedbackPlayTest()
+        : PlayerFixture("kt-feedback",
+                        std::filesystem::path(KT_FIXTURES_DIR) / "figures/balance.json") {}
 
     static std::string Floor(int32_t floor) {
         return DeclaredCopy("KitchenFloor", "Floor" + std::to_string(floor + 1));

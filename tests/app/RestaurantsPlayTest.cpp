@@ -484,3 +484,49 @@ TEST_F(RestaurantsPlayTest, GoingToAnotherRestaurantIsAPassageThereNotTheLaunchS
     EXPECT_FALSE(node(kPassage)->IsShown());
     EXPECT_GE(secondsToPlay(), 2.0);
 }
+
+// The toast that tells of the new restaurant says where to go: the bottom bar's button, by the
+// name the button shows, in either language.
+TEST_F(RestaurantsPlayTest, TheOpeningToastNamesTheButtonThatLeadsThere) {
+    const std::string button = Declared("BottomBar", "Restaurants");
+    for (const char* code : {"en", "zh"}) {
+        SCOPED_TRACE(code);
+        game.reset();
+        language = code;
+        StoreSave(SaveOf({Built(MaxFloor() - 1, 1, 0)}, 0));
+        Launch();
+        Hub().SetCash(process.GetFloorPrice(MaxFloor() - 1) - Record().cash);
+        ASSERT_TRUE(Click(kBarrier + "/Purchase/Cash"));
+        ASSERT_EQ(TextAt(kToast), Text("restaurantopened"));
+        Frames(1);
+        EXPECT_TRUE(Shown(button));
+        const std::string caption = TextAt(button + "/Title");
+        ASSERT_FALSE(caption.empty());
+        EXPECT_NE(TextAt(kToast).find(caption), std::string::npos)
+            << TextAt(kToast) << " does not name " << caption;
+    }
+}
+
+// Finishing a restaurant multiplies the income of the ones away as well: the restaurants screen
+// shows their idle income on the new multiplier at once, as each earns it when played again.
+TEST_F(RestaurantsPlayTest, FinishingARestaurantRaisesTheIdleIncomeShownForTheOnesAway) {
+    state::Restaurant first = Built(MaxFloor(), 40, MaxFloor());
+    first.idleCash = IdleIncomeOn(Figures(0, 1), first);
+    state::Restaurant second = Built(MaxFloor() - 1, 20, MaxFloor() - 1);
+    StoreSave(SaveOf({first, second}, 1));
+    Launch();
+    ASSERT_GT(first.idleCash, 0.0);
+    EXPECT_EQ(Chain().Entries()[0].idleIncome, first.idleCash);
+    const economy::Configuration harbour = Figures(1, 1);
+    const economy::GameProcess prices(harbour);
+    Hub().SetCash(prices.GetFloorPrice(MaxFloor() - 1) - Record().cash);
+    ASSERT_TRUE(Click(kBarrier + "/Purchase/Cash"));
+    ASSERT_EQ(Chain().Finished(), 2);
+
+    const double earned = IdleIncomeOn(Figures(0, 2), first);
+    ASSERT_GT(earned, 1.9 * first.idleCash);
+    EXPECT_NEAR(Chain().Entries()[0].idleIncome, earned, 1.0);
+    SwitchTo(0);
+    EXPECT_EQ(Current().idleCash, earned);
+    EXPECT_EQ(TextAt(kIdle), Currencies::Convert(earned) + "/s");
+}

@@ -411,6 +411,20 @@ TEST_F(ScreenWatchTest, ALayoutChangeShowsAtOnceAndOtherChangesAreOnlyReported) 
     EXPECT_THAT(Lines(), ::testing::IsEmpty()) << "each change is told once";
 }
 
+TEST_F(ScreenWatchTest, AChangeSkipsTheScreensThatAreGoneAndReachesTheOthers) {
+    engine::Node& kept = screens.Build("Small", popups);
+    {
+        engine::Node lifted("Lifted");
+        screens.Build("Small", lifted);
+        engine::Node dressed("Small");
+        ASSERT_TRUE(screens.Dress("Small", dressed));
+    }
+    Edit(Replaced(kSmall, R"("position": [0, 20])", R"("position": [7, 20])"));
+    screens.Poll();
+    EXPECT_EQ(kept.Find("Window/Note")->position.x, 7.0f);
+    EXPECT_THAT(Lines(), ::testing::ElementsAre(HasSubstr("new layout applied")));
+}
+
 // A screen that uses templates is compared with what they make, so moving a node made from one
 // shows at once like any other layout change.
 TEST_F(ScreenWatchTest, ALayoutChangeOfAScreenThatUsesTemplatesShowsAtOnce) {
@@ -549,6 +563,29 @@ TEST_F(OwnScreensTest, AWatchingGameMovesAndRecaptionsTheLiveScreen) {
     EXPECT_EQ(rate->Find("Caption")->GetComponent<engine::Label>()->Text(),
               Nolt::NOLTLocalization::getString("ratelater"));
     EXPECT_NE(Nolt::NOLTLocalization::getString("ratelater"), "Later");
+}
+
+// The loading screen is destroyed as the game starts; its file may still change.
+TEST_F(OwnScreensTest, AWatchingGameLeavesTheLiftedLoadingScreenAlone) {
+    app::GameOptions options = Options();
+    options.watchScreens = true;
+    options.loadingSeconds = 0.05f;
+    app::GameScene scene(options, clock, audio);
+    ASSERT_TRUE(scene.Start()) << scene.Error();
+    app::Screens& screens = scene.DeclaredScreens();
+    const std::string loading = screens.Path("Loading");
+    for (int frame = 0; frame < 600 && scene.Scene().Find(loading); ++frame) {
+        scene.Step(1.0 / 60.0);
+    }
+    ASSERT_EQ(scene.Scene().Find(loading), nullptr) << "the loading screen never lifted";
+    engine::Node* rate = scene.Scene().Find(screens.Path("Rating", "Window/Rate"));
+    ASSERT_NE(rate, nullptr);
+
+    Change(R"("position": [0, -122])", R"("position": [0, -120])", "Loading");
+    Change(R"("position": [100, 154])", R"("position": [90, 154])");
+    scene.Step(1.0);
+    EXPECT_EQ(rate->position.x, 90.0f);
+    EXPECT_EQ(scene.Scene().Find(loading), nullptr);
 }
 
 TEST_F(OwnScreensTest, AWatchingGameLaysAChangedTemplateOverEveryScreenMadeWithIt) {

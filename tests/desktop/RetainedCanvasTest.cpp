@@ -143,6 +143,50 @@ TEST_F(RetainedCanvasTest, ALabelWhoseTextChangesEveryFrameShowsEachText) {
     }
 }
 
+// A screen that opens with more new texts than a frame may rasterise shows the last picture
+// for a few frames, then all of it at once: never a frame with some of its labels blank.
+TEST_F(RetainedCanvasTest, ManyNewTextsHoldTheLastPictureUntilTheyAreAllRasterised) {
+    Node& root = scene_.Root();
+    Place(root, "Sky", {270, 480}, {540, 960}).AddComponent<Panel>(Color{0.4f, 0.7f, 1.0f, 1.0f});
+    Node& screen = Place(root, "Screen", {270, 480}, {540, 960});
+    for (int i = 0; i < 8; ++i) {
+        Place(screen, "Price" + std::to_string(i), {270, 60.0f + 100.0f * i}, {300, 50})
+            .AddComponent<Label>(std::to_string(100 + i) + " coins");
+    }
+    screen.SetShown(false);
+    ExpectSameAsFullRedraw("before the screen opens");
+    const std::vector<std::uint32_t> before = Pixels();
+
+    // Each frame has time for one new raster (the first spends all of it).
+    renderer_.SetRasterBudget(0.001);
+    screen.SetShown(true);
+    int held = 0;
+    for (int frame = 0; frame < 3; ++frame) {
+        const int rastered = text_.RasterCount();
+        canvas_.Clear({255, 0, 255, 255});
+        kept_.Draw(renderer_, root);
+        canvas_.Read();
+        EXPECT_EQ(text_.RasterCount(), rastered + 1) << "frame " << frame;
+        EXPECT_TRUE(Pixels() == before) << "frame " << frame << " shows the last picture";
+        held = kept_.HeldFrames();
+    }
+    EXPECT_EQ(held, 3);
+    // The next frame may hold no longer and shows every label.
+    ExpectSameAsFullRedraw("the screen open");
+    EXPECT_EQ(kept_.HeldFrames(), 3);
+    const std::vector<std::uint32_t> open = Pixels();
+
+    // Once a frame was drawn, new texts may hold the picture again.
+    screen.Child(0)->GetComponent<Label>()->SetText("99 coins");
+    screen.Child(1)->GetComponent<Label>()->SetText("98 coins");
+    canvas_.Clear({255, 0, 255, 255});
+    kept_.Draw(renderer_, root);
+    canvas_.Read();
+    EXPECT_EQ(kept_.HeldFrames(), 4);
+    EXPECT_TRUE(Pixels() == open);
+    ExpectSameAsFullRedraw("the prices changed");
+}
+
 TEST_F(RetainedCanvasTest, ANewSizeIsDrawnInBandsOverAFewFramesAndThenShowsAFullRedraw) {
     Node& root = scene_.Root();
     Place(root, "Sky", {270, 300}, {540, 600}).AddComponent<Panel>(Color{0.4f, 0.7f, 1.0f, 1.0f});

@@ -385,7 +385,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Json& j) { j["kitchen"]["transporterCapacityFactor"] = 10000; },
                    "kitchen.transporterCapacityFactor: leaves floor 2 an empty level-1 load"},
         BrokenFile{
-            "CookingTooSlowForTheLoad", [](Json& j) { j["kitchen"]["baseCookingTime"] = 100; },
+            "CookingTooSlowForTheLoad",
+            [](Json& j) {
+                j["kitchen"]["transporterCapacityFactor"] = 1.2;
+                j["kitchen"]["baseCookingTime"] = 100;
+            },
             "kitchen.baseCookingTime: leaves floor 0 (a level-1 load of 30) cooking nothing"},
         BrokenFile{"WaiterLoadEmpty", [](Json& j) { j["restaurant"]["loadFactor"] = 0.5; },
                    "restaurant.loadFactor: leaves the level-1 load empty, got 0.5"},

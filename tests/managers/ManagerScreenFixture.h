@@ -152,8 +152,9 @@ protected:
         Ship(facade_test::GbConfig("a", R"("uselocal": true)"));
         test_.Content("localizations/string.txt", ReadShipped("localizations/string.txt"));
         Nolt::NOLTLocalization::setLanguage("en");
-        auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
-                                                             "/balance.json");
+        // The balancing the screens' figures are worked out on, apart from the shipped tuning.
+        auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_FIXTURES_DIR) +
+                                                             "/figures/balance.json");
         EXPECT_TRUE(loaded.value) << loaded.error;
         configuration = loaded.value.value_or(economy::Configuration{});
         database = state::NewDatabase(configuration, clock_.Now());

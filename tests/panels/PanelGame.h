@@ -213,9 +213,11 @@ public:
     app::Screens screens{std::string(KT_DEFAULT_CONTENT_DIR) + "/screens"};
 
 private:
+    // The balancing the panels' figures are worked out on, kept apart from the shipped file's
+    // tuning.
     static economy::Configuration LoadShipped(const Edit& edit) {
-        auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_DEFAULT_CONTENT_DIR) +
-                                                             "/balance.json");
+        auto loaded = economy::ConfigurationLoader::LoadFile(std::string(KT_FIXTURES_DIR) +
+                                                             "/figures/balance.json");
         EXPECT_TRUE(loaded.value.has_value()) << loaded.error;
         economy::Configuration shipped = loaded.value.value_or(economy::Configuration{});
         if (edit) {

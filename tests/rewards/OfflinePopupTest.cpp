@@ -52,9 +52,11 @@ protected:
     engine::Random random{7};
 };
 
-// The shipped balancing: at least 120 s away, at most 10800 s counted, the offline pack x2,
-// the video boost x2.
+// At least 120 s away and at most 10800 s counted (the test's own, not the shipped tuning),
+// the offline pack x2, the video boost x2.
 TEST_F(OfflinePopupTest, GainFollowsTimeAwayIdleIncomeAndEveryRunningBoost) {
+    config.general.minOfflineTime = 120;
+    config.general.maxOfflineTime = 10800;
     struct Case {
         const char* what;
         int secondsAgo;

@@ -173,7 +173,8 @@ void WindowFrontEnd::Draw(GameScene& game) {
     const float scale = window_->PixelsPerUnit();
     NoteResize(scale);
     renderer_.SetOutputScale(scale);
-    canvas_.Draw(renderer_, game.Scene().Root());
+    // A screenshot shows the frame as it is, not the last picture held while texts are made.
+    canvas_.Draw(renderer_, game.Scene().Root(), !screenshot_.has_value());
     if (screenshot_) {
         WriteScreenshot();
     }

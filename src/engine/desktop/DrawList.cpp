@@ -58,6 +58,48 @@ void Include(std::vector<SDL_Rect>& areas, SDL_Rect rect) {
     areas.push_back(rect);
 }
 
+long AreaOf(const SDL_Rect& rect) {
+    return static_cast<long>(rect.w) * rect.h;
+}
+
+// Past this many areas the pairs are not weighed (it is a frame where much changed): they
+// are all drawn as their bounding box.
+constexpr std::size_t kMostAreasWeighed = 64;
+
+// Merges areas until at most `limit` are left, each time the two whose bounding box adds the
+// least canvas that did not change, so a few small changes far apart stay small.
+void Reduce(std::vector<SDL_Rect>& areas, std::size_t limit) {
+    if (areas.size() > kMostAreasWeighed && areas.size() > limit) {
+        SDL_Rect all = areas.front();
+        for (const SDL_Rect& area : areas) {
+            all = Union(all, area);
+        }
+        areas.assign(1, all);
+        return;
+    }
+    while (areas.size() > std::max<std::size_t>(limit, 1)) {
+        std::size_t first = 0;
+        std::size_t second = 1;
+        long leastAdded = -1;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                const long added =
+                    AreaOf(Union(areas[i], areas[j])) - AreaOf(areas[i]) - AreaOf(areas[j]);
+                if (leastAdded < 0 || added < leastAdded) {
+                    leastAdded = added;
+                    first = i;
+                    second = j;
+                }
+            }
+        }
+        const SDL_Rect merged = Union(areas[first], areas[second]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(second));
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(first));
+        // The box may now overlap others, which it takes in.
+        Include(areas, merged);
+    }
+}
+
 }  // namespace
 
 void DrawList::Clear() {
@@ -196,13 +238,7 @@ std::vector<SDL_Rect> DrawList::ChangesFrom(const DrawList& previous, std::size_
             Include(areas, Around(before[i].bounds));
         }
     }
-    if (areas.size() > limit) {
-        SDL_Rect all = areas.front();
-        for (const SDL_Rect& area : areas) {
-            all = Union(all, area);
-        }
-        areas.assign(1, all);
-    }
+    Reduce(areas, limit);
     return areas;
 }
 

@@ -45,7 +45,8 @@ public:
     void ExecuteWithin(SDL_Renderer* sdl, const SDL_Rect& area) const;
 
     // Where this frame may look different from `previous`: whole canvas units, at most
-    // `limit` rectangles (more are merged into their bounding box).
+    // `limit` rectangles that do not overlap (where there are more, the two whose bounding
+    // box adds the least unchanged canvas are merged, again and again).
     std::vector<SDL_Rect> ChangesFrom(const DrawList& previous, std::size_t limit) const;
 
 private:

@@ -104,12 +104,18 @@ void Renderer::Record(const Node& root) {
     clip_ = callerClip_;
     list_.Clear();
     budget_.Begin(rasterBudgetMs_);
+    const int heldBefore = text_.HeldBackCount();
     if (root.IsShownInHierarchy()) {
         DrawNode(root, CanvasTransform{}, Color{});
     }
+    heldBackText_ = text_.HeldBackCount() != heldBefore;
     sprites_.EndFrame();
     turned_.EndFrame();
     text_.EndFrame();
+}
+
+void Renderer::HoldBackNewText(bool on) {
+    text_.SetHoldBackWhenOver(on);
 }
 
 bool Renderer::Prepare(const Node& root, std::chrono::steady_clock::time_point until) {

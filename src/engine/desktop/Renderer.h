@@ -81,6 +81,13 @@ public:
     // before rasters of another size stand in for what only changed size (after a resize);
     // below zero there is no limit.
     void SetRasterBudget(double milliseconds) { rasterBudgetMs_ = milliseconds; }
+    // While on, past the budget a label with a new text is left out of the frame, and
+    // HeldBackText() says so: a caller that can show its last picture instead holds the frame
+    // back, and its rasters are made over the next frames (a screen that opens with many new
+    // texts) rather than all in one.
+    void HoldBackNewText(bool on);
+    // The last frame recorded left out a label that had no raster yet.
+    bool HeldBackText() const { return heldBackText_; }
 
     // Rasterises, until `until`, the art and text of hidden nodes (screens not yet open) at
     // the size they will be drawn at, so that opening one need not wait for its rasters, and
@@ -145,6 +152,7 @@ private:
     // While preparing, hidden nodes are gone through too and nothing is written down.
     bool preparing_ = false;
     bool preparedAll_ = true;
+    bool heldBackText_ = false;
     std::chrono::steady_clock::time_point prepareUntil_;
     DrawList list_;
     std::vector<SDL_Vertex> geometry_;

@@ -12,8 +12,11 @@ namespace engine::desktop {
 
 namespace {
 
-// More separate areas than this are drawn as their bounding box.
-constexpr std::size_t kMaxAreas = 8;
+// More separate areas than this are merged, the nearest first.
+constexpr std::size_t kMaxAreas = 16;
+// A frame whose new texts were not all rasterised within the budget shows the last picture
+// instead, for at most this many frames in a row; the next one then rasterises them all.
+constexpr int kMostFramesHeld = 3;
 // A new size is drawn anew in this many bands, one a frame.
 constexpr int kResizeBands = 4;
 
@@ -36,7 +39,7 @@ RetainedCanvas::~RetainedCanvas() {
     DropStale();
 }
 
-void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
+void RetainedCanvas::Draw(Renderer& renderer, const Node& root, bool mayHold) {
     const float scale = renderer.OutputScale();
     const auto width = static_cast<int>(std::lround(canvasSize_.x * scale));
     const auto height = static_cast<int>(std::lround(canvasSize_.y * scale));
@@ -46,7 +49,16 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root) {
         return;
     }
     waitedLastFrame_ = false;
+    const bool holding = mayHold && drawn_ && !resized && !failed_ && stale_ == nullptr &&
+                         heldFrames_ < kMostFramesHeld;
+    renderer.HoldBackNewText(holding);
     renderer.Record(root);
+    renderer.HoldBackNewText(false);
+    if (holding && renderer.HeldBackText()) {
+        ShowHeld();
+        return;
+    }
+    heldFrames_ = 0;
     const DrawList& frame = renderer.LastFrame();
     if (resized && drawn_) {
         KeepStale();
@@ -117,6 +129,13 @@ void RetainedCanvas::Show(SDL_Texture* shown) {
     if (doneRows > 0) {
         SDL_RenderCopyF(shownOn_, shown, &fresh, &freshTo);
     }
+}
+
+void RetainedCanvas::ShowHeld() {
+    ++heldFrames_;
+    ++heldFramesInAll_;
+    redrawnArea_ = 0;
+    Show(shown_ != nullptr ? shown_ : texture_);
 }
 
 void RetainedCanvas::ShowStaleOnly() {

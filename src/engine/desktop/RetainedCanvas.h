@@ -7,6 +7,9 @@
 // first frame at a new size only shows the last picture stretched: it pays for the window's
 // own picture being made anew at that size.
 // An idle screen whose figures move a little thus costs a little, not a full redraw.
+// A frame that brings more new texts than its raster budget allows (a screen opening with its
+// figures) is held back: the last picture shows for a frame or few while the texts are
+// rasterised, and then the screen shows whole, never with a blank label.
 // The canvas may be drawn by one renderer and shown by another (a software renderer beside a
 // window whose OpenGL rasterises on the CPU): then only the areas drawn again are copied
 // across.
@@ -39,13 +42,16 @@ public:
 
     // One frame of `root` through `renderer` onto the current target of the renderer it is
     // shown on, over the canvas. Where no texture can be had, the frame is drawn straight
-    // onto the drawing renderer's target instead.
-    void Draw(Renderer& renderer, const Node& root);
+    // onto the drawing renderer's target instead. `mayHold` false draws the frame whole even
+    // when its new texts take longer than the budget (a frame written to a screenshot).
+    void Draw(Renderer& renderer, const Node& root, bool mayHold = true);
 
     // What the last frame drew again, in canvas units (whole canvas: width x height).
     long RedrawnArea() const { return redrawnArea_; }
     // Frames drawn whole since the start.
     int FullRedraws() const { return fullRedraws_; }
+    // Frames that showed the last picture while their new texts were rasterised.
+    int HeldFrames() const { return heldFramesInAll_; }
 
 private:
     bool Prepare(int width, int height);
@@ -53,6 +59,8 @@ private:
     void KeepStale();
     // A frame of the last picture alone, stretched over the canvas.
     void ShowStaleOnly();
+    // A frame of the last picture as it stands, while new texts are rasterised.
+    void ShowHeld();
     void DropStale();
     std::vector<SDL_Rect> BandedAreas(const Renderer& renderer);
     void Show(SDL_Texture* shown);
@@ -83,6 +91,9 @@ private:
     bool drawn_ = false;
     long redrawnArea_ = 0;
     int fullRedraws_ = 0;
+    // Frames held back in a row, and since the start.
+    int heldFrames_ = 0;
+    int heldFramesInAll_ = 0;
 };
 
 }  // namespace engine::desktop

@@ -146,6 +146,11 @@ TextTexture TextRenderer::Get(const Label& label, float pixelsPerUnit) {
         standIn.height = std::max(1, static_cast<int>(std::lround(standIn.height * stretch)));
         return standIn;
     }
+    if (holdBackWhenOver_ && OverBudget()) {
+        // The entry keeps what it had: the raster is made when a frame has the time.
+        ++heldBackCount_;
+        return {};
+    }
     if (entry.result.texture != nullptr) {
         SDL_DestroyTexture(entry.result.texture);
     }

@@ -4,7 +4,8 @@
 // rasterised again only when something it shows changes; textures of labels that stopped
 // being drawn are dropped after a while. A frame may be given a time budget for rasterising:
 // past it, a label whose only change is the pixel density (a resize) is drawn from its old
-// raster, stretched, until a later frame has the time.
+// raster, stretched, until a later frame has the time; a label with a new text may be held
+// back for a later frame too.
 
 #include <cstddef>
 #include <cstdint>
@@ -72,6 +73,12 @@ public:
     // own, until it is given null.
     void ShareBudget(RasterBudget* budget) { budget_ = budget != nullptr ? budget : &ownBudget_; }
 
+    // While on, a label with a new text (or one never drawn) gets no texture once the frame's
+    // budget is spent: its caller holds the frame back and draws it when a later one has
+    // rasterised the rest, so the label never shows blank. Held back labels are counted.
+    void SetHoldBackWhenOver(bool on) { holdBackWhenOver_ = on; }
+    int HeldBackCount() const { return heldBackCount_; }
+
     int RasterCount() const { return rasterCount_; }
     std::size_t CachedCount() const { return cache_.size(); }
 
@@ -113,6 +120,8 @@ private:
     std::uint64_t frame_ = 0;
     int evictAfterFrames_ = 120;
     int rasterCount_ = 0;
+    bool holdBackWhenOver_ = false;
+    int heldBackCount_ = 0;
     bool reportedNoFont_ = false;
     RasterBudget ownBudget_;
     RasterBudget* budget_ = &ownBudget_;
