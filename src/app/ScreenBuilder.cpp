@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/RowLayout.h"
 #include "app/Widgets.h"
 #include "localization/Caption.h"
 
@@ -73,6 +74,25 @@ void Walk(const ScreenFile::Node& declared, Node& live, const std::string& path,
             Walk(child, *found, path + "/" + child.name, visit);
         }
     }
+}
+
+// Makes `node` the row its declaration asks for, once its children are made and hidden as
+// declared: they stand in the order of their declared x, the file's order where two share one.
+void LayOut(const ScreenFile::Node& declared, Node& node) {
+    if (declared.layout != ScreenFile::Layout::Row || node.GetComponent<RowLayout>()) {
+        return;
+    }
+    std::vector<const ScreenFile::Node*> children;
+    for (const ScreenFile::Node& child : declared.children) {
+        children.push_back(&child);
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const auto* a, const auto* b) { return a->position.x < b->position.x; });
+    std::vector<std::string> order;
+    for (const ScreenFile::Node* child : children) {
+        order.push_back(child->name);
+    }
+    RowLayout::On(node, std::move(order));
 }
 
 }  // namespace
@@ -169,6 +189,7 @@ Node& ScreenBuilder::Make(const ScreenFile::Node& declared, Node& parent, int in
             localization::Caption::On(*label, d.caption);
         }
     }
+    LayOut(d, node);
     if (d.hidden) {
         node.Hide();
     }
@@ -190,6 +211,7 @@ std::string ScreenBuilder::Instantiate(const ScreenFile::Node& declared, const s
     for (const ScreenFile::Node& child : declared.children) {
         Make(child, root, -1);
     }
+    LayOut(declared, root);
     if (declared.hidden) {
         root.Hide();
     }
@@ -216,6 +238,7 @@ void ScreenBuilder::Dress(const ScreenFile& file, Node& node) {
         }
         ++index;
     }
+    LayOut(root, node);
     if (root.hidden) {
         node.Hide();
     }
@@ -345,6 +368,10 @@ void ScreenBuilder::Restyle(const ScreenFile& file, Node& root) {
     Copy(fresh, root);
     // Where the root sits is its parent's business.
     root.position = placed;
+    // The fresh rows stand as the file hides their children; the live ones as the game does.
+    for (RowLayout* row : root.GetComponentsInChildren<RowLayout>()) {
+        row->Arrange();
+    }
 }
 
 void ScreenBuilder::Copy(const Node& from, Node& to) {
@@ -369,6 +396,10 @@ void ScreenBuilder::Copy(const Node& from, Node& to) {
     const auto* picture = from.GetComponent<engine::Picture>();
     if (auto* live = to.GetComponent<engine::Picture>(); picture && live) {
         live->SetSprite(picture->Sprite(), picture->NaturalSize());
+    }
+    const auto* row = from.GetComponent<RowLayout>();
+    if (auto* live = to.GetComponent<RowLayout>(); row && live) {
+        live->SetOrder(row->Order());
     }
     for (int i = 0; i < from.ChildCount(); ++i) {
         const Node& child = *from.Child(i);

@@ -19,9 +19,10 @@ using Kind = ScreenFile::Kind;
 
 constexpr std::size_t kMaxDepth = 32;
 
-constexpr std::array<std::string_view, 17> kOverrides = {
-    "position",   "size",      "scale",  "sprite",  "fontSize", "color", "align",  "wrap",  "fill",
-    "fillAmount", "titleSize", "ribbon", "caption", "text",     "bind",  "action", "hidden"};
+constexpr std::array<std::string_view, 18> kOverrides = {
+    "position", "size", "scale", "sprite",     "fontSize",  "color",
+    "align",    "wrap", "fill",  "fillAmount", "titleSize", "ribbon",
+    "caption",  "text", "bind",  "action",     "hidden",    "layout"};
 
 constexpr std::size_t kMaxNesting = 8;
 
@@ -44,6 +45,10 @@ constexpr JsonReader::Names<engine::HorizontalAlign, 3> kAligns = {{
     {"left", engine::HorizontalAlign::Left},
     {"center", engine::HorizontalAlign::Center},
     {"right", engine::HorizontalAlign::Right},
+}};
+
+constexpr JsonReader::Names<ScreenFile::Layout, 1> kLayouts = {{
+    {"row", ScreenFile::Layout::Row},
 }};
 
 constexpr JsonReader::Names<engine::FillMethod, 3> kFills = {{
@@ -156,7 +161,8 @@ private:
                in_.Text(object, JsonReader::Optional("text"), node.text) &&
                in_.Text(object, JsonReader::Optional("bind"), node.bind) &&
                in_.Text(object, JsonReader::Optional("action"), node.action) &&
-               in_.Bool(object, JsonReader::Optional("hidden"), node.hidden);
+               in_.Bool(object, JsonReader::Optional("hidden"), node.hidden) &&
+               in_.Name(object, JsonReader::Optional("layout"), kLayouts, node.layout);
     }
 
     // What a kind cannot take is refused, so a misplaced key is not silently ignored.
@@ -389,6 +395,8 @@ void Lay(const ScreenFile::Node& from, ScreenFile::Node& to) {
             to.action = from.action;
         if (key == "hidden")
             to.hidden = from.hidden;
+        if (key == "layout")
+            to.layout = from.layout;
     }
 }
 
@@ -446,7 +454,7 @@ bool ScreenFile::Declares(std::string_view path) const {
 
 bool ScreenFile::SameStructure(const Node& a, const Node& b) {
     if (a.name != b.name || a.kind != b.kind || a.bind != b.bind || a.action != b.action ||
-        a.children.size() != b.children.size()) {
+        a.layout != b.layout || a.children.size() != b.children.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.children.size(); ++i) {

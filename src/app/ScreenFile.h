@@ -37,6 +37,11 @@ struct ScreenFile {
         TapArea,        // a box that takes taps, with no art of its own
     };
 
+    enum class Layout {
+        None,  // the children stand where the file puts them
+        Row,   // the shown children stand evenly across the width, in the order of their x
+    };
+
     struct Node {
         std::string name;
         Kind kind = Kind::Node;
@@ -57,6 +62,7 @@ struct ScreenFile {
         std::string bind;              // the component field this node goes to
         std::string action;            // what a click does
         bool hidden = false;
+        Layout layout = Layout::None;
         std::vector<Node> children;
         // A node made from a template: "Row" of this file or "File/Row" of another. Its name,
         // the keys it gives and its children go over the template's; `with` fills the

@@ -9,8 +9,11 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "app/ScreenFile.h"
 #include "app/Screens.h"
+#include "engine/Paths.h"
 
 inline std::string Declared(std::string_view screen, std::string_view relative = {}) {
     std::string path = app::Screens::Shipped().Path(screen, relative);
@@ -28,4 +31,17 @@ inline std::string DeclaredCopy(std::string_view screen, std::string_view copy,
                       << "\" for its copy \"" << copy << "\"";
     }
     return path;
+}
+
+// A shipped screen's file as read (its templates not laid in), to hold what is built against
+// what the file declares; a test failure and an empty file when it cannot be read.
+inline app::ScreenFile DeclaredFile(std::string_view screen) {
+    const auto file =
+        engine::Paths::FromEnvironment().ContentDir() / "screens" / (std::string(screen) + ".json");
+    engine::Result<app::ScreenFile> read = app::ScreenFile::Read(file);
+    if (!read) {
+        ADD_FAILURE() << read.error;
+        return {};
+    }
+    return std::move(*read.value);
 }

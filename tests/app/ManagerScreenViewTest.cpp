@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -167,6 +168,29 @@ protected:
     engine::Scene scene;
     engine::RunContext run{log, nolt, nolt.localization, scene};
     engine::FakeClock clock{std::chrono::system_clock::now()};
+    // A button of the bar stands where its file puts it: in the middle of its share of the
+    // bar's width among the buttons the file shows, taken in the order of their declared x.
+    void ExpectStandsAsDeclared(const std::string& name) {
+        const app::ScreenFile::Node bar = DeclaredFile("BottomBar").root;
+        ASSERT_EQ(bar.layout, app::ScreenFile::Layout::Row);
+        std::vector<const app::ScreenFile::Node*> shown;
+        for (const app::ScreenFile::Node& button : bar.children) {
+            if (!button.hidden) {
+                shown.push_back(&button);
+            }
+        }
+        std::stable_sort(shown.begin(), shown.end(), [](const auto* a, const auto* b) {
+            return a->position.x < b->position.x;
+        });
+        const auto at = std::find_if(shown.begin(), shown.end(),
+                                     [&](const auto* button) { return button->name == name; });
+        ASSERT_NE(at, shown.end()) << name << " is no button the bar's file shows";
+        const float share = bar.size.x / static_cast<float>(shown.size());
+        const auto index = static_cast<float>(at - shown.begin());
+        EXPECT_FLOAT_EQ(At(Declared("BottomBar", name)).position.x,
+                        -bar.size.x / 2.0f + share * (index + 0.5f));
+    }
+
     engine::Random random{7};
     economy::Configuration configuration;
     std::optional<economy::GameProcess> process;
@@ -197,7 +221,7 @@ TEST_F(ManagerScreenViewTest, EveryReferenceIsWiredAndEverySpriteIsShipped) {
     EXPECT_EQ(At(Declared("Popups")).Child(2), overview->overviewPopup);
     EXPECT_EQ(At(Declared("Popups")).Child(3)->Name(), "Confirm")
         << "the confirmation stays on top";
-    EXPECT_EQ(At(Declared("BottomBar", "Overview")).position.x, 135.0f);
+    ExpectStandsAsDeclared("Overview");
 
     // Cards and rows are made from their templates: open both screens to have some.
     Own(Location::Kitchen, true);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,7 +13,10 @@
 
 #include "Declared.h"
 #include "PlayerFixture.h"
+#include "engine/Label.h"
 #include "engine/Picture.h"
+#include "engine/desktop/FontLocator.h"
+#include "engine/desktop/TextRenderer.h"
 #include "localization/NOLTLocalization.h"
 
 namespace {
@@ -54,6 +59,77 @@ protected:
                "/" + relative;
     }
 
+    // A button the bar shows, where it stands, and how far its caption's ink reaches as the
+    // window draws it.
+    struct Standing {
+        std::string name;
+        float x = 0.0f;
+        float inkLeft = 0.0f;
+        float inkRight = 0.0f;
+    };
+
+    // The bar's shown buttons, left to right.
+    std::vector<Standing> BarButtons(engine::desktop::TextRenderer& text) {
+        std::vector<Standing> standing;
+        engine::Node& bar = At(Declared("BottomBar"));
+        for (int i = 0; i < bar.ChildCount(); ++i) {
+            engine::Node& button = *bar.Child(i);
+            if (!button.IsShown()) {
+                continue;
+            }
+            Standing one{button.Name(), button.position.x, button.position.x, button.position.x};
+            for (const engine::Label* label : button.GetComponentsInChildren<engine::Label>()) {
+                const engine::Node& node = label->GetNode();
+                if (node.Name() != "Title" || !node.IsShownInHierarchy()) {
+                    continue;
+                }
+                const std::optional<engine::desktop::TextInk> ink = text.Measure(*label, 1.0f);
+                EXPECT_TRUE(ink) << node.Path() << " draws no caption";
+                if (ink) {
+                    const float left =
+                        node.WorldPosition().x - bar.WorldPosition().x - ink->width / 2.0f;
+                    one.inkLeft = left + static_cast<float>(ink->left);
+                    one.inkRight = left + static_cast<float>(ink->right);
+                }
+            }
+            standing.push_back(one);
+        }
+        std::sort(standing.begin(), standing.end(),
+                  [](const Standing& a, const Standing& b) { return a.x < b.x; });
+        return standing;
+    }
+
+    // The shown buttons stand evenly across the bar, in the order its file declares them, and
+    // no caption reaches its neighbour's.
+    void ExpectEvenBar(engine::desktop::TextRenderer& text, std::size_t count) {
+        const std::vector<Standing> standing = BarButtons(text);
+        ASSERT_EQ(standing.size(), count);
+        const float width = At(Declared("BottomBar")).size.x;
+        const float step = width / static_cast<float>(count);
+        EXPECT_NEAR(standing.front().x + width / 2.0f, step / 2.0f, 0.01f) << "left margin";
+        EXPECT_NEAR(width / 2.0f - standing.back().x, step / 2.0f, 0.01f) << "right margin";
+        for (std::size_t i = 1; i < standing.size(); ++i) {
+            EXPECT_NEAR(standing[i].x - standing[i - 1].x, step, 0.01f)
+                << standing[i - 1].name << " to " << standing[i].name;
+            EXPECT_LT(standing[i - 1].inkRight, standing[i].inkLeft)
+                << standing[i - 1].name << "'s caption reaches " << standing[i].name << "'s";
+        }
+        std::vector<app::ScreenFile::Node> declared = DeclaredFile("BottomBar").root.children;
+        std::stable_sort(declared.begin(), declared.end(),
+                         [](const auto& a, const auto& b) { return a.position.x < b.position.x; });
+        std::vector<std::string> order;
+        for (const app::ScreenFile::Node& node : declared) {
+            if (Shown(Declared("BottomBar", node.name))) {
+                order.push_back(node.name);
+            }
+        }
+        std::vector<std::string> seen;
+        for (const Standing& one : standing) {
+            seen.push_back(one.name);
+        }
+        EXPECT_EQ(seen, order);
+    }
+
     std::string SpriteAt(const std::string& path) {
         const auto* picture = ComponentAt<engine::Picture>(path);
         return picture ? picture->Sprite() : std::string();
@@ -91,6 +167,32 @@ TEST_F(RestaurantsScreenPlayTest, TheWorldStandsInThePlaceOfTheRestaurantInView)
         EXPECT_EQ(SpriteAt(Declared("Elevator", "Shaft") + "/Floor1"), c.shaft);
         // What no look redraws stays the world's.
         EXPECT_EQ(SpriteAt(DeclaredCopy("KitchenFloor", "Floor1", "Stove")), "world/stove");
+    }
+}
+
+// The restaurants button comes when a second restaurant does: until then the bar's other five
+// buttons share its width with no gap, and then all six do, their captions apart in either
+// language.
+TEST_F(RestaurantsScreenPlayTest, TheBarsShownButtonsStandEvenlyAcrossItWithTheRestaurantsOrNot) {
+    const auto faces = engine::desktop::FontLocator::GameFaces();
+    ASSERT_TRUE(faces.latin && faces.cjk) << "the window's fonts are not installed";
+    engine::desktop::TextRenderer text(nullptr, faces.latin, faces.cjk);
+    const std::string button = Declared("BottomBar", "Restaurants");
+    for (const char* code : {"en", "zh"}) {
+        SCOPED_TRACE(code);
+        game.reset();
+        StoreSave(NewSave());
+        language = code;
+        Launch();
+        Frames(1);
+        ASSERT_FALSE(Shown(button));
+        ExpectEvenBar(text, 5);
+
+        StoreRestaurants({Built(configuration.kitchen.maxFloor), Built(3)}, 0);
+        Launch();
+        Frames(1);
+        ASSERT_TRUE(Shown(button));
+        ExpectEvenBar(text, 6);
     }
 }
 

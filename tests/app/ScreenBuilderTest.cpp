@@ -186,6 +186,44 @@ constexpr const char* kFloor = R"({
   ]}
 })";
 
+// A row of three, declared out of their order along it, the middle one hidden at first.
+constexpr const char* kRow = R"({
+  "parent": "/",
+  "root": {"name": "Bar", "kind": "node", "size": [300, 90], "layout": "row", "children": [
+    {"name": "Right", "kind": "tapArea", "position": [100, 4], "size": [60, 60]},
+    {"name": "Left", "kind": "tapArea", "position": [-100, 4], "size": [60, 60]},
+    {"name": "Middle", "kind": "tapArea", "position": [0, 4], "size": [60, 60], "hidden": true}
+  ]}
+})";
+
+TEST(ScreenRowTest, TheShownChildrenShareTheWidthInTheirDeclaredOrderAfterEveryChange) {
+    auto read = app::ScreenFile::Parse(kRow, "Bar.json");
+    ASSERT_TRUE(read) << read.error;
+    engine::Node top("top");
+    engine::Node& bar = app::ScreenBuilder::Build(*read.value, top);
+    auto xs = [&bar] {
+        return std::vector<float>{bar.Find("Left")->position.x, bar.Find("Middle")->position.x,
+                                  bar.Find("Right")->position.x};
+    };
+    EXPECT_EQ(xs()[0], -75.0f);
+    EXPECT_EQ(xs()[2], 75.0f);
+    EXPECT_EQ(bar.Find("Left")->position.y, 4.0f) << "the height stays the child's";
+    bar.Find("Middle")->Show();
+    EXPECT_EQ(xs(), (std::vector<float>{-100.0f, 0.0f, 100.0f}));
+    EXPECT_EQ(bar.Child(0)->Name(), "Right") << "the drawing order stays the file's";
+
+    // A watched change lays the file's looks over the row as the game shows it.
+    auto changed = app::ScreenFile::Parse(Replaced(kRow, "[300, 90]", "[600, 90]"), "Bar.json");
+    ASSERT_TRUE(changed) << changed.error;
+    app::ScreenBuilder::Restyle(*changed.value, bar);
+    EXPECT_EQ(xs(), (std::vector<float>{-200.0f, 0.0f, 200.0f}));
+    bar.Find("Left")->Hide();
+    EXPECT_EQ(bar.Find("Middle")->position.x, -150.0f);
+    EXPECT_EQ(bar.Find("Right")->position.x, 150.0f);
+
+    EXPECT_FALSE(app::ScreenFile::Parse(Replaced(kRow, "\"row\"", "\"column\""), "Bar.json"));
+}
+
 TEST(ScreenDressTest, EveryCopyIsMadeInItsOwnNodeKeepsWhatItHasAndBindsOnItsOwn) {
     auto read = app::ScreenFile::Parse(kFloor, "Floor.json");
     ASSERT_TRUE(read) << read.error;
