@@ -1,6 +1,5 @@
 #include "app/AboutView.h"
 
-#include <string_view>
 #include <utility>
 
 #include "app/Widgets.h"
@@ -10,6 +9,7 @@
 #include "localization/NOLTLocalization.h"
 #include "shell/NoltAbout.h"
 #include "shell/NoltShare.h"
+#include "shell/Popup.h"
 
 // The build may pass the project's version; a build that does not shows this one.
 #ifndef KT_VERSION
@@ -18,21 +18,18 @@
 
 namespace app {
 
-namespace {
-
 using engine::Node;
-using engine::Vec2;
-using engine::Vec3;
 
-// Makes a button share the game: subject the game's name, body its invitation.
-void Share(Node& button) {
+void AboutView::ShareGame(Node& button) {
     auto& share = button.AddComponent<Nolt::NoltShare>();
     share.setShareInfo(Nolt::NOLTLocalization::getString("appname"),
                        Nolt::NOLTLocalization::getString("sharebody"));
     share.Start();
 }
 
-}  // namespace
+void AboutView::Open(Nolt::NoltAbout& about) {
+    shell::Popup::Open(&about.GetNode());
+}
 
 std::string AboutView::Version() {
     return KT_VERSION;
@@ -50,12 +47,7 @@ Nolt::NoltAbout& AboutView::Build(Screens& screens, engine::Scene& scene, OpenUr
     if (!popups) {
         popups = &screens.Build("Popups", scene.Root());
     }
-    Nolt::NoltAbout& about =
-        BuildPanel(screens, *popups, Widgets::BelowConfirm(*popups), std::move(openUrl));
-    if (Node* settings = scene.Find(screens.Path("Settings", "Window"))) {
-        BindSettingsButtons(*settings, about);
-    }
-    return about;
+    return BuildPanel(screens, *popups, Widgets::BelowConfirm(*popups), std::move(openUrl));
 }
 
 Nolt::NoltAbout& AboutView::BuildPanel(Screens& screens, Node& popups, int index, OpenUrl openUrl) {
@@ -72,24 +64,13 @@ Nolt::NoltAbout& AboutView::BuildPanel(Screens& screens, Node& popups, int index
                             .Field("feedback", about.feedbackButton)
                             .Nodes("share", [&about](Node& button) {
                                 about.shareButton = button.GetComponent<engine::Button>();
-                                Share(button);
+                                ShareGame(button);
                             }));
     about.Start();
     about.setAboutParam(Nolt::NOLTLocalization::getString("appname"),
                         Nolt::NOLTLocalization::getString("sharebody"), std::string(kPrivacyUrl),
                         std::string(kForumUrl));
     return about;
-}
-
-void AboutView::BindSettingsButtons(Node& settingsWindow, Nolt::NoltAbout& about) {
-    if (Node* open = settingsWindow.Find("About")) {
-        if (auto* button = open->GetComponent<engine::Button>()) {
-            button->onClick = [&about] { about.GetNode().Show(); };
-        }
-    }
-    if (Node* share = settingsWindow.Find("Share")) {
-        Share(*share);
-    }
 }
 
 }  // namespace app

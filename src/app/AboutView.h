@@ -1,7 +1,7 @@
 #pragma once
 // The about panel of screens/About.json (the game's icon, name and version, the privacy,
-// feedback and share buttons) and, at the foot of the settings screen, the buttons that open
-// it and share the game. The panel's addresses and the share texts are set here.
+// feedback and share buttons), opened as a popup from the settings screen. The panel's
+// addresses and the share texts are set here.
 
 #include <functional>
 #include <string>
@@ -9,8 +9,6 @@
 #include "app/Screens.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-#include "engine/Vec2.h"
-#include "engine/Vec3.h"
 
 namespace Nolt {
 class NoltAbout;
@@ -29,9 +27,8 @@ public:
     // The system's browser; false when it could not open the address.
     using OpenUrl = std::function<bool(std::string)>;
 
-    // Everything, in the game scene as GameScene builds it: the panel "About" in /Popups
-    // below the confirmation dialog (over the settings), and the "About" and "Share" buttons
-    // of /Popups/Settings/Window bound. The string table must be readable: the texts are set now.
+    // The panel "About" in /Popups below the confirmation dialog (over the settings), as
+    // GameScene builds it. The string table must be readable: the texts are set now.
     static Nolt::NoltAbout& Build(Screens& screens, engine::Scene& scene, OpenUrl openUrl);
     // The same from the shipped screen files.
     static Nolt::NoltAbout& Build(engine::Scene& scene, OpenUrl openUrl);
@@ -39,9 +36,11 @@ public:
     // The parts on their own. Layer "About" at `index` of `popups` (negative: on top).
     static Nolt::NoltAbout& BuildPanel(Screens& screens, engine::Node& popups, int index,
                                        OpenUrl openUrl);
-    // "About" opens `about`; "Share" shares the game.
-    // The two are declared in the settings' screen file.
-    static void BindSettingsButtons(engine::Node& settingsWindow, Nolt::NoltAbout& about);
+    // Opens the panel as every popup opens: with the popup sound, closed by the back key.
+    static void Open(Nolt::NoltAbout& about);
+    // Makes the button on `button` share the game: subject its name, body its invitation.
+    // The string table must be readable.
+    static void ShareGame(engine::Node& button);
 
     // The version shown on the panel.
     static std::string Version();

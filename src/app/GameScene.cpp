@@ -401,6 +401,11 @@ void GameScene::BuildSettings() {
     hooks.save.restart = [this] { restartRequested_ = true; };
     hooks.switchLanguage = [this](const std::string& code) { SwitchLanguage(code); };
     hooks.textsChanged = [this] { engine::TextRedraw::Broadcast(scene_.Root()); };
+    hooks.openAbout = [this] {
+        if (about_) {
+            AboutView::Open(*about_);
+        }
+    };
     popups_ = &screens_->Build("Popups", scene_.Root());
     settings_ = &SettingsView::Build(*screens_, *popups_, *sound_, *data_, *playerSettings_,
                                      std::move(hooks));
@@ -480,7 +485,8 @@ void GameScene::BuildShop() {
     bar.openRestaurants = [this] { restaurants_->Show(); };
     bar.restaurants = restaurantMarks_;
     BottomBarView::Bind(*screens_, *scene_.Find(screens_->Path("BottomBar")), bar);
-    AboutView::Build(*screens_, scene_, openUrl_).showUnopened = [this](std::string address) {
+    about_ = &AboutView::Build(*screens_, scene_, openUrl_);
+    about_->showUnopened = [this](std::string address) {
         ShowUnopenedAddress("nobrowser", std::move(address));
     };
     notification_->notEnoughCashPopup = &WarningView::Build(

@@ -37,6 +37,9 @@
 #include "state/DataManager.h"
 #include "state/RestaurantChain.h"
 
+namespace Nolt {
+class NoltAbout;
+}
 namespace advertisement {
 class AdsControl;
 }
@@ -261,6 +264,7 @@ private:
     state::DataManager* data_ = nullptr;
     shell::Notification* notification_ = nullptr;
     shell::SettingPopup* settings_ = nullptr;
+    Nolt::NoltAbout* about_ = nullptr;  // built after the settings, which open it
     managers::OverviewPopup* overview_ = nullptr;
     shell::SoundManager* sound_ = nullptr;
     engine::Node* popups_ = nullptr;  // the layer every popup screen hangs in

@@ -28,6 +28,7 @@ rewards::OfflinePopup& OfflinePopupView::Build(Screens& screens, Node& popups,
                             .Field("youEarn", captions.m_yEarn)
                             .Field("offlineCash", popup.offlineCash)
                             .Field("awayText", popup.awayText)
+                            .Field("bag", popup.bag)
                             .Field("doubleCaption", captions.m_2xMora)
                             .Field("rewardedCash", popup.rewardedCash)
                             .Field("watchAd", captions.m_wad)
@@ -42,8 +43,8 @@ production::CoinItemPool& OfflinePopupView::BuildCoins(rewards::OfflinePopup& po
                                                        engine::Random& looks) {
     // The emitter sits at the bag; it only lends its place, so the popup may hide meanwhile.
     Node& window = Widgets::WindowOf(*popup.popup);
-    const Node* bag = window.Find("Bag");
-    auto& coins = Widgets::Place(window, "Coins", bag ? bag->position : engine::Vec3{}, {0, 0})
+    const engine::Vec3 at = popup.bag ? popup.bag->position : engine::Vec3{};
+    auto& coins = Widgets::Place(window, "Coins", at, {0, 0})
                       .AddComponent<production::CoinItemPool>(tasks, looks);
     coins.itemCount = 10;
     coins.randomRadius = 90.0f;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/AboutView.h"
 #include "app/Layout.h"
 #include "app/Widgets.h"
 #include "economy/AmountNotation.h"
@@ -96,6 +97,13 @@ shell::SettingPopup& SettingsView::Build(Screens& screens, Node& popups, shell::
         .Action("letters", [&popup] { popup.ChooseNotation(Style::Letters); })
         .Action("scientific", [&popup] { popup.ChooseNotation(Style::Scientific); })
         .Action("engineering", [&popup] { popup.ChooseNotation(Style::Engineering); })
+        .Action("about",
+                [openAbout = std::move(hooks.openAbout)] {
+                    if (openAbout) {
+                        openAbout();
+                    }
+                })
+        .Nodes("share", &AboutView::ShareGame)
         .Then([&popup] {
             const engine::Vec2 size = popup.notationFaces[0]->NaturalSize();
             popup.chosenSprite = {"ui/button_green", size};

@@ -63,6 +63,8 @@ public:
     // How long the player was away and, when it applied, the cap on the counted time.
     engine::Label* awayText = nullptr;
     engine::Node* popup = nullptr;
+    // The bag of cash the coins leave from.
+    engine::Node* bag = nullptr;
     // The coins that show the money flying to the cash display (targetCoinLabel); the cash is
     // credited in full when paid, with or without them.
     production::CoinItemPool* coinItemPool = nullptr;

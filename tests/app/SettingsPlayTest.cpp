@@ -314,6 +314,25 @@ TEST_F(SettingsPlayTest, AnAddressNothingCouldOpenIsShownAndCopied) {
     }
 }
 
+// The about panel opens over the settings as every popup does, with the popup sound, and the
+// back key takes the player back to the settings.
+TEST_F(SettingsPlayTest, TheAboutPanelOpensWithThePopupSoundAndClosesByTheBackKey) {
+    Launch();
+    ASSERT_TRUE(Click(Declared("BottomBar", "Settings")));
+    audio.ClearEffects();
+    ASSERT_TRUE(Click(Declared("Settings", "Window/About")));
+    EXPECT_TRUE(Shown(Declared("About")));
+    ASSERT_EQ(audio.Effects().size(), 1u);
+    EXPECT_EQ(audio.Effects()[0].name, "Popup");
+
+    game->BackKey();
+    EXPECT_FALSE(Shown(Declared("About")));
+    EXPECT_TRUE(Shown(kSettings));
+    game->BackKey();
+    EXPECT_FALSE(Shown(kSettings));
+    EXPECT_FALSE(game->QuitRequested());
+}
+
 // A browser that opens the page leaves the toast and the clipboard alone.
 TEST_F(SettingsPlayTest, AnOpenedAddressShowsNoToast) {
     std::vector<std::string> opened;

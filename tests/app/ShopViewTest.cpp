@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "NoticeScreens.h"
@@ -17,6 +19,7 @@
 #include "app/AboutView.h"
 #include "app/BottomBarView.h"
 #include "app/Screens.h"
+#include "app/SettingsView.h"
 #include "economy/ConfigurationLoader.h"
 #include "economy/GameProcess.h"
 #include "engine/Button.h"
@@ -28,12 +31,16 @@
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "localization/LabelStrings.h"
+#include "localization/NOLTLocalization.h"
 #include "rewards/Inventory.h"
 #include "rewards/ShopManager.h"
 #include "services/NOLTContext.h"
 #include "services/RecordingHost.h"
 #include "shell/NoltAbout.h"
 #include "shell/Notification.h"
+#include "shell/PlayerSettings.h"
+#include "shell/SoundManager.h"
+#include "state/DataManager.h"
 #include "state/Database.h"
 #include "state/GameManager.h"
 
@@ -65,7 +72,12 @@ protected:
         auto& notification = systems.AddChild("Notification").AddComponent<shell::Notification>();
         bar = &screens.Build("BottomBar", root);
         Node& popups = root.AddChild("Popups");
-        screens.Build("Settings", popups);
+        auto& sound = systems.AddChild("SoundManager").AddComponent<shell::SoundManager>();
+        auto& data = systems.AddChild("DataManager").AddComponent<state::DataManager>();
+        app::SettingsView::Hooks hooks;
+        hooks.save.text = [](std::string_view id) { return Nolt::NOLTLocalization::getString(id); };
+        hooks.openAbout = [this] { app::AboutView::Open(*about); };
+        app::SettingsView::Build(screens, popups, sound, data, settings, std::move(hooks));
         notices.emplace(screens, root, popups, notification);
         EXPECT_EQ(screens.Error(), "");
         auto& inventory = root.AddChild("Inventory").AddComponent<rewards::Inventory>();
@@ -124,6 +136,7 @@ protected:
     economy::Configuration configuration;
     economy::GameProcess process{configuration};
     state::Database database;
+    shell::PlayerSettings settings;
     app::Screens screens = app::Screens::Shipped();
     std::optional<NoticeScreens> notices;
     engine::Scene scene;

@@ -254,6 +254,54 @@ TEST_F(RetainedCanvasTest, WhileANewSizeIsDrawnNoRowBetweenTheNewAndTheOldPictur
     }
 }
 
+// Where the target still shows the last frame (a window's own surface), a frame copies onto
+// it only the areas that changed, and a frame where nothing changed copies nothing.
+TEST_F(RetainedCanvasTest, ShowingChangesOnlyCopiesJustTheChangedAreasOntoTheTarget) {
+    Node& root = scene_.Root();
+    Place(root, "Sky", {270, 480}, {540, 960}).AddComponent<Panel>(Color{0, 0, 1, 1});
+    Node& mover = Place(root, "Mover", {100, 200}, {40, 40});
+    mover.AddComponent<Panel>(Color{1, 0, 0, 1});
+    const auto colourAt = [this](int x, int y) {
+        const Rgba p = canvas_.At(x, y);
+        return std::vector<int>{p.r, p.g, p.b};
+    };
+    const std::vector<int> sky{0, 0, 255};
+    const std::vector<int> red{255, 0, 0};
+    const std::vector<int> untouched{255, 0, 255};
+    kept_.Draw(renderer_, root);
+    EXPECT_TRUE(kept_.ShownWhole());
+
+    kept_.ShowChangesOnly(true);
+    canvas_.Clear({255, 0, 255, 255});
+    kept_.Draw(renderer_, root);
+    canvas_.Read();
+    EXPECT_FALSE(kept_.ShownWhole());
+    EXPECT_TRUE(kept_.ShownAreas().empty());
+    EXPECT_EQ(colourAt(100, 200), untouched) << "nothing changed, nothing copied";
+
+    mover.position.x = 300.0f;
+    canvas_.Clear({255, 0, 255, 255});
+    kept_.Draw(renderer_, root);
+    canvas_.Read();
+    EXPECT_FALSE(kept_.ShownWhole());
+    EXPECT_FALSE(kept_.ShownAreas().empty());
+    EXPECT_EQ(colourAt(300, 200), red) << "where the square went";
+    EXPECT_EQ(colourAt(100, 200), sky) << "where it was";
+    EXPECT_EQ(colourAt(400, 800), untouched) << "far from it";
+    long shown = 0;
+    for (const SDL_Rect& area : kept_.ShownAreas()) {
+        shown += static_cast<long>(area.w) * area.h;
+    }
+    EXPECT_LT(shown, kCanvasArea / 20);
+
+    kept_.ShowChangesOnly(false);
+    canvas_.Clear({255, 0, 255, 255});
+    kept_.Draw(renderer_, root);
+    canvas_.Read();
+    EXPECT_TRUE(kept_.ShownWhole());
+    EXPECT_EQ(colourAt(400, 800), sky);
+}
+
 // Drawn by a software renderer of its own and shown on the canvas's, as beside a window whose
 // GL rasterises on the CPU.
 class CanvasDrawnElsewhereTest : public RetainedCanvasTest {

@@ -169,7 +169,8 @@ void WindowFrontEnd::Tap(engine::Vec2 point) {
 }
 
 void WindowFrontEnd::Draw(GameScene& game) {
-    window_->BeginFrame();
+    // Where the window keeps the last frame, only what changed is copied and shown.
+    canvas_.ShowChangesOnly(window_->BeginFrame());
     const float scale = window_->PixelsPerUnit();
     NoteResize(scale);
     renderer_.SetOutputScale(scale);
@@ -178,7 +179,7 @@ void WindowFrontEnd::Draw(GameScene& game) {
     if (screenshot_) {
         WriteScreenshot();
     }
-    window_->Present();
+    window_->Present(canvas_.ShownWhole() ? nullptr : &canvas_.ShownAreas());
     PrepareHidden(game);
 }
 

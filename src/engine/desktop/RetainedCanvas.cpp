@@ -63,6 +63,8 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root, bool mayHold) {
     if (resized && drawn_) {
         KeepStale();
     }
+    shownWhole_ = true;
+    shownAreas_.clear();
     SDL_Texture* target = SDL_GetRenderTarget(sdl_);
     if (!Prepare(width, height) || SDL_SetRenderTarget(sdl_, texture_) != 0) {
         frame.Execute(sdl_);
@@ -92,8 +94,25 @@ void RetainedCanvas::Draw(Renderer& renderer, const Node& root, bool mayHold) {
     }
     SDL_SetRenderTarget(sdl_, target);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    Show(shown_ != nullptr ? shown_ : texture_);
+    if (changesOnly_ && stale_ == nullptr && !whole) {
+        ShowOnly(shown_ != nullptr ? shown_ : texture_, areas);
+    } else {
+        Show(shown_ != nullptr ? shown_ : texture_);
+    }
     previous_ = frame;
+}
+
+void RetainedCanvas::ShowOnly(SDL_Texture* shown, const std::vector<SDL_Rect>& areas) {
+    shownWhole_ = false;
+    const SDL_FRect canvas{0.0f, 0.0f, canvasSize_.x, canvasSize_.y};
+    for (const SDL_Rect& area : areas) {
+        // A unit more, as when drawn: the scaled clip's last row and column are kept.
+        const SDL_Rect reach{area.x, area.y, area.w + 1, area.h + 1};
+        SDL_RenderSetClipRect(shownOn_, &reach);
+        SDL_RenderCopyF(shownOn_, shown, nullptr, &canvas);
+        shownAreas_.push_back(reach);
+    }
+    SDL_RenderSetClipRect(shownOn_, nullptr);
 }
 
 void RetainedCanvas::Show(SDL_Texture* shown) {
@@ -135,6 +154,12 @@ void RetainedCanvas::ShowHeld() {
     ++heldFrames_;
     ++heldFramesInAll_;
     redrawnArea_ = 0;
+    shownAreas_.clear();
+    shownWhole_ = !changesOnly_;
+    if (changesOnly_) {
+        // The target still shows the last picture.
+        return;
+    }
     Show(shown_ != nullptr ? shown_ : texture_);
 }
 
@@ -142,6 +167,8 @@ void RetainedCanvas::ShowStaleOnly() {
     KeepStale();
     waitedLastFrame_ = true;
     redrawnArea_ = 0;
+    shownWhole_ = true;
+    shownAreas_.clear();
     Show(stale_);
 }
 

@@ -46,6 +46,14 @@ public:
     // when its new texts take longer than the budget (a frame written to a screenshot).
     void Draw(Renderer& renderer, const Node& root, bool mayHold = true);
 
+    // When the target it is shown on keeps the last frame (a software renderer's window
+    // surface at the same size), only what changed is copied onto it from the next frame on.
+    void ShowChangesOnly(bool changesOnly) { changesOnly_ = changesOnly; }
+    // Whether the last frame was copied whole onto its target; if not, the areas copied, in
+    // canvas units (none when the picture did not change).
+    bool ShownWhole() const { return shownWhole_; }
+    const std::vector<SDL_Rect>& ShownAreas() const { return shownAreas_; }
+
     // What the last frame drew again, in canvas units (whole canvas: width x height).
     long RedrawnArea() const { return redrawnArea_; }
     // Frames drawn whole since the start.
@@ -64,6 +72,7 @@ private:
     void DropStale();
     std::vector<SDL_Rect> BandedAreas(const Renderer& renderer);
     void Show(SDL_Texture* shown);
+    void ShowOnly(SDL_Texture* shown, const std::vector<SDL_Rect>& areas);
     bool PrepareShown();
     std::vector<SDL_Rect> AreasToDraw(const Renderer& renderer, bool whole);
     // Copies what was drawn again in `areas` (canvas units) from the drawn texture, which is
@@ -87,6 +96,9 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool failed_ = false;
+    bool changesOnly_ = false;
+    bool shownWhole_ = true;
+    std::vector<SDL_Rect> shownAreas_;
     DrawList previous_;
     bool drawn_ = false;
     long redrawnArea_ = 0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -134,6 +135,10 @@ std::unique_ptr<Window> Window::Open(const Options& options) {
     if (RasterisesOnCpu(renderer)) {
         opened->DrawBesideSoftwareGl();
     }
+    SDL_RendererInfo info{};
+    opened->ownSurface_ = opened->drawing_ == nullptr &&
+                          SDL_GetRendererInfo(renderer, &info) == 0 &&
+                          (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     opened->path_ = opened->DescribePath(noGpu      ? "as the display offers no GPU"
                                          : replaced ? "in place of a GL that rasterises on the CPU"
                                                     : "");
@@ -318,6 +323,9 @@ void Window::Translate(const SDL_Event& event, WindowEvents& out) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
+                    // What the display showed of the window may be gone: the next frame shows
+                    // whole.
+                    exposed_ = true;
                     if (out.background) {
                         out.background = false;
                     }
@@ -340,6 +348,7 @@ void Window::Translate(const SDL_Event& event, WindowEvents& out) {
                     break;
                 case SDL_WINDOWEVENT_MOVED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    exposed_ = true;
                     NoteWindowedPlace();
                     break;
                 default:
@@ -401,13 +410,59 @@ Vec2 Window::ToCanvas(float logicalX, float logicalY) const {
     return {logicalX, logicalY};
 }
 
-void Window::BeginFrame() {
+bool Window::BeginFrame() {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    changesOnly_ = ownSurface_ && !exposed_ && width == shownWidth_ && height == shownHeight_;
+    if (changesOnly_) {
+        return true;
+    }
     SDL_SetRenderDrawColor(renderer_, kLetterbox.r, kLetterbox.g, kLetterbox.b, kLetterbox.a);
     SDL_RenderClear(renderer_);
+    return false;
 }
 
-void Window::Present() {
-    SDL_RenderPresent(renderer_);
+void Window::Present(const std::vector<SDL_Rect>* changed) {
+    if (!changesOnly_ || changed == nullptr) {
+        SDL_RenderPresent(renderer_);
+        exposed_ = false;
+        SDL_GetRendererOutputSize(renderer_, &shownWidth_, &shownHeight_);
+        return;
+    }
+    if (changed->empty()) {
+        return;
+    }
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> pixels;
+    pixels.reserve(changed->size());
+    for (const SDL_Rect& area : *changed) {
+        pixels.push_back(ToWindowPixels(area));
+    }
+    SDL_UpdateWindowSurfaceRects(window_, pixels.data(), static_cast<int>(pixels.size()));
+}
+
+SDL_Rect Window::ToWindowPixels(const SDL_Rect& area) const {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(area.x), static_cast<float>(area.y),
+                              &left, &top);
+    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(area.x + area.w),
+                              static_cast<float>(area.y + area.h), &right, &bottom);
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    const float density =
+        windowWidth > 0 ? static_cast<float>(shownWidth_) / static_cast<float>(windowWidth) : 1.0f;
+    // A pixel more on each side covers what rounding the scaled copy may have touched.
+    const auto scaled = [density](int at) { return static_cast<float>(at) * density; };
+    const int x0 = std::max(0, static_cast<int>(std::floor(scaled(left))) - 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(scaled(top))) - 1);
+    const int x1 = std::min(shownWidth_, static_cast<int>(std::ceil(scaled(right))) + 1);
+    const int y1 = std::min(shownHeight_, static_cast<int>(std::ceil(scaled(bottom))) + 1);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
 void Window::SetIcon(const std::vector<uint32_t>& rgba, int width, int height) {

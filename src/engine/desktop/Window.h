@@ -77,9 +77,13 @@ public:
     // Everything that happened since the last call.
     WindowEvents Poll();
 
-    // Clears to the letterbox colour, ready for a frame.
-    void BeginFrame();
-    void Present();
+    // Clears to the letterbox colour, ready for a frame, unless the window still shows the
+    // last frame as it was shown (a software renderer's own surface, the same size, nothing
+    // exposed since): then it returns true, and only what changed need be drawn and shown.
+    bool BeginFrame();
+    // Shows the frame; with `changed` (canvas units) on a frame begun with only the changes,
+    // just those areas of the window are sent to the display (none when nothing changed).
+    void Present(const std::vector<SDL_Rect>* changed = nullptr);
 
     // The window's icon, from 32-bit RGBA pixels.
     void SetIcon(const std::vector<uint32_t>& rgba, int width, int height);
@@ -102,12 +106,20 @@ private:
     // the window is placed again with it counted in.
     void KeepFrameOnScreen();
     Vec2 ToCanvas(float logicalX, float logicalY) const;
+    SDL_Rect ToWindowPixels(const SDL_Rect& area) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     // The software renderer's own surface is never drawn on: it draws into textures only.
     SDL_Surface* drawingSurface_ = nullptr;
     SDL_Renderer* drawing_ = nullptr;
+    // Whether the window's renderer writes to the window's own surface, which keeps the last
+    // frame; the size of the last frame shown whole, and whether the window was exposed since.
+    bool ownSurface_ = false;
+    int shownWidth_ = 0;
+    int shownHeight_ = 0;
+    bool exposed_ = true;
+    bool changesOnly_ = false;
     std::string path_;
     Vec2 canvas_;
     Vec2 minimum_;
