@@ -108,6 +108,13 @@ std::optional<WallTime> ToWallTime(const LocalFields& f) {
     // take the earlier one.
     std::optional<Reading> other = ReadAs(f, reading->isDst > 0 ? 0 : 1);
     std::time_t time = other ? std::min(reading->time, other->time) : reading->time;
+    // The wall clock counts nanoseconds, so it holds about the years 1678 to 2261: a text
+    // outside them names no time the game can keep.
+    constexpr auto kMostSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(WallTime::duration::max()).count();
+    if (time > kMostSeconds || time < -kMostSeconds) {
+        return std::nullopt;
+    }
     return std::chrono::system_clock::from_time_t(time);
 }
 

@@ -114,6 +114,8 @@ TEST(TimeTextTest, RefusesAnythingButAValidTimeOfThePattern) {
         std::string("2024-01-15 13:00:0\0", 19),
         "15.01.2024 13:00:00",
         "01/15/2024, 1:00:00 PM",
+        "1013-03-02 10:00:00",  // before the years the wall clock holds
+        "9999-12-31 23:59:59",  // after them
     };
     for (const std::string& text : refused) {
         EXPECT_EQ(TimeText::Parse(text), std::nullopt) << '"' << text << '"';
