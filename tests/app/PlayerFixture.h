@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "TempFolder.h"
 #include "app/GameScene.h"
@@ -238,6 +239,23 @@ protected:
         return profile;
     }
     state::Database NewSave() const { return state::NewDatabase(configuration, clock.Now()); }
+    // A save past the tutorial holding these restaurants, `target` in view.
+    state::Database RestaurantsSave(std::vector<state::Restaurant> restaurants,
+                                    int32_t target) const {
+        state::Database save = NewSave();
+        save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
+        save.restaurant.clear();
+        for (state::Restaurant& restaurant : restaurants) {
+            save.restaurant.push_back(std::move(restaurant));
+        }
+        save.targetRestaurant = target;
+        return save;
+    }
+    // The floor of the barrier next above `floors` owned.
+    int32_t NextBarrierAbove(int32_t floors) const {
+        const int32_t step = configuration.kitchen.barrierStep;
+        return (floors / step + 1) * step;
+    }
 
     // The save record the data folder holds, read with the game stopped.
     std::optional<state::Database> StoredSave() {

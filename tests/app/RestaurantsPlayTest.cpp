@@ -66,24 +66,13 @@ protected:
         restaurant.restaurantRecruitment = managed > 0 ? 1 : 0;
         restaurant.elevator.level = level;
         restaurant.restaurant.level = level;
-        // The next barrier stands at or above the floors owned.
-        const int32_t step = configuration.kitchen.barrierStep;
-        restaurant.barrier.nextBarrierFloor = std::max(step, (floors + step - 1) / step * step);
-        if (floors % step == 0 && floors > 0) {
-            restaurant.barrier.nextBarrierFloor = floors + step;
-        }
+        // The next barrier stands above the floors owned.
+        restaurant.barrier.nextBarrierFloor = NextBarrierAbove(floors);
         return restaurant;
     }
 
     state::Database SaveOf(std::vector<state::Restaurant> restaurants, int32_t target) const {
-        state::Database save = NewSave();
-        save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
-        save.restaurant.clear();
-        for (state::Restaurant& restaurant : restaurants) {
-            save.restaurant.push_back(std::move(restaurant));
-        }
-        save.targetRestaurant = target;
-        return save;
+        return RestaurantsSave(std::move(restaurants), target);
     }
 
     // What restaurant `index` plays with when `finished` restaurants have every floor.

@@ -36,21 +36,13 @@ protected:
         for (int32_t floor = 0; floor < floors; ++floor) {
             restaurant.kitchen.push_back(state::KitchenData{1, floor, 0.0});
         }
-        const int32_t step = configuration.kitchen.barrierStep;
-        restaurant.barrier.nextBarrierFloor = (floors / step + 1) * step;
+        restaurant.barrier.nextBarrierFloor = NextBarrierAbove(floors);
         return restaurant;
     }
 
     // A save past the tutorial with these restaurants, `target` in view.
     void StoreRestaurants(std::vector<state::Restaurant> restaurants, int32_t target) {
-        state::Database save = NewSave();
-        save.tutorialCompleted = {1, 2, 3, 4, 5, 6};
-        save.restaurant.clear();
-        for (state::Restaurant& restaurant : restaurants) {
-            save.restaurant.push_back(std::move(restaurant));
-        }
-        save.targetRestaurant = target;
-        StoreSave(save);
+        StoreSave(RestaurantsSave(std::move(restaurants), target));
     }
 
     // A node of restaurant `index`'s card on the open restaurants screen.
